@@ -1,0 +1,160 @@
+// The astronomical engine: apparent geocentric positions of the ascendant, the Sun, the Moon, the planets
+// and the mean lunar nodes from low-precision analytical series, the ayanamsa and the year length.
+#pragma once
+
+namespace qz::astro {
+
+// Spherical triple in the engine's order: distance, latitude, longitude (degrees).
+struct Spherical {
+    double r = 0.0;
+    double lat = 0.0;
+    double lon = 0.0;
+};
+
+// Cartesian vector: x towards the equinox, z towards the pole of the frame.
+struct Vec3 {
+    double x = 0.0;
+    double y = 0.0;
+    double z = 0.0;
+};
+
+// The position fields of a body record that the engine writes. The chart's CBodyRecord extends it.
+// Angles in degrees, distances as delivered by each routine (Moon in Earth radii, Sun and planets in AU,
+// 1 for the nodes and the ascendant).
+struct BodyPosition {
+    double dTropLon = 0.0;  // apparent ecliptic longitude of date, [0, 360)
+    double dLon = 0.0;      // sidereal longitude, [0, 360)
+    double dEclLon = 0.0;   // same as dTropLon
+    double dEclLat = 0.0;   // ecliptic latitude
+    double dDist = 0.0;     // geocentric distance
+    double dRA = 0.0;       // apparent right ascension, degrees [0, 360)
+    double dDecl = 0.0;     // apparent declination
+    double dHelioLon = 0.0, dHelioLat = 0.0, dHelioDist = 0.0;  // heliocentric (the Earth's in the Sun's record)
+    double dGeoDist = 0.0, dGeoLat = 0.0, dGeoLon = 0.0;        // the series' output before the frame steps
+};
+
+// 0 geometric, 1 light time, 2 light time and aberration (apparent). The body routines use 2.
+enum GeoMode { kGeometric = 0, kLightTime = 1, kApparent = 2 };
+
+// 0 Sun, 1 Mercury, 2 Venus, 3 Mars, 4 Jupiter, 5 Saturn, 6 Uranus, 7 Neptune, 8 Pluto.
+enum PlanetNumber {
+    kSun = 0, kMercury, kVenus, kMars, kJupiter, kSaturn, kUranus, kNeptune, kPluto
+};
+
+// Working state of the engine. One per thread: the routines are not reentrant, but separate threads may
+// compute separate charts.
+struct EphemerisState {
+    double dT = 0.0;          // T of the body computation under way
+    double dAyanamsa = 0.0;   // current ayanamsa, degrees; subtracted by every body routine
+    Spherical sunGeo;         // the Sun's geocentric ecliptic coordinates of date from the last CalcSun
+
+    // Frame quantities of one T, shared by every body of that moment (obliquity and nutation).
+    struct Frame {
+        bool valid = false;
+        double t = 0.0;
+        double cosEps = 1.0, sinEps = 0.0;  // mean obliquity
+        double p = 0.0, q = 0.0, dEps = 0.0;  // nutation: dpsi*cos(eps'), dpsi*sin(eps'), d(eps)
+    } frame;
+
+    // Planetary workspace.
+    double dl = 0.0, dr = 0.0, db = 0.0;  // perturbations in longitude ("), radius, latitude (")
+    double u = 0.0, v = 0.0;              // cosine and sine of the current term's argument
+    double c[20] = {}, s[20] = {};         // own table, index j + kOwnOffset
+    double cp[12] = {}, sp[12] = {};       // perturber table, index i + kPertOffset
+
+    // Lunar workspace: CO[j][i], SI[j][i] for j in -6..6 and the four arguments.
+    double co[13][4] = {}, si[13][4] = {};
+};
+
+inline constexpr int kOwnOffset = 2;    // own table j runs from -2 to 16
+inline constexpr int kPertOffset = 10;  // perturber table i runs from -10 to 1
+
+// The engine state of the calling thread.
+EphemerisState& Ephemeris();
+
+// --- numerical helpers ---------------------------------------------------------------------------------
+
+// x - floor(x), in [0, 1).
+double Frac(double x);
+
+// Cosine and sine of the sum of two angles given by their cosines and sines.
+inline void AddAngles(double c1, double s1, double c2, double s2, double& c, double& s) {
+    c = c1 * c2 - s1 * s2;
+    s = s1 * c2 + c1 * s2;
+}
+// In-place form: (c1, s1) becomes the cosine and sine of the sum.
+inline void AddAngles(double& c1, double& s1, double c2, double s2) {
+    const double c = c1 * c2 - s1 * s2;
+    s1 = s1 * c2 + c1 * s2;
+    c1 = c;
+}
+
+// (r, beta, lambda) in degrees to a cartesian vector.
+Vec3 SphericalToCartesian(double r, double lat, double lon);
+// Cartesian vector to (r, beta, lambda), lambda in [0, 360), beta in [-90, 90], degrees.
+Spherical CartesianToSpherical(const Vec3& v);
+
+// IAU 1976 mean obliquity of the ecliptic, degrees.
+double MeanObliquity(double t);
+// Rotations between the ecliptic and the equator of date, with the mean obliquity.
+void EclipticToEquatorial(Vec3& v, double t);
+void EquatorialToEcliptic(Vec3& v, double t);
+// Mean equator and equinox of date to the true ones (five largest IAU 1980 terms).
+void ApplyNutation(Vec3& v, double t);
+// Local mean sidereal time in hours [0, 24) for an MJD of universal time and an east longitude (degrees).
+double LocalSiderealTime(double mjd, double eastLon);
+
+// Final step of every body: from the geocentric ecliptic vector of date to the apparent right
+// ascension, declination, longitude, latitude, distance and the sidereal longitude.
+void StorePosition(BodyPosition& rec, const Vec3& v, double t);
+
+// --- bodies ------------------------------------------------------------------------------------------
+
+// Ascendant for T at an east longitude and north latitude (degrees).
+void CalcAscendant(BodyPosition& rec, double t, double eastLon, double lat);
+void CalcSun(BodyPosition& rec, double t);
+void CalcMoon(BodyPosition& rec, double t);
+void CalcMercury(BodyPosition& rec, double t);
+void CalcVenus(BodyPosition& rec, double t);
+void CalcMars(BodyPosition& rec, double t);
+void CalcJupiter(BodyPosition& rec, double t);
+void CalcSaturn(BodyPosition& rec, double t);
+void CalcUranus(BodyPosition& rec, double t);
+void CalcNeptune(BodyPosition& rec, double t);
+void CalcPluto(BodyPosition& rec, double t);
+void CalcRahu(BodyPosition& rec, double t);
+void CalcKetu(BodyPosition& rec, double t);
+
+// Ayanamsa in degrees for type 0..10 (any other type counts as 1, Lahiri); not reduced to [0, 360).
+double CalcAyanamsa(int type, double t);
+// Year length in days for year type 0..2 (any other type: 360).
+double CalcYearLength(int type);
+// Display name of an ayanamsa type (out-of-range types give Lahiri's).
+const char* AyanamsaName(int type);
+
+// --- the planetary framework ---------------------------------------------------------------------------
+
+// One series row: j, i multiples of the own and the perturber's mean anomaly, k power of T, then the
+// cosine and sine coefficients in longitude, radius and latitude.
+struct Term {
+    signed char j, i, k;
+    double dlc, dls, drc, drs, dbc, dbs;
+};
+void AddTerm(int j, int i, int k, double dlc, double dls, double drc, double drs, double dbc, double dbs);
+
+// Cartesian position and velocity from a spherical position (degrees) and its rates.
+void PositionVelocity(const Spherical& pos, double dr, double dlat, double dlon, Vec3& x, Vec3& v);
+
+struct GeocentricResult {
+    Vec3 planet;    // heliocentric cartesian position of the planet
+    Vec3 sun;       // geocentric cartesian position of the Sun
+    Vec3 geo;       // geocentric position of the planet for the mode
+    double dist0;   // geometric geocentric distance
+};
+GeocentricResult GeocentricPosition(const Spherical& planet, const Spherical& sun, int mode, int number,
+                                    double t);
+
+// Apparent geocentric vector of the planet whose series output sits in dGeo*, then StorePosition.
+void CompletePlanet(BodyPosition& rec, int number, double t);
+
+}  // namespace qz::astro

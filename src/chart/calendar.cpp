@@ -1,0 +1,71 @@
+// Calendar conversions and moment normalisation.
+#include <cmath>
+
+#include "astro/ephemeris.h"
+#include "chart/moment.h"
+
+namespace qz::chart {
+
+double CalendarToMjd(int year, int month, int day, int hour, int minute, int second, int era) {
+    long y = era == 1 ? 1 - year : year;
+    long m = month;
+    const double hours = hour + minute / 60.0 + second / 3600.0;
+    const double key = y * 10000.0 + m * 100.0 + day;
+    if (m <= 2) {
+        --y;
+        m += 12;
+    }
+    double b;
+    if (key <= 15821004.1) {
+        b = std::floor((y + 4716) / 4.0) - 1181;  // Julian calendar
+    } else {
+        b = std::floor(y / 400.0) - std::floor(y / 100.0) + std::floor(y / 4.0);
+    }
+    return 365.0 * y - 679004.0 + b + std::floor(30.6001 * (m + 1)) + day + hours / 24.0;
+}
+
+CalendarDate MjdToCalendar(double mjd) {
+    const double jd0 = mjd + 2400000.5;
+    const double a = std::floor(jd0 + 0.5);
+    double c;
+    if (a < 2299161.0) {
+        c = a + 1524.0;
+    } else {
+        const double b = std::floor((a - 1867216.25) / 36524.25);
+        c = a + b - std::floor(b / 4.0) + 1525.0;
+    }
+    const double d = std::floor((c - 122.1) / 365.25);
+    const double e = 365.0 * d + std::floor(d / 4.0);
+    const double f = std::floor((c - e) / 30.6001);
+    const double day = std::floor(c - e + 0.5) - std::floor(30.6001 * f);
+    const double month = f - 1.0 - 12.0 * std::floor(f / 14.0);
+    const double year = d - 4715.0 - std::floor((7.0 + month) / 10.0);
+    return CalendarDate{static_cast<int>(year), static_cast<int>(month), static_cast<int>(day),
+                        (jd0 + 0.5 - a) * 24.0};
+}
+
+double PlaceLongitude(const PlaceData& place) {
+    const double lon = place.nLonDeg + place.nLonMin / 60.0;
+    return place.bWest == 1 ? -lon : lon;
+}
+
+double PlaceLatitude(const PlaceData& place) {
+    const double lat = place.nLatDeg + place.nLatMin / 60.0;
+    return place.bSouth == 1 ? -lat : lat;
+}
+
+double NormalizeMoment(MomentData& moment, PlaceData& place) {
+    if (moment.nLmt == 1) {
+        moment.dZone = PlaceLongitude(place) / 15.0;  // local mean time; DST does not apply
+    } else {
+        if (place.bWest == 1 && place.fZone > 0.0f) place.fZone = -place.fZone;
+        moment.dZone = place.fZone;
+        if (moment.nDst == 1) moment.dZone += place.bWest == 1 ? -1.0 : 1.0;
+    }
+    moment.dMjd = CalendarToMjd(moment.nYear, moment.nMonth, moment.nDay, moment.nHour, moment.nMinute,
+                                moment.nSecond, moment.nEra);
+    moment.nWeekday = static_cast<int>(astro::Frac((moment.dMjd + 3.0) / 7.0) * 7.0);
+    return (moment.dMjd - moment.dZone / 24.0 + 2400000.5 - 2451545.0) / 36525.0;
+}
+
+}  // namespace qz::chart
