@@ -48,6 +48,12 @@ struct EphemerisState {
     double dAyanamsa = 0.0;   // current ayanamsa, degrees; subtracted by every body routine
     Spherical sunGeo;         // the Sun's geocentric ecliptic coordinates of date from the last CalcSun
 
+    // The Sun's geocentric cartesian position and velocity for sunGeo, kept for the planets of the same
+    // moment (sunVecOf tells which sunGeo they belong to).
+    Spherical sunVecOf{-1.0, 0.0, 0.0};
+    double sunVecT = 0.0;
+    Vec3 sunPos, sunVel;
+
     // Frame quantities of one T, shared by every body of that moment (obliquity and nutation).
     struct Frame {
         bool valid = false;
@@ -75,7 +81,7 @@ EphemerisState& Ephemeris();
 // --- numerical helpers ---------------------------------------------------------------------------------
 
 // x - floor(x), in [0, 1).
-double Frac(double x);
+inline double Frac(double x) { return x - __builtin_floor(x); }
 
 // Cosine and sine of the sum of two angles given by their cosines and sines.
 inline void AddAngles(double c1, double s1, double c2, double s2, double& c, double& s) {

@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "astro/ephemeris.h"
+#include "astro/fastmath.h"
+#include "astro/internal.h"
 
 namespace qz::astro {
 
@@ -11,6 +13,141 @@ EphemerisState& Ephemeris() {
     return state;
 }
 
-double Frac(double x) { return x - std::floor(x); }
+Vec3 SphericalToCartesian(double r, double lat, double lon) {
+    const double b = lat * kDegToRad;
+    const double l = lon * kDegToRad;
+    const double rcb = r * fast::Cos(b);
+    return Vec3{rcb * fast::Cos(l), rcb * fast::Sin(l), r * fast::Sin(b)};
+}
+
+Spherical CartesianToSpherical(const Vec3& v) {
+    const double rho2 = v.x * v.x + v.y * v.y;
+    Spherical s;
+    s.r = std::sqrt(rho2 + v.z * v.z);
+    s.lon = fast::Atan2(v.y, v.x) * kRadToDeg;
+    if (s.lon < 0.0) s.lon += 360.0;
+    s.lat = fast::Atan2(v.z, std::sqrt(rho2)) * kRadToDeg;
+    return s;
+}
+
+// IAU 1976.
+double MeanObliquity(double t) {
+    return 23.43929111 - (46.815 + (0.00059 - 0.001813 * t) * t) * t / 3600.0;
+}
+
+const EphemerisState::Frame& FrameOf(double t) {
+    EphemerisState::Frame& f = Ephemeris().frame;
+    if (f.valid && f.t == t) return f;
+    const double eps = MeanObliquity(t) * kDegToRad;
+    f.cosEps = fast::Cos(eps);
+    f.sinEps = fast::Sin(eps);
+
+    // Nutation: the five largest terms of the IAU 1980 series, with their own fundamental arguments
+    // and a linear obliquity.
+    const double ls = kTwoPi * Frac(0.993133 + 99.997306 * t);    // Sun's mean anomaly
+    const double d = kTwoPi * Frac(0.827362 + 1236.853087 * t);   // Moon's mean elongation
+    const double fa = kTwoPi * Frac(0.259089 + 1342.227862 * t);  // Moon's argument of latitude
+    const double om = kTwoPi * Frac(0.347346 - 5.372447 * t);     // Moon's ascending node
+    const double epsN = 0.4090928 - 0.00022696 * t;
+    const double a1 = 2.0 * (fa - d + om);
+    const double a2 = 2.0 * (fa + om);
+    const double so = fast::Sin(om), co = fast::Cos(om);
+    const double s1 = fast::Sin(a1), c1 = fast::Cos(a1);
+    const double s2 = fast::Sin(a2), c2 = fast::Cos(a2);
+    const double s3 = 2.0 * so * co, c3 = co * co - so * so;
+    const double dpsi = (-17.200 * so - 1.319 * s1 - 0.227 * s2 + 0.206 * s3 + 0.143 * fast::Sin(ls)) / kArcsecPerRad;
+    f.dEps = (9.203 * co + 0.574 * c1 + 0.098 * c2 - 0.090 * c3) / kArcsecPerRad;
+    f.p = dpsi * fast::Cos(epsN);
+    f.q = dpsi * fast::Sin(epsN);
+    f.t = t;
+    f.valid = true;
+    return f;
+}
+
+static void RotateToEquator(Vec3& v, const EphemerisState::Frame& f) {
+    const double y = f.cosEps * v.y - f.sinEps * v.z;
+    const double z = f.sinEps * v.y + f.cosEps * v.z;
+    v.y = y;
+    v.z = z;
+}
+
+static void RotateToEcliptic(Vec3& v, const EphemerisState::Frame& f) {
+    const double y = f.cosEps * v.y + f.sinEps * v.z;
+    const double z = -f.sinEps * v.y + f.cosEps * v.z;
+    v.y = y;
+    v.z = z;
+}
+
+static void Nutate(Vec3& v, const EphemerisState::Frame& f) {
+    const Vec3 in = v;
+    v.x = in.x - (f.p * in.y + f.q * in.z);
+    v.y = in.y + (f.p * in.x - f.dEps * in.z);
+    v.z = in.z + (f.q * in.x + f.dEps * in.y);
+}
+
+void EclipticToEquatorial(Vec3& v, double t) { RotateToEquator(v, FrameOf(t)); }
+void EquatorialToEcliptic(Vec3& v, double t) { RotateToEcliptic(v, FrameOf(t)); }
+void ApplyNutation(Vec3& v, double t) { Nutate(v, FrameOf(t)); }
+
+// IAU 1982 Greenwich mean sidereal time.
+double LocalSiderealTime(double mjd, double eastLon) {
+    const double mjd0 = std::floor(mjd);
+    const double ut = 24.0 * (mjd - mjd0);
+    const double t0 = (mjd0 - 51544.5) / 36525.0;
+    const double gmst =
+        6.697374558 + 1.0027379093 * ut + (8640184.812866 + (0.093104 - 0.0000062 * t0) * t0) * t0 / 3600.0;
+    return 24.0 * Frac((gmst + eastLon / 15.0) / 24.0);
+}
+
+void StorePosition(BodyPosition& rec, const Vec3& v, double t) {
+    const EphemerisState::Frame& f = FrameOf(t);
+    Vec3 w = v;
+    RotateToEquator(w, f);
+    Nutate(w, f);
+    const Spherical eq = CartesianToSpherical(w);
+    rec.dRA = eq.lon;
+    rec.dDecl = eq.lat;
+    // Back to the ecliptic with the mean obliquity: the longitude keeps the nutation in longitude.
+    RotateToEcliptic(w, f);
+    const Spherical ec = CartesianToSpherical(w);
+    rec.dTropLon = ec.lon;
+    rec.dEclLon = ec.lon;
+    rec.dEclLat = ec.lat;
+    rec.dDist = ec.r;
+    rec.dLon = 360.0 * Frac((ec.lon - Ephemeris().dAyanamsa) / 360.0);
+}
+
+void CalcAscendant(BodyPosition& rec, double t, double eastLon, double lat) {
+    Ephemeris().dT = t;
+    const double mjd = 36525.0 * t + 51544.5;
+    const EphemerisState::Frame& f = FrameOf(t);
+    const double theta = LocalSiderealTime(mjd, eastLon) * kHourToRad;
+    const double st = fast::Sin(theta), ct = fast::Cos(theta);
+    const double mc = fast::Atan2(st, f.cosEps * ct);
+    const double phi = lat * (kPi / 180.0);
+    // A zero denominator gives atan(+-inf) = +-pi/2; the half-turn test below settles which is meant.
+    double a = fast::Atan(-ct / (f.sinEps * std::tan(phi) + f.cosEps * st));
+    double w = a - mc;
+    if (w < 0.0) w += kTwoPi;
+    if (w < 0.0) w += kTwoPi;
+    if (w > kPi) a += kPi;  // the ascendant lies within half a turn after the midheaven
+    if (a > kTwoPi) a -= kTwoPi;
+    if (a < 0.0) a += kTwoPi;
+    const double asc = a * kRadToDeg;
+
+    rec.dGeoLon = asc;
+    rec.dGeoLat = 0.0;
+    rec.dGeoDist = 1.0;
+    Vec3 v = SphericalToCartesian(1.0, 0.0, asc);
+    RotateToEquator(v, f);  // no nutation for the ascendant
+    const Spherical eq = CartesianToSpherical(v);
+    rec.dRA = eq.lon;
+    rec.dDecl = eq.lat;
+    rec.dTropLon = asc;
+    rec.dEclLon = asc;
+    rec.dEclLat = 0.0;
+    rec.dDist = 1.0;
+    rec.dLon = 360.0 * Frac((asc - Ephemeris().dAyanamsa) / 360.0);
+}
 
 }  // namespace qz::astro

@@ -1,7 +1,6 @@
 // Calendar conversions and moment normalisation.
 #include <cmath>
 
-#include "astro/ephemeris.h"
 #include "chart/moment.h"
 
 namespace qz::chart {
@@ -64,7 +63,10 @@ double NormalizeMoment(MomentData& moment, PlaceData& place) {
     }
     moment.dMjd = CalendarToMjd(moment.nYear, moment.nMonth, moment.nDay, moment.nHour, moment.nMinute,
                                 moment.nSecond, moment.nEra);
-    moment.nWeekday = static_cast<int>(astro::Frac((moment.dMjd + 3.0) / 7.0) * 7.0);
+    // The weekday of the day the clock reading falls on (0 Sunday). Counted on whole days: taking the
+    // fraction of (MJD + 3) / 7 in floating point puts some midnights on the day before.
+    const long days = static_cast<long>(std::floor(moment.dMjd)) + 3;
+    moment.nWeekday = static_cast<int>(((days % 7) + 7) % 7);
     return (moment.dMjd - moment.dZone / 24.0 + 2400000.5 - 2451545.0) / 36525.0;
 }
 

@@ -1,0 +1,78 @@
+// The mean lunar nodes, the ayanamsa of each type and the length of the year.
+#include <cmath>
+#include <iterator>
+
+#include "astro/ephemeris.h"
+#include "astro/fastmath.h"
+#include "astro/internal.h"
+
+namespace qz::astro {
+
+namespace {
+
+// Mean longitude of the Moon's ascending node, degrees (IAU 1980).
+double MeanNode(double t) {
+    return (450160.28 - 6962890.539 * t + 7.455 * t * t + 0.008 * t * t * t) / 3600.0;
+}
+
+void StoreNode(BodyPosition& rec, double lon, double t) {
+    Ephemeris().dT = t;
+    rec.dGeoLon = lon;
+    rec.dGeoLat = 0.0;
+    rec.dGeoDist = 1.0;
+    StorePosition(rec, SphericalToCartesian(1.0, 0.0, lon), t);
+}
+
+// Ayanamsa at J2000.0 of each type, degrees, with its display name.
+struct AyanamsaType {
+    const char* name;
+    double base;
+};
+constexpr AyanamsaType kAyanamsas[] = {
+    {"Tropical",              0.0},
+    {"Lahiri (Chitrapaksha)", 23.85686461},
+    {"Raman",                 22.40686461},
+    {"Krishnamoorthy (KP)",   23.75536461},
+    {"Usha-Shashi",           20.05242017},
+    {"Sri Jukteshvar",        20.876944},
+    {"Fagan",                 24.74853127},
+    {"Deva-datta",            23.47992016},
+    {"Sundara Ranjan",        22.899444},
+    {"(Lahiri+Raman)/2",      23.13186461},
+    {"Shill Pond",            20.569722},
+};
+constexpr int kAyanamsaCount = static_cast<int>(std::size(kAyanamsas));
+
+}  // namespace
+
+void CalcRahu(BodyPosition& rec, double t) { StoreNode(rec, 360.0 * Frac(MeanNode(t) / 360.0), t); }
+
+void CalcKetu(BodyPosition& rec, double t) { StoreNode(rec, 360.0 * Frac(MeanNode(t) / 360.0 + 0.5), t); }
+
+double CalcAyanamsa(int type, double t) {
+    if (type == 0) return 0.0;
+    if (type < 0 || type >= kAyanamsaCount) type = 1;
+    constexpr double rad = 3.141592653589793 / 180.0;
+    const double node = MeanNode(t);
+    const double sunMeanLon = (1009677.85 + (129602771.27 + 1.089 * t) * t) / 3600.0;
+    // Accumulated precession since J2000.0 and the two principal nutation terms, so that a sidereal
+    // longitude formed from an apparent one is nearly free of nutation.
+    return kAyanamsas[type].base +
+           ((5027.86 + 1.11 * t) * t - 17.23 * fast::Sin(node * rad) - 1.27 * fast::Sin(2.0 * sunMeanLon * rad)) /
+               3600.0;
+}
+
+const char* AyanamsaName(int type) {
+    if (type < 0 || type >= kAyanamsaCount) type = 1;
+    return kAyanamsas[type].name;
+}
+
+double CalcYearLength(int type) {
+    switch (type) {
+        case 0: return 365.2425;
+        case 2: return 365.25;
+        default: return 360.0;
+    }
+}
+
+}  // namespace qz::astro

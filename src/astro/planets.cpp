@@ -1,0 +1,734 @@
+// The planetary framework (own and perturber tables, term rows, light time and aberration) and the
+// series of the Sun, Mercury, Venus and Mars (Montenbruck and Pfleger's SUN200, MER200, VEN200, MAR200).
+#include <cmath>
+
+#include "astro/ephemeris.h"
+#include "astro/fastmath.h"
+#include "astro/internal.h"
+
+namespace qz::astro {
+
+void BuildOwnTable(EphemerisState& ws, double m, int jmin, int jmax) {
+    double* c = ws.c + kOwnOffset;
+    double* s = ws.s + kOwnOffset;
+    c[0] = 1.0;
+    s[0] = 0.0;
+    c[1] = fast::Cos(m);
+    s[1] = fast::Sin(m);
+    for (int j = 2; j <= jmax; ++j) AddAngles(c[j - 1], s[j - 1], c[1], s[1], c[j], s[j]);
+    for (int j = -1; j >= jmin; --j) {
+        c[j] = c[-j];
+        s[j] = -s[-j];
+    }
+}
+
+void BuildPerturberTable(EphemerisState& ws, double mp, int imin, int imax) {
+    double* c = ws.cp + kPertOffset;
+    double* s = ws.sp + kPertOffset;
+    const double cm = fast::Cos(mp), sm = fast::Sin(mp);
+    c[0] = 1.0;
+    s[0] = 0.0;
+    c[-1] = cm;
+    s[-1] = -sm;
+    for (int i = -2; i >= imin; --i) AddAngles(c[i + 1], s[i + 1], c[-1], s[-1], c[i], s[i]);
+    if (imax >= 1) {
+        c[1] = cm;
+        s[1] = sm;
+    }
+}
+
+static inline void AddRow(EphemerisState& ws, int j, int i, int k, double dlc, double dls, double drc,
+                          double drs, double dbc, double dbs) {
+    if (k == 0) {
+        AddAngles(ws.c[j + kOwnOffset], ws.s[j + kOwnOffset], ws.cp[i + kPertOffset], ws.sp[i + kPertOffset],
+                  ws.u, ws.v);
+    } else {
+        // The previous row had the same argument and power k - 1.
+        ws.u *= ws.dT;
+        ws.v *= ws.dT;
+    }
+    ws.dl += dlc * ws.u + dls * ws.v;
+    ws.dr += drc * ws.u + drs * ws.v;
+    ws.db += dbc * ws.u + dbs * ws.v;
+}
+
+void AddTerm(int j, int i, int k, double dlc, double dls, double drc, double drs, double dbc, double dbs) {
+    AddRow(Ephemeris(), j, i, k, dlc, dls, drc, drs, dbc, dbs);
+}
+
+void AddTerms(EphemerisState& ws, const Term* rows, int count) {
+    // Accumulate in locals: the rows hold doubles too, so through the state every row would go to memory.
+    const double t = ws.dT;
+    const double* c = ws.c + kOwnOffset;
+    const double* s = ws.s + kOwnOffset;
+    const double* cp = ws.cp + kPertOffset;
+    const double* sp = ws.sp + kPertOffset;
+    double u = ws.u, v = ws.v, dl = ws.dl, dr = ws.dr, db = ws.db;
+    for (int n = 0; n < count; ++n) {
+        const Term& r = rows[n];
+        if (r.k == 0) {
+            AddAngles(c[r.j], s[r.j], cp[r.i], sp[r.i], u, v);
+        } else {
+            u *= t;
+            v *= t;
+        }
+        dl += r.dlc * u + r.dls * v;
+        dr += r.drc * u + r.drs * v;
+        db += r.dbc * u + r.dbs * v;
+    }
+    ws.u = u;
+    ws.v = v;
+    ws.dl = dl;
+    ws.dr = dr;
+    ws.db = db;
+}
+
+void PositionVelocity(const Spherical& pos, double dr, double dlat, double dlon, Vec3& x, Vec3& v) {
+    const double l = pos.lon * kDegToRad, b = pos.lat * kDegToRad;
+    const double cl = fast::Cos(l), sl = fast::Sin(l), cb = fast::Cos(b), sb = fast::Sin(b);
+    const double r = pos.r;
+    x = Vec3{r * cl * cb, r * sl * cb, r * sb};
+    v = Vec3{dr * cl * cb - dlon * r * sl * cb - dlat * r * cl * sb,
+             dr * sl * cb + dlon * r * cl * cb - dlat * r * sl * sb, dr * sb + dlat * r * cb};
+}
+
+namespace {
+
+struct Rates {
+    double dlon = 0.0, dr = 0.0, dlat = 0.0;  // 1e-4 rad/day and 1e-4 AU/day
+};
+
+// Heliocentric rates of each planet, from its mean anomaly.
+Rates PlanetRates(int number, double t) {
+    Rates q;
+    double m, c1, s1, c2, s2, c3, s3, c4, s4;
+    auto multiples = [&](double a, double b, int top) {
+        m = Revolutions(a, b, t);
+        c1 = fast::Cos(m);
+        s1 = fast::Sin(m);
+        if (top >= 2) AddAngles(c1, s1, c1, s1, c2, s2);
+        if (top >= 3) AddAngles(c2, s2, c1, s1, c3, s3);
+        if (top >= 4) AddAngles(c3, s3, c1, s1, c4, s4);
+    };
+    switch (number) {
+        case kMercury:
+            multiples(0.4855407, 415.2014314, 4);
+            q.dlon = 714.00 + 292.66 * c1 + 71.96 * c2 + 18.16 * c3 + 4.61 * c4 + 3.81 * s2 + 2.43 * s3 + 1.08 * s4;
+            q.dr = 55.94 * s1 + 11.36 * s2 + 2.60 * s3;
+            q.dlat = 73.40 * c1 + 29.82 * c2 + 10.22 * c3 + 3.28 * c4 - 40.44 * s1 - 16.55 * s2 - 5.56 * s3 -
+                     1.72 * s4;
+            break;
+        case kVenus:
+            multiples(0.1400197, 162.5494552, 1);
+            q.dlon = 280.00 + 3.79 * c1;
+            q.dr = 1.37 * s1;
+            q.dlat = 9.54 * c1 - 13.57 * s1;
+            break;
+        case kMars:
+            multiples(0.0538553, 53.1662736, 2);
+            q.dlon = 91.50 + 17.07 * c1 + 2.03 * c2;
+            q.dr = 12.98 * s1 + 1.21 * c2;
+            q.dlat = 0.83 * c1 + 2.80 * s1;
+            break;
+        case kJupiter:
+            multiples(0.0565314, 8.4302963, 1);
+            q.dlon = 14.50 + 1.41 * c1;
+            q.dr = 3.66 * s1;
+            q.dlat = 0.33 * s1;
+            break;
+        case kSaturn:
+            multiples(0.8829867, 3.3947688, 1);
+            q.dlon = 5.84 + 0.65 * c1;
+            q.dr = 3.09 * s1;
+            q.dlat = 0.24 * s1;
+            break;
+        case kUranus:
+            multiples(0.3967117, 1.1902849, 1);
+            q.dlon = 2.05 + 0.19 * c1;
+            q.dr = 1.86 * s1;
+            q.dlat = -0.03 * s1;
+            break;
+        case kNeptune:
+            multiples(0.7214906, 0.6068526, 1);
+            q.dlon = 1.04 + 0.02 * c1;
+            q.dr = 0.27 * s1;
+            q.dlat = 0.03 * s1;
+            break;
+        case kPluto:
+            multiples(0.0385795, 0.4026667, 3);
+            q.dlon = 0.69 + 0.34 * c1 + 0.12 * c2 + 0.05 * c3;
+            q.dr = 6.66 * s1 + 1.64 * s2;
+            q.dlat = -0.08 * c1 - 0.17 * s1 - 0.09 * s2;
+            break;
+        default:  // the Sun's record: the body sits at the Sun's centre and does not move
+            break;
+    }
+    return q;
+}
+
+void SunVectors(const Spherical& sun, int mode, double t, Vec3& x, Vec3& v) {
+    if (mode == kGeometric) {
+        PositionVelocity(sun, 0.0, 0.0, 0.0, x, v);
+        return;
+    }
+    const double m = Revolutions(0.9931266, 99.9973604, t);
+    PositionVelocity(sun, 2.87 * fast::Cos(m), 0.0, 172.00 + 5.75 * fast::Sin(m), x, v);
+}
+
+// Light time in days per AU of distance, times the rate unit of 1e-4.
+constexpr double kLightTimeFactor = 5.78e-7;
+
+Vec3 Correct(const Vec3& xp, const Vec3& vp, const Vec3& xs, const Vec3& vs, int mode, double& dist0) {
+    Vec3 x{xp.x + xs.x, xp.y + xs.y, xp.z + xs.z};
+    dist0 = std::sqrt(x.x * x.x + x.y * x.y + x.z * x.z);
+    const double f = kLightTimeFactor * dist0;
+    if (mode == kLightTime) {
+        x = Vec3{x.x - f * vp.x, x.y - f * vp.y, x.z - f * vp.z};
+    } else if (mode == kApparent) {
+        x = Vec3{x.x - f * (vp.x + vs.x), x.y - f * (vp.y + vs.y), x.z - f * (vp.z + vs.z)};
+    }
+    return x;
+}
+
+}  // namespace
+
+GeocentricResult GeocentricPosition(const Spherical& planet, const Spherical& sun, int mode, int number,
+                                    double t) {
+    GeocentricResult out{};
+    Vec3 vs, vp;
+    SunVectors(sun, mode, t, out.sun, vs);
+    const Rates q = mode == kGeometric ? Rates{} : PlanetRates(number, t);
+    PositionVelocity(planet, q.dr, q.dlat, q.dlon, out.planet, vp);
+    out.geo = Correct(out.planet, vp, out.sun, vs, mode, out.dist0);
+    return out;
+}
+
+void CompletePlanet(BodyPosition& rec, int number, double t) {
+    EphemerisState& ws = Ephemeris();
+    // The Sun's vectors serve every planet of the moment: compute them once per sunGeo.
+    if (ws.sunVecT != t || ws.sunVecOf.r != ws.sunGeo.r || ws.sunVecOf.lat != ws.sunGeo.lat || ws.sunVecOf.lon != ws.sunGeo.lon) {
+        SunVectors(ws.sunGeo, kApparent, t, ws.sunPos, ws.sunVel);
+        ws.sunVecOf = ws.sunGeo;
+        ws.sunVecT = t;
+    }
+    Vec3 xp, vp;
+    const Rates q = PlanetRates(number, t);
+    PositionVelocity(Spherical{rec.dGeoDist, rec.dGeoLat, rec.dGeoLon}, q.dr, q.dlat, q.dlon, xp, vp);
+    double dist0;
+    const Vec3 x = Correct(xp, vp, ws.sunPos, ws.sunVel, kApparent, dist0);
+    StorePosition(rec, x, t);
+}
+
+void FinishPlanet(BodyPosition& rec, int number, double r, double b, double l, double t) {
+    rec.dGeoDist = rec.dHelioDist = r;
+    rec.dGeoLat = rec.dHelioLat = b;
+    rec.dGeoLon = rec.dHelioLon = l;
+    CompletePlanet(rec, number, t);
+}
+
+// ---- the Sun -------------------------------------------------------------------------------------------
+
+namespace {
+
+// Sun perturbed by Venus: j, i, k, then dL cos/sin ("), dR cos/sin, dB cos/sin (").
+constexpr Term kSunVenus[] = {
+    {1,  0, 0, -0.22, 6892.76, -16707.37, -0.54,  0.00,  0.00},
+    {1,  0, 1, -0.06,  -17.35,     42.04, -0.15,  0.00,  0.00},
+    {1,  0, 2, -0.01,   -0.05,      0.13, -0.02,  0.00,  0.00},
+    {2,  0, 0,  0.00,   71.98,   -139.57,  0.00,  0.00,  0.00},
+    {2,  0, 1,  0.00,   -0.36,      0.70,  0.00,  0.00,  0.00},
+    {3,  0, 0,  0.00,    1.04,     -1.75,  0.00,  0.00,  0.00},
+    {0, -1, 0,  0.03,   -0.07,     -0.16, -0.07,  0.02, -0.02},
+    {1, -1, 0,  2.35,   -4.23,     -4.75, -2.64,  0.00,  0.00},
+    {1, -2, 0, -0.10,    0.06,      0.12,  0.20,  0.02,  0.00},
+    {2, -1, 0, -0.06,   -0.03,      0.20, -0.01,  0.01, -0.09},
+    {2, -2, 0, -4.70,    2.90,      8.28, 13.42,  0.01, -0.01},
+    {3, -2, 0,  1.80,   -1.74,     -1.44, -1.57,  0.04, -0.06},
+    {3, -3, 0, -0.67,    0.03,      0.11,  2.43,  0.01,  0.00},
+    {4, -2, 0,  0.03,   -0.03,      0.10,  0.09,  0.01, -0.01},
+    {4, -3, 0,  1.51,   -0.40,     -0.88, -3.36,  0.18, -0.10},
+    {4, -4, 0, -0.19,   -0.09,     -0.38,  0.77,  0.00,  0.00},
+    {5, -3, 0,  0.76,   -0.68,      0.30,  0.37,  0.01,  0.00},
+    {5, -4, 0, -0.14,   -0.04,     -0.11,  0.43, -0.03,  0.00},
+    {5, -5, 0, -0.05,   -0.07,     -0.31,  0.21,  0.00,  0.00},
+    {6, -4, 0,  0.15,   -0.04,     -0.06, -0.21,  0.01,  0.00},
+    {6, -5, 0, -0.03,   -0.03,     -0.09,  0.09, -0.01,  0.00},
+    {6, -6, 0,  0.00,   -0.04,     -0.18,  0.02,  0.00,  0.00},
+    {7, -5, 0, -0.12,   -0.03,     -0.08,  0.31, -0.02, -0.01},
+};
+
+// Sun perturbed by Mars: j, i, k, then dL cos/sin ("), dR cos/sin, dB cos/sin (").
+constexpr Term kSunMars[] = {
+    {1, -1, 0, -0.22,  0.17, -0.21, -0.27, 0.00, 0.00},
+    {1, -2, 0, -1.66,  0.62,  0.16,  0.28, 0.00, 0.00},
+    {2, -2, 0,  1.96,  0.57, -1.32,  4.55, 0.00, 0.01},
+    {2, -3, 0,  0.40,  0.15, -0.17,  0.46, 0.00, 0.00},
+    {2, -4, 0,  0.53,  0.26,  0.09, -0.22, 0.00, 0.00},
+    {3, -3, 0,  0.05,  0.12, -0.35,  0.15, 0.00, 0.00},
+    {3, -4, 0, -0.13, -0.48,  1.06, -0.29, 0.01, 0.00},
+    {3, -5, 0, -0.04, -0.20,  0.20, -0.04, 0.00, 0.00},
+    {4, -4, 0,  0.00, -0.03,  0.10,  0.04, 0.00, 0.00},
+    {4, -5, 0,  0.05, -0.07,  0.20,  0.14, 0.00, 0.00},
+    {4, -6, 0, -0.10,  0.11, -0.23, -0.22, 0.00, 0.00},
+    {5, -7, 0, -0.05,  0.00,  0.01, -0.14, 0.00, 0.00},
+    {5, -8, 0,  0.05,  0.01, -0.02,  0.10, 0.00, 0.00},
+};
+
+// Sun perturbed by Jupiter: j, i, k, then dL cos/sin ("), dR cos/sin, dB cos/sin (").
+constexpr Term kSunJupiter[] = {
+    {-1, -1, 0,  0.01,  0.07,  0.18,  -0.02, 0.00, -0.02},
+    { 0, -1, 0, -0.31,  2.58,  0.52,   0.34, 0.02,  0.00},
+    { 1, -1, 0, -7.21, -0.06,  0.13, -16.27, 0.00, -0.02},
+    { 1, -2, 0, -0.54, -1.52,  3.09,  -1.12, 0.01, -0.17},
+    { 1, -3, 0, -0.03, -0.21,  0.38,  -0.06, 0.00, -0.02},
+    { 2, -1, 0, -0.16,  0.05, -0.18,  -0.31, 0.01,  0.00},
+    { 2, -2, 0,  0.14, -2.73,  9.23,   0.48, 0.00,  0.00},
+    { 2, -3, 0,  0.07, -0.55,  1.83,   0.25, 0.01,  0.00},
+    { 2, -4, 0,  0.02, -0.08,  0.25,   0.06, 0.00,  0.00},
+    { 3, -2, 0,  0.01, -0.07,  0.16,   0.04, 0.00,  0.00},
+    { 3, -3, 0, -0.16, -0.03,  0.08,  -0.64, 0.00,  0.00},
+    { 3, -4, 0, -0.04, -0.01,  0.03,  -0.17, 0.00,  0.00},
+};
+
+// Sun perturbed by Saturn: j, i, k, then dL cos/sin ("), dR cos/sin, dB cos/sin (").
+constexpr Term kSunSaturn[] = {
+    {0, -1, 0,  0.00,  0.32,  0.01,  0.00, 0.00,  0.00},
+    {1, -1, 0, -0.08, -0.41,  0.97, -0.18, 0.00, -0.01},
+    {1, -2, 0,  0.04,  0.10, -0.23,  0.10, 0.00,  0.00},
+    {2, -2, 0,  0.04,  0.10, -0.35,  0.13, 0.00,  0.00},
+};
+
+static_assert(RowsFit(kSunVenus, 0, 7, -6, 0, 2));
+static_assert(RowsFit(kSunMars, 1, 5, -8, -1, 0));
+static_assert(RowsFit(kSunJupiter, -1, 3, -4, -1, 0));
+static_assert(RowsFit(kSunSaturn, 0, 2, -2, -1, 0));
+
+}  // namespace
+
+void CalcSun(BodyPosition& rec, double t) {
+    EphemerisState& ws = Ephemeris();
+    ws.dT = t;
+    ws.dl = ws.dr = ws.db = 0.0;
+    const double m2 = Revolutions(0.1387306, 162.5485917, t);
+    const double m3 = Revolutions(0.9931266, 99.9973604, t);
+    const double m4 = Revolutions(0.0543250, 53.1666028, t);
+    const double m5 = Revolutions(0.0551750, 8.4293972, t);
+    const double m6 = Revolutions(0.8816500, 3.3938722, t);
+    const double d = Revolutions(0.8274, 1236.8531, t);   // the Moon's mean elongation
+    const double a = Revolutions(0.3749, 1325.5524, t);   // the Moon's mean anomaly
+    const double uu = Revolutions(0.2591, 1342.2278, t);  // the Moon's argument of latitude
+
+    BuildOwnTable(ws, m3, -1, 7);
+    BuildPerturberTable(ws, m2, -6, 0);
+    AddTerms(ws, kSunVenus);
+    BuildPerturberTable(ws, m4, -8, -1);
+    AddTerms(ws, kSunMars);
+    BuildPerturberTable(ws, m5, -4, -1);
+    AddTerms(ws, kSunJupiter);
+    BuildPerturberTable(ws, m6, -2, -1);
+    AddTerms(ws, kSunSaturn);
+
+    // The Earth-Moon barycentre's motion about the Earth.
+    ws.dl += 6.45 * fast::Sin(d) - 0.42 * fast::Sin(d - a) + 0.18 * fast::Sin(d + a) + 0.17 * fast::Sin(d - m3) -
+             0.06 * fast::Sin(d + m3);
+    ws.dr += 30.76 * fast::Cos(d) - 3.06 * fast::Cos(d - a) + 0.85 * fast::Cos(d + a) - 0.58 * fast::Cos(d + m3) +
+             0.57 * fast::Cos(d - m3);
+    ws.db += 0.576 * fast::Sin(uu);
+    // Long-period terms.
+    ws.dl += 6.40 * fast::Sin(Revolutions(0.6983, 0.0561, t)) + 1.87 * fast::Sin(Revolutions(0.5764, 0.4174, t)) +
+             0.27 * fast::Sin(Revolutions(0.4189, 0.3306, t)) + 0.20 * fast::Sin(Revolutions(0.3581, 2.4814, t));
+
+    const double l = 360.0 * Frac(0.7859453 + m3 / kTwoPi + ((6191.2 + 1.1 * t) * t + ws.dl) / 1296000.0);
+    const double r = 1.0001398 - 0.0000007 * t + ws.dr * 1e-6;
+    const double b = ws.db / 3600.0;
+
+    ws.sunGeo = Spherical{r, b, l};
+    rec.dGeoDist = rec.dGeoLat = rec.dGeoLon = 0.0;  // the body sits at the Sun's centre
+    rec.dHelioLon = 360.0 * Frac((l + 180.0) / 360.0);  // the Earth seen from the Sun
+    rec.dHelioLat = -b;
+    rec.dHelioDist = r;
+    CompletePlanet(rec, kSun, t);
+}
+
+// ---- Mercury -------------------------------------------------------------------------------------------
+
+namespace {
+
+// Mercury perturbed by Venus: j, i, k, then dL cos/sin ("), dR cos/sin, dB cos/sin (").
+constexpr Term kMercuryVenus[] = {
+    { 1,  0, 0,  259.74, 84547.39, -78342.34,  0.01, 11683.22, 21203.79},
+    { 1,  0, 1,    2.30,     5.04,     -7.52,  0.02,   138.55,   -71.01},
+    { 1,  0, 2,    0.01,    -0.01,      0.01,  0.01,    -0.19,    -0.54},
+    { 2,  0, 0, -549.71, 10394.44,  -7955.45,  0.00,  2390.29,  4306.79},
+    { 2,  0, 1,   -4.77,     8.97,     -1.53,  0.00,    28.49,   -14.18},
+    { 2,  0, 2,    0.00,     0.00,      0.00,  0.00,    -0.04,    -0.11},
+    { 3,  0, 0, -234.04,  1748.74,  -1212.86,  0.00,   535.41,   984.33},
+    { 3,  0, 1,   -2.03,     3.48,     -0.35,  0.00,     6.56,    -2.91},
+    { 4,  0, 0,  -77.64,   332.63,   -219.23,  0.00,   124.40,   237.03},
+    { 4,  0, 1,   -0.70,     1.10,     -0.08,  0.00,     1.59,    -0.59},
+    { 5,  0, 0,  -23.59,    67.28,    -43.54,  0.00,    29.44,    58.77},
+    { 5,  0, 1,   -0.23,     0.32,     -0.02,  0.00,     0.39,    -0.11},
+    { 6,  0, 0,   -6.86,    14.06,     -9.18,  0.00,     7.03,    14.84},
+    { 6,  0, 1,   -0.07,     0.09,     -0.01,  0.00,     0.10,    -0.02},
+    { 7,  0, 0,   -1.94,     2.98,     -2.02,  0.00,     1.69,     3.80},
+    { 8,  0, 0,   -0.54,     0.63,     -0.46,  0.00,     0.41,     0.98},
+    { 9,  0, 0,   -0.15,     0.13,     -0.11,  0.00,     0.10,     0.25},
+    {-1, -2, 0,   -0.17,    -0.06,     -0.05,  0.14,    -0.06,    -0.07},
+    { 0, -1, 0,    0.24,    -0.16,     -0.11, -0.16,     0.04,    -0.01},
+    { 0, -2, 0,   -0.68,    -0.25,     -0.26,  0.73,    -0.16,    -0.18},
+    { 0, -5, 0,    0.37,     0.08,      0.06, -0.28,     0.13,     0.12},
+    { 1, -1, 0,    0.58,    -0.41,      0.26,  0.36,     0.01,    -0.01},
+    { 1, -2, 0,   -3.51,    -1.23,      0.23, -0.63,    -0.05,    -0.06},
+    { 1, -3, 0,    0.08,     0.53,     -0.11,  0.04,     0.02,    -0.09},
+    { 1, -5, 0,    1.44,     0.31,      0.30, -1.39,     0.34,     0.29},
+    { 2, -1, 0,    0.15,    -0.11,      0.09,  0.12,     0.02,    -0.04},
+    { 2, -2, 0,   -1.99,    -0.68,      0.65, -1.91,    -0.20,     0.03},
+    { 2, -3, 0,   -0.34,    -1.28,      0.97, -0.26,     0.03,     0.03},
+    { 2, -4, 0,   -0.33,     0.35,     -0.13, -0.13,    -0.01,     0.00},
+    { 2, -5, 0,    7.19,     1.56,     -0.05,  0.12,     0.06,     0.05},
+    { 3, -2, 0,   -0.52,    -0.18,      0.13, -0.39,    -0.16,     0.03},
+    { 3, -3, 0,   -0.11,    -0.42,      0.36, -0.10,    -0.05,    -0.05},
+    { 3, -4, 0,   -0.19,     0.22,     -0.23, -0.20,    -0.01,     0.02},
+    { 3, -5, 0,    2.77,     0.49,     -0.45,  2.56,     0.40,    -0.12},
+    { 4, -5, 0,    0.67,     0.12,     -0.09,  0.47,     0.24,    -0.08},
+    { 5, -5, 0,    0.18,     0.03,     -0.02,  0.12,     0.09,    -0.03},
+};
+
+// Mercury perturbed by Earth: j, i, k, then dL cos/sin ("), dR cos/sin, dB cos/sin (").
+constexpr Term kMercuryEarth[] = {
+    {0, -4, 0, -0.11, -0.07, -0.08,  0.11, -0.02, -0.04},
+    {1, -1, 0,  0.10, -0.20,  0.15,  0.07,  0.00,  0.00},
+    {1, -2, 0, -0.35,  0.28, -0.13, -0.17, -0.01,  0.00},
+    {1, -4, 0, -0.67, -0.45,  0.00,  0.01, -0.01, -0.01},
+    {2, -2, 0, -0.20,  0.16, -0.16, -0.20, -0.01,  0.02},
+    {2, -3, 0,  0.13, -0.02,  0.02,  0.14,  0.01,  0.00},
+    {2, -4, 0, -0.33, -0.18,  0.17, -0.31, -0.04,  0.00},
+};
+
+// Mercury perturbed by Jupiter: j, i, k, then dL cos/sin ("), dR cos/sin, dB cos/sin (").
+constexpr Term kMercuryJupiter[] = {
+    {-1, -1, 0, -0.08,  0.16,  0.15,  0.08, -0.04,  0.01},
+    {-1, -2, 0,  0.10, -0.06, -0.07, -0.12,  0.07, -0.01},
+    { 0, -1, 0, -0.31,  0.48, -0.02,  0.13, -0.03, -0.02},
+    { 0, -2, 0,  0.42, -0.26, -0.38, -0.50,  0.20, -0.03},
+    { 1, -1, 0, -0.70,  0.01, -0.02, -0.63,  0.00,  0.03},
+    { 1, -2, 0,  2.61, -1.97,  1.74,  2.32,  0.01,  0.01},
+    { 1, -3, 0,  0.32, -0.15,  0.13,  0.28,  0.00,  0.00},
+    { 2, -1, 0, -0.18,  0.01,  0.00, -0.13, -0.03,  0.03},
+    { 2, -2, 0,  0.75, -0.56,  0.45,  0.60,  0.08, -0.17},
+    { 3, -2, 0,  0.20, -0.15,  0.10,  0.14,  0.04, -0.08},
+};
+
+// Mercury perturbed by Saturn: j, i, k, then dL cos/sin ("), dR cos/sin, dB cos/sin (").
+constexpr Term kMercurySaturn[] = {
+    {1, -2, 0, -0.19, 0.33, 0.00, 0.00, 0.00, 0.00},
+};
+
+static_assert(RowsFit(kMercuryVenus, -1, 9, -5, 0, 2));
+static_assert(RowsFit(kMercuryEarth, 0, 2, -4, -1, 0));
+static_assert(RowsFit(kMercuryJupiter, -1, 3, -3, -1, 0));
+static_assert(RowsFit(kMercurySaturn, 1, 1, -2, -2, 0));
+
+}  // namespace
+
+void CalcMercury(BodyPosition& rec, double t) {
+    EphemerisState& ws = Ephemeris();
+    ws.dT = t;
+    ws.dl = ws.dr = ws.db = 0.0;
+    const double m1 = Revolutions(0.4855407, 415.2014314, t);
+    const double m2 = Revolutions(0.1394222, 162.5490444, t);
+    const double m3 = Revolutions(0.9937861, 99.9978139, t);
+    const double m5 = Revolutions(0.0558417, 8.4298417, t);
+    const double m6 = Revolutions(0.8823333, 3.3943333, t);
+
+    BuildOwnTable(ws, m1, -1, 9);
+    BuildPerturberTable(ws, m2, -5, 0);
+    AddTerms(ws, kMercuryVenus);
+    BuildPerturberTable(ws, m3, -4, -1);
+    AddTerms(ws, kMercuryEarth);
+    BuildPerturberTable(ws, m5, -3, -1);
+    AddTerms(ws, kMercuryJupiter);
+    // Saturn's group has the single argument 2*M6, held in entry -2.
+    ws.cp[kPertOffset - 2] = fast::Cos(2.0 * m6);
+    ws.sp[kPertOffset - 2] = -fast::Sin(2.0 * m6);
+    AddTerms(ws, kMercurySaturn);
+
+    ws.dl += 2.8 + 3.2 * t;
+
+    const double l = 360.0 * Frac(0.2151379 + m1 / kTwoPi + ((5601.7 + 1.1 * t) * t + ws.dl) / 1296000.0);
+    const double r = 0.3952829 + 0.0000016 * t + ws.dr * 1e-6;
+    const double b = (-2522.15 + (-30.18 + 0.04 * t) * t + ws.db) / 3600.0;
+    FinishPlanet(rec, kMercury, r, b, l, t);
+}
+
+// ---- Venus ---------------------------------------------------------------------------------------------
+
+namespace {
+
+// Venus perturbed by Mercury: j, i, k, then dL cos/sin ("), dR cos/sin, dB cos/sin (").
+constexpr Term kVenusMercury[] = {
+    {1, -1, 0,  0.00,  0.00,  0.06, -0.09,  0.01,  0.00},
+    {2, -1, 0,  0.25, -0.09, -0.09, -0.27,  0.00,  0.00},
+    {4, -2, 0, -0.07, -0.08, -0.14,  0.14, -0.01, -0.01},
+    {5, -2, 0, -0.35,  0.08,  0.02,  0.09,  0.00,  0.00},
+};
+
+// Venus perturbed by Earth: j, i, k, then dL cos/sin ("), dR cos/sin, dB cos/sin (").
+constexpr Term kVenusEarth[] = {
+    {1,  0, 0,    2.37, 2793.23, -4899.07,   0.11, 9995.27, 7027.22},
+    {1,  0, 1,    0.10,  -19.65,    34.40,   0.22,   64.95,  -86.10},
+    {1,  0, 2,    0.06,    0.04,    -0.07,   0.11,   -0.55,   -0.07},
+    {2,  0, 0, -170.42,   73.13,   -16.59,   0.00,   67.71,   47.56},
+    {2,  0, 1,    0.93,    2.91,     0.23,   0.00,   -0.03,   -0.92},
+    {3,  0, 0,   -2.31,    0.90,    -0.08,   0.00,    0.04,    2.09},
+    {1, -1, 0,   -2.38,   -4.27,     3.27,  -1.82,    0.00,    0.00},
+    {1, -2, 0,    0.09,    0.00,    -0.08,   0.05,   -0.02,   -0.25},
+    {2, -2, 0,   -9.57,   -5.93,     8.57, -13.83,   -0.01,   -0.01},
+    {2, -3, 0,   -2.47,   -2.40,     0.83,  -0.95,    0.16,    0.24},
+    {3, -2, 0,   -0.09,   -0.05,     0.08,  -0.13,   -0.28,    0.12},
+    {3, -3, 0,    7.12,    0.32,    -0.62,  13.76,   -0.07,    0.01},
+    {3, -4, 0,   -0.65,   -0.17,     0.18,  -0.73,    0.10,    0.05},
+    {3, -5, 0,   -1.08,   -0.95,    -0.17,   0.22,   -0.03,   -0.03},
+    {4, -3, 0,    0.06,    0.00,    -0.01,   0.08,    0.14,   -0.18},
+    {4, -4, 0,    0.93,   -0.46,     1.06,   2.13,   -0.01,    0.01},
+    {4, -5, 0,   -1.53,    0.38,    -0.64,  -2.54,    0.27,    0.00},
+    {4, -6, 0,   -0.17,   -0.05,     0.03,  -0.11,    0.02,    0.00},
+    {5, -5, 0,    0.18,   -0.28,     0.71,   0.47,   -0.02,    0.04},
+    {5, -6, 0,    0.15,   -0.14,     0.30,   0.31,   -0.04,    0.03},
+    {5, -7, 0,   -0.08,    0.02,    -0.03,  -0.11,    0.01,    0.00},
+    {5, -8, 0,   -0.23,    0.00,     0.01,  -0.04,    0.00,    0.00},
+    {6, -6, 0,    0.01,   -0.14,     0.39,   0.04,    0.00,   -0.01},
+    {6, -7, 0,    0.02,   -0.05,     0.12,   0.04,   -0.01,    0.01},
+    {6, -8, 0,    0.10,   -0.10,     0.19,   0.19,   -0.02,    0.02},
+    {7, -7, 0,   -0.03,   -0.06,     0.18,  -0.08,    0.00,    0.00},
+    {8, -8, 0,   -0.03,   -0.02,     0.06,  -0.08,    0.00,    0.00},
+};
+
+// Venus perturbed by Mars: j, i, k, then dL cos/sin ("), dR cos/sin, dB cos/sin (").
+constexpr Term kVenusMars[] = {
+    {1, -3, 0, -0.65, 1.02, -0.04, -0.02, -0.02, 0.00},
+    {2, -2, 0, -0.05, 0.04, -0.09, -0.10,  0.00, 0.00},
+    {2, -3, 0, -0.50, 0.45, -0.79, -0.89,  0.01, 0.03},
+};
+
+// Venus perturbed by Jupiter: j, i, k, then dL cos/sin ("), dR cos/sin, dB cos/sin (").
+constexpr Term kVenusJupiter[] = {
+    {0, -1, 0, -0.05,  1.56,  0.16,  0.04, -0.08, -0.04},
+    {1, -1, 0, -2.62,  1.40, -2.35, -4.40,  0.02,  0.03},
+    {1, -2, 0, -0.47, -0.08,  0.12, -0.76,  0.04, -0.18},
+    {2, -2, 0, -0.73, -0.51,  1.27, -1.82, -0.01,  0.01},
+    {2, -3, 0, -0.14, -0.10,  0.25, -0.34,  0.00,  0.00},
+    {3, -3, 0, -0.01,  0.04, -0.11, -0.02,  0.00,  0.00},
+};
+
+// Venus perturbed by Saturn: j, i, k, then dL cos/sin ("), dR cos/sin, dB cos/sin (").
+constexpr Term kVenusSaturn[] = {
+    {0, -1, 0,  0.00,  0.21, 0.00,  0.00, 0.00, -0.01},
+    {1, -1, 0, -0.11, -0.14, 0.24, -0.20, 0.01,  0.00},
+};
+
+static_assert(RowsFit(kVenusMercury, 1, 5, -2, -1, 0));
+static_assert(RowsFit(kVenusEarth, 1, 8, -8, 0, 2));
+static_assert(RowsFit(kVenusMars, 1, 2, -3, -2, 0));
+static_assert(RowsFit(kVenusJupiter, 0, 3, -3, -1, 0));
+static_assert(RowsFit(kVenusSaturn, 0, 1, -1, -1, 0));
+
+}  // namespace
+
+void CalcVenus(BodyPosition& rec, double t) {
+    EphemerisState& ws = Ephemeris();
+    ws.dT = t;
+    ws.dl = ws.dr = ws.db = 0.0;
+    const double m1 = Revolutions(0.4861431, 415.2018375, t);
+    const double m2 = Revolutions(0.1400197, 162.5494552, t);
+    const double m3 = Revolutions(0.9944153, 99.9982208, t);
+    const double m4 = Revolutions(0.0556297, 53.1674631, t);
+    const double m5 = Revolutions(0.0567028, 8.4305083, t);
+    const double m6 = Revolutions(0.8830539, 3.3947206, t);
+
+    BuildOwnTable(ws, m2, 0, 8);
+    BuildPerturberTable(ws, m1, -2, -1);
+    AddTerms(ws, kVenusMercury);
+    BuildPerturberTable(ws, m3, -8, 0);
+    AddTerms(ws, kVenusEarth);
+    BuildPerturberTable(ws, m4, -3, -2);
+    AddTerms(ws, kVenusMars);
+    BuildPerturberTable(ws, m5, -3, -1);
+    AddTerms(ws, kVenusJupiter);
+    BuildPerturberTable(ws, m6, -1, -1);
+    AddTerms(ws, kVenusSaturn);
+
+    ws.dl += 2.74 * fast::Sin(Revolutions(0.0764, 0.4174, t)) + 0.27 * fast::Sin(Revolutions(0.9201, 0.3307, t));
+    ws.dl += 1.9 + 1.8 * t;
+
+    const double l = 360.0 * Frac(0.3654783 + m2 / kTwoPi + ((5071.2 + 1.1 * t) * t + ws.dl) / 1296000.0);
+    const double r = 0.7233482 - 0.0000002 * t + ws.dr * 1e-6;
+    const double b = ((0.04 + 0.01 * t) * t + ws.db - 67.7) / 3600.0;
+    FinishPlanet(rec, kVenus, r, b, l, t);
+}
+
+// ---- Mars ----------------------------------------------------------------------------------------------
+
+namespace {
+
+// Mars perturbed by Venus: j, i, k, then dL cos/sin ("), dR cos/sin, dB cos/sin (").
+constexpr Term kMarsVenus[] = {
+    {0, -1, 0, -0.01, -0.03,  0.10, -0.04,  0.00,  0.00},
+    {1, -1, 0,  0.05,  0.10, -2.08,  0.75,  0.00,  0.00},
+    {2, -1, 0, -0.25, -0.57, -2.58,  1.18,  0.05, -0.04},
+    {2, -2, 0,  0.02,  0.02,  0.13, -0.14,  0.00,  0.00},
+    {3, -1, 0,  3.41,  5.38,  1.87, -1.15,  0.01, -0.01},
+    {3, -2, 0,  0.02,  0.02,  0.11, -0.13,  0.00,  0.00},
+    {4, -1, 0,  0.32,  0.49, -1.88,  1.21, -0.07,  0.07},
+    {4, -2, 0,  0.03,  0.03,  0.12, -0.14,  0.00,  0.00},
+    {5, -1, 0,  0.04,  0.06, -0.17,  0.11, -0.01,  0.01},
+    {5, -2, 0,  0.11,  0.09,  0.35, -0.43, -0.01,  0.01},
+    {6, -2, 0, -0.36, -0.28, -0.20,  0.25,  0.00,  0.00},
+    {7, -2, 0, -0.03, -0.03,  0.11, -0.13,  0.00, -0.01},
+};
+
+// Mars perturbed by Earth: j, i, k, then dL cos/sin ("), dR cos/sin, dB cos/sin (").
+constexpr Term kMarsEarth[] = {
+    { 1,  0, 0, -5.32, 38481.97, -141856.04,   0.40, -6321.67, 1876.89},
+    { 1,  0, 1, -1.12,    37.98,    -138.67,  -2.93,    37.28,  117.48},
+    { 1,  0, 2, -0.32,    -0.03,       0.12,  -1.19,     1.04,   -0.40},
+    { 2,  0, 0, 28.28,  2285.80,   -6608.37,   0.00,  -589.35,  174.81},
+    { 2,  0, 1,  1.64,     3.37,     -12.93,   0.00,     2.89,   11.10},
+    { 2,  0, 2,  0.00,     0.00,       0.00,   0.00,     0.10,   -0.03},
+    { 3,  0, 0,  5.31,   189.29,    -461.81,   0.00,   -61.98,   18.53},
+    { 3,  0, 1,  0.31,     0.35,      -1.36,   0.00,     0.25,    1.19},
+    { 4,  0, 0,  0.81,    17.96,     -38.26,   0.00,    -6.88,    2.08},
+    { 4,  0, 1,  0.05,     0.04,      -0.15,   0.00,     0.02,    0.14},
+    { 5,  0, 0,  0.11,     1.83,      -3.48,   0.00,    -0.79,    0.24},
+    { 6,  0, 0,  0.02,     0.20,      -0.34,   0.00,    -0.09,    0.03},
+    {-1, -1, 0,  0.09,     0.06,       0.14,  -0.22,     0.02,   -0.02},
+    { 0, -1, 0,  0.72,     0.49,       1.55,  -2.31,     0.12,   -0.10},
+    { 1, -1, 0,  7.00,     4.92,      13.93, -20.48,     0.08,   -0.13},
+    { 2, -1, 0, 13.08,     4.89,      -4.53,  10.01,    -0.05,    0.13},
+    { 2, -2, 0,  0.14,     0.05,      -0.48,  -2.66,     0.01,    0.14},
+    { 3, -1, 0,  1.38,     0.56,      -2.00,   4.85,    -0.01,    0.19},
+    { 3, -2, 0, -6.85,     2.68,       8.38,  21.42,     0.00,    0.03},
+    { 3, -3, 0, -0.08,     0.20,       1.20,   0.46,     0.00,    0.00},
+    { 4, -1, 0,  0.16,     0.07,      -0.19,   0.47,    -0.01,    0.05},
+    { 4, -2, 0, -4.41,     2.14,      -3.33,  -7.21,    -0.07,   -0.09},
+    { 4, -3, 0, -0.12,     0.33,       2.22,   0.72,    -0.03,   -0.02},
+    { 4, -4, 0, -0.04,    -0.06,      -0.36,   0.23,     0.00,    0.00},
+    { 5, -2, 0, -0.44,     0.21,      -0.70,  -1.46,    -0.06,   -0.07},
+    { 5, -3, 0,  0.48,    -2.60,      -7.25,  -1.37,     0.00,    0.00},
+    { 5, -4, 0, -0.09,    -0.12,      -0.66,   0.50,     0.00,    0.00},
+    { 5, -5, 0,  0.03,     0.00,       0.01,  -0.17,     0.00,    0.00},
+    { 6, -2, 0, -0.05,     0.03,      -0.07,  -0.15,    -0.01,   -0.01},
+    { 6, -3, 0,  0.10,    -0.96,       2.36,   0.30,     0.04,    0.00},
+    { 6, -4, 0, -0.17,    -0.20,      -1.09,   0.94,     0.02,   -0.02},
+    { 6, -5, 0,  0.05,     0.00,       0.00,  -0.30,     0.00,    0.00},
+    { 7, -3, 0,  0.01,    -0.10,       0.32,   0.04,     0.02,    0.00},
+    { 7, -4, 0,  0.86,     0.77,       1.86,  -2.01,     0.01,   -0.01},
+    { 7, -5, 0,  0.09,    -0.01,      -0.05,  -0.44,     0.00,    0.00},
+    { 7, -6, 0, -0.01,     0.02,       0.10,   0.08,     0.00,    0.00},
+    { 8, -4, 0,  0.20,     0.16,      -0.53,   0.64,    -0.01,    0.02},
+    { 8, -5, 0,  0.17,    -0.03,      -0.14,  -0.84,     0.00,    0.01},
+    { 8, -6, 0, -0.02,     0.03,       0.16,   0.09,     0.00,    0.00},
+    { 9, -5, 0, -0.55,     0.15,       0.30,   1.10,     0.00,    0.00},
+    { 9, -6, 0, -0.02,     0.04,       0.20,   0.10,     0.00,    0.00},
+    {10, -5, 0, -0.09,     0.03,      -0.10,  -0.33,     0.00,   -0.01},
+    {10, -6, 0, -0.05,     0.11,       0.48,   0.21,    -0.01,    0.00},
+    {11, -6, 0,  0.10,    -0.35,      -0.52,  -0.15,     0.00,    0.00},
+    {11, -7, 0, -0.01,    -0.02,      -0.10,   0.07,     0.00,    0.00},
+    {12, -6, 0,  0.01,    -0.04,       0.18,   0.04,     0.01,    0.00},
+    {12, -7, 0, -0.05,    -0.07,      -0.29,   0.20,     0.01,    0.00},
+    {13, -7, 0,  0.23,     0.27,       0.25,  -0.21,     0.00,    0.00},
+    {14, -7, 0,  0.02,     0.03,      -0.10,   0.09,     0.00,    0.00},
+    {14, -8, 0,  0.05,     0.01,       0.03,  -0.23,     0.00,    0.03},
+    {15, -8, 0, -1.53,     0.27,       0.06,   0.42,     0.00,    0.00},
+    {16, -8, 0, -0.14,     0.02,      -0.10,  -0.55,    -0.01,   -0.02},
+    {16, -9, 0,  0.03,    -0.06,      -0.25,  -0.11,     0.00,    0.00},
+};
+
+// Mars perturbed by Jupiter: j, i, k, then dL cos/sin ("), dR cos/sin, dB cos/sin (").
+constexpr Term kMarsJupiter[] = {
+    {-2, -1, 0,   0.05,   0.03,   0.08,  -0.14,  0.01, -0.01},
+    {-1, -1, 0,   0.39,   0.27,   0.92,  -1.50, -0.03, -0.06},
+    {-1, -2, 0,  -0.16,   0.03,   0.13,   0.67, -0.01,  0.06},
+    {-1, -3, 0,  -0.02,   0.01,   0.05,   0.09,  0.00,  0.01},
+    { 0, -1, 0,   3.56,   1.13,  -5.41,  -7.18, -0.25, -0.24},
+    { 0, -2, 0,  -1.44,   0.25,   1.24,   7.96,  0.02,  0.31},
+    { 0, -3, 0,  -0.21,   0.11,   0.55,   1.04,  0.01,  0.05},
+    { 0, -4, 0,  -0.02,   0.02,   0.11,   0.11,  0.00,  0.01},
+    { 1, -1, 0,  16.67, -19.15,  61.00,  53.36, -0.06, -0.07},
+    { 1, -2, 0, -21.64,   3.18,  -7.77, -54.64, -0.31,  0.50},
+    { 1, -3, 0,  -2.82,   1.45,  -2.53,  -5.73,  0.01,  0.07},
+    { 1, -4, 0,  -0.31,   0.28,  -0.34,  -0.51,  0.00,  0.00},
+    { 2, -1, 0,   2.15,  -2.29,   7.04,   6.94,  0.33,  0.19},
+    { 2, -2, 0, -15.69,   3.31, -15.70, -73.17, -0.17, -0.25},
+    { 2, -3, 0,  -1.73,   1.95,  -9.19,  -7.20,  0.02, -0.03},
+    { 2, -4, 0,  -0.01,   0.33,  -1.42,   0.08,  0.01, -0.01},
+    { 2, -5, 0,   0.03,   0.03,  -0.13,   0.12,  0.00,  0.00},
+    { 3, -1, 0,   0.26,  -0.28,   0.73,   0.71,  0.08,  0.04},
+    { 3, -2, 0,  -2.06,   0.46,  -1.61,  -6.72, -0.13, -0.25},
+    { 3, -3, 0,  -1.28,  -0.27,   2.21,  -6.90, -0.04, -0.02},
+    { 3, -4, 0,  -0.22,   0.08,  -0.44,  -1.25,  0.00,  0.01},
+    { 3, -5, 0,  -0.02,   0.03,  -0.15,  -0.08,  0.00,  0.00},
+    { 4, -1, 0,   0.03,  -0.03,   0.08,   0.08,  0.01,  0.01},
+    { 4, -2, 0,  -0.26,   0.06,  -0.17,  -0.70, -0.03, -0.05},
+    { 4, -3, 0,  -0.20,  -0.05,   0.22,  -0.79, -0.01, -0.02},
+    { 4, -4, 0,  -0.11,  -0.14,   0.93,  -0.60,  0.00,  0.00},
+    { 4, -5, 0,  -0.04,  -0.02,   0.09,  -0.23,  0.00,  0.00},
+    { 5, -4, 0,  -0.02,  -0.03,   0.13,  -0.09,  0.00,  0.00},
+    { 5, -5, 0,   0.00,  -0.03,   0.21,   0.01,  0.00,  0.00},
+};
+
+// Mars perturbed by Saturn: j, i, k, then dL cos/sin ("), dR cos/sin, dB cos/sin (").
+constexpr Term kMarsSaturn[] = {
+    {-1, -1, 0, 0.03,  0.13,  0.48, -0.13,  0.02,  0.00},
+    { 0, -1, 0, 0.27,  0.84,  0.40, -0.43,  0.01, -0.01},
+    { 0, -2, 0, 0.12, -0.04, -0.33, -0.55, -0.01, -0.02},
+    { 0, -3, 0, 0.02, -0.01, -0.07, -0.08,  0.00,  0.00},
+    { 1, -1, 0, 1.12,  0.76, -2.66,  3.91, -0.01,  0.01},
+    { 1, -2, 0, 1.49, -0.95,  3.07,  4.83,  0.04, -0.05},
+    { 1, -3, 0, 0.21, -0.18,  0.55,  0.64,  0.00,  0.00},
+    { 2, -1, 0, 0.12,  0.10, -0.29,  0.34, -0.01,  0.02},
+    { 2, -2, 0, 0.51, -0.36,  1.61,  2.25,  0.03,  0.01},
+    { 2, -3, 0, 0.10, -0.10,  0.50,  0.43,  0.00,  0.00},
+    { 2, -4, 0, 0.01, -0.02,  0.11,  0.05,  0.00,  0.00},
+    { 3, -2, 0, 0.07, -0.05,  0.16,  0.22,  0.01,  0.01},
+};
+
+static_assert(RowsFit(kMarsVenus, 0, 7, -2, -1, 0));
+static_assert(RowsFit(kMarsEarth, -1, 16, -9, 0, 2));
+static_assert(RowsFit(kMarsJupiter, -2, 5, -5, -1, 0));
+static_assert(RowsFit(kMarsSaturn, -1, 3, -4, -1, 0));
+
+}  // namespace
+
+void CalcMars(BodyPosition& rec, double t) {
+    EphemerisState& ws = Ephemeris();
+    ws.dT = t;
+    ws.dl = ws.dr = ws.db = 0.0;
+    const double m2 = Revolutions(0.1382208, 162.5482542, t);
+    const double m3 = Revolutions(0.9926208, 99.9970236, t);
+    const double m4 = Revolutions(0.0538553, 53.1662736, t);
+    const double m5 = Revolutions(0.0548944, 8.4290611, t);
+    const double m6 = Revolutions(0.8811167, 3.3935250, t);
+
+    BuildOwnTable(ws, m4, -2, 16);
+    BuildPerturberTable(ws, m2, -2, -1);
+    AddTerms(ws, kMarsVenus);
+    BuildPerturberTable(ws, m3, -9, 0);
+    AddTerms(ws, kMarsEarth);
+    BuildPerturberTable(ws, m5, -5, -1);
+    AddTerms(ws, kMarsJupiter);
+    BuildPerturberTable(ws, m6, -4, -1);
+    AddTerms(ws, kMarsSaturn);
+
+    ws.dl += 52.49 * fast::Sin(Revolutions(0.1868, 0.0549, t)) + 0.61 * fast::Sin(Revolutions(0.9220, 0.3307, t)) +
+             0.32 * fast::Sin(Revolutions(0.4731, 2.1485, t)) + 0.28 * fast::Sin(Revolutions(0.9467, 0.1133, t));
+    ws.dl += 0.14 + 0.87 * t - 0.11 * t * t;
+
+    const double l = 360.0 * Frac(0.9334591 + m4 / kTwoPi + ((6615.5 + 1.1 * t) * t + ws.dl) / 1296000.0);
+    // The published series adds the secular change of the radius vector.
+    const double r = 1.5303352 + 0.0000131 * t + ws.dr * 1e-6;
+    const double b = (596.32 + (-2.92 - 0.1 * t) * t + ws.db) / 3600.0;
+    FinishPlanet(rec, kMars, r, b, l, t);
+}
+
+}  // namespace qz::astro

@@ -1,0 +1,135 @@
+// Calendar conversions and moment normalisation.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "chart/moment.h"
+
+namespace {
+
+using namespace qz::chart;
+
+TEST(Calendar, KnownDates) {
+    const struct { int y, m, d, h, mi, s, era; double mjd; } cases[] = {
+        {2000, 1, 1, 12, 0, 0, 0, 51544.5},
+        {1858, 11, 17, 0, 0, 0, 0, 0.0},
+        {1582, 10, 15, 0, 0, 0, 0, -100840.0},  // first Gregorian day
+        {1582, 10, 4, 0, 0, 0, 0, -100841.0},   // last Julian day, the day before
+        {1, 1, 1, 0, 0, 0, 0, -678577.0},       // 1 January AD 1, Julian
+        {1, 1, 1, 0, 0, 0, 1, -678943.0},       // 1 January 1 BC (year 0, a leap year), Julian
+        {4713, 1, 1, 12, 0, 0, 1, -2400000.5},  // JD 0
+        {2024, 2, 29, 6, 30, 0, 0, 60369.0 + 6.5 / 24.0},
+    };
+    for (const auto& c : cases)
+        EXPECT_NEAR(CalendarToMjd(c.y, c.m, c.d, c.h, c.mi, c.s, c.era), c.mjd, 1e-9) << c.y << "-" << c.m << "-" << c.d;
+    // A 31st of a 30-day month is simply the next day.
+    EXPECT_EQ(CalendarToMjd(2023, 4, 31, 0, 0, 0, 0), CalendarToMjd(2023, 5, 1, 0, 0, 0, 0));
+}
+
+TEST(Calendar, MjdToCalendar) {
+    const CalendarDate d = MjdToCalendar(51544.5);
+    EXPECT_EQ(d.year, 2000);
+    EXPECT_EQ(d.month, 1);
+    EXPECT_EQ(d.day, 1);
+    EXPECT_DOUBLE_EQ(d.hours, 12.0);
+    const CalendarDate bc = MjdToCalendar(CalendarToMjd(1, 3, 15, 0, 0, 0, 1));
+    EXPECT_EQ(bc.year, 0);  // 1 BC
+    EXPECT_EQ(bc.month, 3);
+    EXPECT_EQ(bc.day, 15);
+}
+
+TEST(Calendar, RoundTripsOverFourteenThousandYears) {
+    const int monthDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    for (int year = -4000; year <= 9999; year += (year > 1500 && year < 1700) ? 1 : 7) {
+        for (int month = 1; month <= 12; ++month) {
+            for (int day : {1, 13, 28, monthDays[month - 1]}) {
+                const bool julian = year < 1582 || (year == 1582 && (month < 10 || (month == 10 && day <= 4)));
+                const bool leap = julian ? year % 4 == 0 : (year % 4 == 0 && (year % 100 != 0 || year % 400 == 0));
+                if (month == 2 && day == 29 && !leap) continue;
+                if (year == 1582 && month == 10 && day > 4 && day < 15) continue;  // the days that never were
+                const int era = year <= 0 ? 1 : 0;
+                const int typed = year <= 0 ? 1 - year : year;
+                const double mjd = CalendarToMjd(typed, month, day, 18, 45, 30, era);
+                const CalendarDate back = MjdToCalendar(mjd);
+                ASSERT_EQ(back.year, year) << year << "-" << month << "-" << day;
+                ASSERT_EQ(back.month, month) << year << "-" << month << "-" << day;
+                ASSERT_EQ(back.day, day) << year << "-" << month << "-" << day;
+                ASSERT_NEAR(back.hours, 18.0 + 45.0 / 60 + 30.0 / 3600, 1e-6);
+            }
+        }
+    }
+}
+
+TEST(Calendar, ConsecutiveDaysAcrossTheReform) {
+    EXPECT_EQ(CalendarToMjd(1582, 10, 15, 0, 0, 0, 0) - CalendarToMjd(1582, 10, 4, 0, 0, 0, 0), 1.0);
+    // Every day of a long stretch is exactly one after the day before.
+    double prev = CalendarToMjd(1, 1, 1, 0, 0, 0, 1);
+    for (double mjd = prev + 1; mjd < prev + 3000; mjd += 1) {
+        const CalendarDate d = MjdToCalendar(mjd);
+        const int era = d.year <= 0 ? 1 : 0;
+        EXPECT_EQ(CalendarToMjd(d.year <= 0 ? 1 - d.year : d.year, d.month, d.day, 0, 0, 0, era), mjd);
+    }
+}
+
+TEST(Moment, Normalisation) {
+    PlaceData place;
+    place.nLatDeg = 43; place.nLatMin = 8; place.nLonDeg = 131; place.nLonMin = 54; place.fZone = 10.0f;
+    MomentData m;
+    m.nYear = 2000; m.nMonth = 1; m.nDay = 1; m.nHour = 22; m.nMinute = 0; m.nSecond = 0;
+    const double t = NormalizeMoment(m, place);
+    EXPECT_DOUBLE_EQ(m.dZone, 10.0);
+    EXPECT_NEAR(m.dMjd, 51544.5 + 10.0 / 24, 1e-9);
+    EXPECT_NEAR(t, 0.0, 1e-12);
+    EXPECT_EQ(m.nWeekday, 6);  // Saturday
+    EXPECT_NEAR(PlaceLongitude(place), 131.9, 1e-12);
+    EXPECT_NEAR(PlaceLatitude(place), 43.0 + 8.0 / 60, 1e-12);
+
+    // Greenwich noon of 1 January 2000 is T = 0.
+    PlaceData greenwich;
+    MomentData noon;
+    noon.nYear = 2000; noon.nMonth = 1; noon.nDay = 1; noon.nHour = 12;
+    EXPECT_DOUBLE_EQ(NormalizeMoment(noon, greenwich), 0.0);
+    EXPECT_DOUBLE_EQ(noon.dMjd, 51544.5);
+}
+
+TEST(Moment, ZonesDstAndLocalMeanTime) {
+    const struct { int west, lonDeg, lonMin; float zone; int dst, lmt; double dZone; float storedZone; } cases[] = {
+        {1, 75, 0, 5.0f, 1, 0, -6.0, -5.0f},         // western place, zone 5, DST
+        {0, 37, 35, 3.0f, 1, 0, 4.0, 3.0f},          // eastern place, zone 3, DST
+        {0, 131, 54, 10.0f, 1, 1, 131.9 / 15.0, 10.0f},  // LMT ignores DST
+        {1, 118, 15, 8.0f, 0, 1, -118.25 / 15.0, 8.0f},  // LMT in the west leaves the zone as typed
+        {1, 75, 0, -5.0f, 0, 0, -5.0, -5.0f},        // already negative
+        {1, 0, 30, 0.0f, 1, 0, -1.0, 0.0f},
+    };
+    for (const auto& c : cases) {
+        PlaceData p;
+        p.bWest = static_cast<std::int8_t>(c.west);
+        p.nLonDeg = static_cast<std::uint8_t>(c.lonDeg);
+        p.nLonMin = static_cast<std::uint8_t>(c.lonMin);
+        p.fZone = c.zone;
+        MomentData m;
+        m.nDst = c.dst;
+        m.nLmt = c.lmt;
+        NormalizeMoment(m, p);
+        EXPECT_NEAR(m.dZone, c.dZone, 1e-12) << c.lonDeg;
+        EXPECT_EQ(p.fZone, c.storedZone) << c.lonDeg;
+        NormalizeMoment(m, p);  // a second normalisation keeps the sign
+        EXPECT_EQ(p.fZone, c.storedZone);
+    }
+}
+
+TEST(Moment, WeekdaysAtEveryHour) {
+    // 3 January 2000 was a Monday; the weekday holds from midnight to the last second of the day.
+    PlaceData p;
+    for (int day = 0; day < 14; ++day) {
+        for (int hour : {0, 1, 12, 23}) {
+            MomentData m;
+            m.nYear = 2000; m.nMonth = 1; m.nDay = 3 + day; m.nHour = hour;
+            m.nMinute = hour == 23 ? 59 : 0; m.nSecond = hour == 23 ? 59 : 0;
+            NormalizeMoment(m, p);
+            EXPECT_EQ(m.nWeekday, (1 + day) % 7) << "day " << 3 + day << " hour " << hour;
+        }
+    }
+}
+
+}  // namespace
