@@ -61,6 +61,9 @@ double NormalizeMoment(MomentData& moment, PlaceData& place) {
         moment.dZone = place.fZone;
         if (moment.nDst == 1) moment.dZone += place.bWest == 1 ? -1.0 : 1.0;
     }
+    // A zone that is not a number (only a damaged chart file holds one) would make every position
+    // undefined: the clock is then taken as universal time.
+    if (!std::isfinite(moment.dZone)) moment.dZone = 0.0;
     moment.dMjd = CalendarToMjd(moment.nYear, moment.nMonth, moment.nDay, moment.nHour, moment.nMinute,
                                 moment.nSecond, moment.nEra);
     // The weekday of the day the clock reading falls on (0 Sunday). Counted on whole days: taking the

@@ -118,6 +118,18 @@ TEST(Moment, ZonesDstAndLocalMeanTime) {
     }
 }
 
+TEST(Moment, ZoneThatIsNotANumber) {
+    // Only a damaged chart file can hold one; the clock is then read as universal time.
+    for (float zone : {NAN, INFINITY, -INFINITY}) {
+        PlaceData p;
+        p.fZone = zone;
+        MomentData m;
+        m.nYear = 2000; m.nMonth = 1; m.nDay = 1; m.nHour = 12;
+        EXPECT_EQ(NormalizeMoment(m, p), 0.0);
+        EXPECT_EQ(m.dZone, 0.0);
+    }
+}
+
 TEST(Moment, WeekdaysAtEveryHour) {
     // 3 January 2000 was a Monday; the weekday holds from midnight to the last second of the day.
     PlaceData p;

@@ -1,0 +1,329 @@
+// The chart computation driver and the whole-sign passes: signs, houses, degrees, nakshatras, house
+// classes, aspects, tallies and the order of bodies inside each house.
+#include "chart/compute.h"
+
+#include <cmath>
+#include <string>
+
+#include "astro/ephemeris.h"
+#include "chart/astakavarga.h"
+#include "chart/karakas.h"
+#include "chart/moment.h"
+#include "chart/special.h"
+#include "chart/status.h"
+#include "chart/vargas.h"
+
+namespace qz::chart {
+
+namespace {
+
+// One hour in Julian centuries: the natal speeds come from the positions an hour before birth.
+constexpr double kOneHourCenturies = 1.0 / (24.0 * 36525.0);
+
+using BodyRoutine = void (*)(astro::BodyPosition&, double);
+
+// The bodies after the Lagna in the order the engine wants them (the Sun before the planets of the
+// same moment), with their m_bodies index.
+struct EngineBody {
+    int body;
+    BodyRoutine calc;
+};
+constexpr EngineBody kEngineOrder[] = {
+    {kBodySun, astro::CalcSun},       {kBodyMoon, astro::CalcMoon},       {kBodyMercury, astro::CalcMercury},
+    {kBodyVenus, astro::CalcVenus},   {kBodyMars, astro::CalcMars},       {kBodyJupiter, astro::CalcJupiter},
+    {kBodySaturn, astro::CalcSaturn}, {kBodyRahu, astro::CalcRahu},       {kBodyKetu, astro::CalcKetu},
+    {kBodyUranus, astro::CalcUranus}, {kBodyNeptune, astro::CalcNeptune}, {kBodyPluto, astro::CalcPluto},
+};
+
+double Normalize360(double x) {
+    double r = x - 360.0 * std::floor(x / 360.0);
+    if (r >= 360.0) r = 0.0;  // a tiny negative x rounds up to 360
+    return r;
+}
+
+// 1 when the Sun stands above the horizon, i.e. within the half circle before the ascendant.
+int SunAboveHorizon(double lagna, double sun) {
+    return Normalize360(lagna - sun) < 180.0 ? 1 : 0;
+}
+
+// Signs, houses and nakshatras of the transit entry of bodies 0..18.
+void PlaceTransitEntries(CQZDoc& doc) {
+    const int lagnaSign = SignOf(doc.m_bodies[kBodyLagna].aCharts[0].dLon);
+    for (int b = 0; b < kSignedBodies; ++b) {
+        ChartEntry& e = doc.m_bodies[b].aCharts[0];
+        const int sign = SignOf(e.dLon);
+        e.nSign = static_cast<std::uint8_t>(sign);
+        e.nHouse = static_cast<std::uint8_t>(HouseFrom(sign, lagnaSign));
+        e.nNakshatra = static_cast<std::uint8_t>(NakshatraOf(e.dLon));
+    }
+}
+
+void TransitPass(CQZDoc& doc, double t) {
+    astro::EphemerisState& eph = astro::Ephemeris();
+    eph.dAyanamsa = astro::CalcAyanamsa(doc.m_nAyanamsaType, t);
+
+    CBodyRecord& lagna = doc.m_bodies[kBodyLagna];
+    astro::CalcAscendant(lagna, t, PlaceLongitude(doc.m_transitPlace), PlaceLatitude(doc.m_transitPlace));
+    lagna.aCharts[0].dLon = lagna.dLon;
+    for (const EngineBody& e : kEngineOrder) {
+        CBodyRecord& rec = doc.m_bodies[e.body];
+        e.calc(rec, t);
+        rec.aCharts[0].dLon = rec.dLon;
+    }
+    doc.m_bTransitDay = SunAboveHorizon(lagna.aCharts[0].dLon, doc.m_bodies[kBodySun].aCharts[0].dLon);
+
+    ComputeSunAndSpecialLagnas(doc, 0);
+    PlaceTransitEntries(doc);
+}
+
+void NatalPass(CQZDoc& doc, double t) {
+    astro::EphemerisState& eph = astro::Ephemeris();
+    const double eastLon = PlaceLongitude(doc.m_natalPlace);
+    const double lat = PlaceLatitude(doc.m_natalPlace);
+    CBodyRecord* const bodies = doc.m_bodies;
+
+    // An hour before birth, for the speeds (Ketu follows Rahu and is not needed).
+    const double t1 = t - kOneHourCenturies;
+    double before[kSpeedBodies] = {};
+    eph.dAyanamsa = astro::CalcAyanamsa(doc.m_nAyanamsaType, t1);
+    astro::CalcAscendant(bodies[kBodyLagna], t1, eastLon, lat);
+    before[kBodyLagna] = bodies[kBodyLagna].dLon;
+    for (const EngineBody& e : kEngineOrder) {
+        if (e.body == kBodyKetu) continue;
+        e.calc(bodies[e.body], t1);
+        before[e.body] = bodies[e.body].dLon;
+    }
+
+    // At birth.
+    doc.m_dAyanamsa = eph.dAyanamsa = astro::CalcAyanamsa(doc.m_nAyanamsaType, t);
+    doc.m_dYearLength = astro::CalcYearLength(doc.m_nYearType);
+
+    CBodyRecord& lagna = bodies[kBodyLagna];
+    astro::CalcAscendant(lagna, t, eastLon, lat);
+    double d = lagna.dLon - before[kBodyLagna];
+    if (d < -180.0) d += 360.0;
+    lagna.dSpeed = d;  // degrees per hour
+
+    for (const EngineBody& e : kEngineOrder) {
+        CBodyRecord& rec = bodies[e.body];
+        e.calc(rec, t);
+        if (e.body == kBodyKetu) continue;
+        d = rec.dLon - before[e.body];
+        if (d < -180.0) d += 360.0;
+        // The Sun and the Moon never move backwards; only a crossing of 0 Aries needs folding.
+        if (d > 180.0 && e.body != kBodySun && e.body != kBodyMoon) d -= 360.0;
+        rec.dSpeed = 24.0 * d;
+    }
+    bodies[kBodyKetu].dSpeed = bodies[kBodyRahu].dSpeed;
+
+    for (int b = 0; b < kSpeedBodies; ++b) {
+        bodies[b].bRetro = bodies[b].dSpeed < 0.0 ? 1 : 0;
+        bodies[b].aCharts[1].dLon = bodies[b].dLon;
+    }
+    doc.m_bDayBirth = SunAboveHorizon(lagna.dLon, bodies[kBodySun].dLon);
+
+    ComputeSunAndSpecialLagnas(doc, 1);
+    for (int b = kBodyBhavaLagna; b < kSignedBodies; ++b) {
+        CBodyRecord& rec = bodies[b];
+        rec.dLon = rec.aCharts[1].dLon;
+        rec.dTropLon = rec.dEclLon = Normalize360(rec.dLon + doc.m_dAyanamsa);
+        rec.dEclLat = 0.0;
+        rec.dDist = 1.0;
+        rec.dSpeed = 0.0;
+        rec.bRetro = 0;
+    }
+
+    const int lagnaSign = SignOf(lagna.dLon);
+    for (int b = 0; b < kSignedBodies; ++b) {
+        bodies[b].nSign = SignOf(bodies[b].dLon);
+        bodies[b].nHouse = HouseFrom(bodies[b].nSign, lagnaSign);
+    }
+    for (int b = 0; b < kSignedBodies; ++b) {
+        CBodyRecord& rec = bodies[b];
+        SetDegreesAndNakshatra(rec);
+        ComputeDivisionalCharts(doc, b);
+        rec.aCharts[1].nSign = static_cast<std::uint8_t>(rec.nSign);
+        rec.aCharts[1].nHouse = static_cast<std::uint8_t>(rec.nHouse);
+    }
+
+    ComputeAspects(doc);
+    for (int k = 0; k < kChartCount; ++k) ComputeTallies(doc, k);
+    ComputeArudhas(doc);
+    ComputeAstakavarga(doc);
+    ComputeKarakas(doc);
+    ComputeSpecialPoints(doc);
+}
+
+}  // namespace
+
+int SignOf(double lon) {
+    return static_cast<int>(lon / 30.0) % 12;
+}
+
+int HouseFrom(int sign, int lagnaSign) {
+    return (sign - lagnaSign + 24) % 12;
+}
+
+int NakshatraOf(double lon) {
+    return static_cast<int>(lon * 0.075) % 27;
+}
+
+int PadaOf(double lon) {
+    return static_cast<int>(astro::Frac(lon * 0.075) * 4.0);
+}
+
+void SetDegreesAndNakshatra(CBodyRecord& body) {
+    const double lon = body.dLon;
+    body.nDeg = static_cast<int>(astro::Frac(lon / 30.0) * 30.0);
+    const double minutes = astro::Frac(lon) * 60.0;
+    body.nMin = static_cast<int>(minutes);
+    body.dSec = astro::Frac(minutes) * 60.0;
+    body.nNakshatra = NakshatraOf(lon);
+    body.nPada = PadaOf(lon);
+}
+
+int HouseClass(int house) {
+    // house 1..12: kendra 1, trikona 2, dusthana 3, other 4
+    constexpr int kClass[12] = {1, 4, 4, 1, 2, 3, 1, 3, 2, 1, 4, 3};
+    return house >= 1 && house <= 12 ? kClass[house - 1] : 0;
+}
+
+namespace {
+
+// The aspect rule, evaluated once at compile time for every target sign, aspecting body and source sign.
+constexpr int AspectRule(int target, int from, int source) {
+    const int c = (target - source + 24) % 12 + 1;  // 1 = the same sign
+    if (c == 1) return 2;
+    int v = 0;
+    if (c == 7) {
+        v = 1;
+    } else if ((c == 5 || c == 9) && (from == kBodyJupiter || from == kBodyRahu || from == kBodyKetu)) {
+        v = 1;
+    } else if ((c == 4 || c == 8) && from == kBodyMars) {
+        v = 1;
+    } else if ((c == 3 || c == 10) && from == kBodySaturn) {
+        v = 1;
+    }
+    // Sign aspects: dual signs aspect each other, movable signs the fixed ones except the next,
+    // fixed signs the movable ones except the previous.
+    const int mt = target % 3, mi = source % 3;
+    if ((mt == 2 && mi == 2) || (c != 2 && mt == 1 && mi == 0) || (c != 12 && mt == 0 && mi == 1)) v += 3;
+    return v;
+}
+
+struct AspectTable {
+    std::uint8_t v[12][kAspectCount][12] = {};  // [target sign][aspecting body][source sign]
+    constexpr AspectTable() {
+        for (int t = 0; t < 12; ++t)
+            for (int i = 1; i < kAspectCount; ++i)
+                for (int s = 0; s < 12; ++s) v[t][i][s] = static_cast<std::uint8_t>(AspectRule(t, i, s));
+    }
+};
+constexpr AspectTable kAspects;
+
+}  // namespace
+
+int AspectValue(int target, int from, int source) {
+    if (target < 0 || target >= 12 || source < 0 || source >= 12 || from < 1 || from >= kAspectCount)
+        return 0;
+    return kAspects.v[target][from][source];
+}
+
+void ComputeAspects(CQZDoc& doc) {
+    CBodyRecord* const bodies = doc.m_bodies;
+    for (int t = 0; t < kTallyBodies; ++t) {
+        int* a = bodies[t].aAspect;
+        a[0] = HouseClass(bodies[t].nHouse + 1);
+        const auto& row = kAspects.v[bodies[t].nSign % 12];
+        for (int i = 1; i < kAspectCount; ++i) a[i] = row[i][bodies[i].nSign % 12];
+    }
+    for (int k = 0; k < kChartCount; ++k) {
+        int sign[kTallyBodies];
+        for (int b = 0; b < kTallyBodies; ++b) sign[b] = bodies[b].aCharts[k].nSign % 12;
+        for (int t = 0; t < kTallyBodies; ++t) {
+            ChartEntry& e = bodies[t].aCharts[k];
+            e.aAspect[0] = static_cast<std::uint8_t>(HouseClass(e.nHouse + 1));
+            const auto& row = kAspects.v[sign[t]];
+            for (int i = 1; i < kAspectCount; ++i) e.aAspect[i] = row[i][sign[i]];
+        }
+    }
+}
+
+void ComputeTallies(CQZDoc& doc, int k) {
+    CBodyRecord* const bodies = doc.m_bodies;
+    for (CHouseRecord& h : doc.m_houses) {
+        for (int i = 0; i <= 6; ++i) h.aTally[k][i] = 0;
+    }
+    int house[kTallyBodies];
+    double lon[kTallyBodies];
+    for (int j = 0; j < kTallyBodies; ++j) {
+        house[j] = bodies[j].aCharts[k].nHouse % kHouseCount;
+        lon[j] = bodies[j].aCharts[k].dLon;
+        std::uint8_t* tally = doc.m_houses[house[j]].aTally[k];
+        ++tally[0];
+        switch (j) {
+            case kBodySun:
+            case kBodyMars:
+            case kBodySaturn:
+            case kBodyRahu:
+            case kBodyKetu:
+                ++tally[3];
+                break;
+            case kBodyMoon:
+            case kBodyMercury:
+            case kBodyJupiter:
+            case kBodyVenus:
+                ++tally[4];
+                break;
+            default:
+                break;
+        }
+        if (j >= kBodySun && j <= kBodySaturn) ++tally[1];
+        if (j >= kBodySun) ++tally[2];
+    }
+    // Rank inside each house by longitude; equal longitudes keep the index order.
+    for (int j = 0; j < kTallyBodies; ++j) {
+        int rank = 0;
+        for (int o = 0; o < kTallyBodies; ++o) {
+            rank += house[o] == house[j] && (lon[o] < lon[j] || (lon[o] == lon[j] && o < j));
+        }
+        bodies[j].aCharts[k].nOrder = static_cast<std::uint8_t>(rank);
+    }
+}
+
+void ComputeChart(CQZDoc& doc) {
+    const double tNatal = NormalizeMoment(doc.m_natal, doc.m_natalPlace);
+    const double tTransit = NormalizeMoment(doc.m_transit, doc.m_transitPlace);
+    TransitPass(doc, tTransit);
+    NatalPass(doc, tNatal);
+    if (HasStatusSink()) {
+        std::string summary(" ");
+        summary.append(doc.FormatChartNumber()).append("  ").append(doc.FormatNatalDate());
+        summary.append("  ").append(doc.FormatNatalPlace());
+        SetStatusMessage(summary);
+    }
+}
+
+void ComputeTransit(CQZDoc& doc) {
+    astro::EphemerisState& eph = astro::Ephemeris();
+    const double t = NormalizeMoment(doc.m_transit, doc.m_transitPlace);
+    const double saved = eph.dAyanamsa;
+    eph.dAyanamsa = astro::CalcAyanamsa(doc.m_nAyanamsaType, t);
+
+    CBodyRecord& work = doc.m_bodies[kBodyWork];
+    astro::CalcAscendant(work, t, PlaceLongitude(doc.m_transitPlace), PlaceLatitude(doc.m_transitPlace));
+    doc.m_bodies[kBodyLagna].aCharts[0].dLon = work.dLon;
+    for (const EngineBody& e : kEngineOrder) {
+        e.calc(work, t);
+        doc.m_bodies[e.body].aCharts[0].dLon = work.dLon;
+    }
+    doc.m_bTransitDay =
+        SunAboveHorizon(doc.m_bodies[kBodyLagna].aCharts[0].dLon, doc.m_bodies[kBodySun].aCharts[0].dLon);
+
+    ComputeSunAndSpecialLagnas(doc, 0);
+    PlaceTransitEntries(doc);
+    eph.dAyanamsa = saved;
+    if (HasStatusSink()) SetStatusMessage(" Get Current Transit Interpretation");
+}
+
+}  // namespace qz::chart

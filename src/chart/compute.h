@@ -1,0 +1,42 @@
+// The chart computation: the transit and natal positions, speeds, signs, houses, nakshatras, divisional
+// charts, aspects, tallies, arudhas, astakavarga, karakas and special points of a chart record, and the
+// transit-only recomputation. The per-body passes are exported for tests and tools.
+#pragma once
+
+#include "chart/qzdoc.h"
+
+namespace qz::chart {
+
+// Recomputes every derived member of both the transit and the natal chart from the input members.
+// Leaves the engine's dAyanamsa at the natal value and may store a western place's zone negated.
+void ComputeChart(CQZDoc& doc);
+
+// Recomputes the transit entry aCharts[0] of bodies 0..18, m_transitSun and m_bTransitDay from the
+// transit moment and place; the natal chart and the engine's dAyanamsa are left as they were.
+void ComputeTransit(CQZDoc& doc);
+
+// Sign 0..11 of a longitude in [0, 360).
+int SignOf(double lon);
+// Whole-sign house 0..11 of a sign counted from the Lagna's sign.
+int HouseFrom(int sign, int lagnaSign);
+// Nakshatra 0..26 and pada 0..3 of a longitude in [0, 360).
+int NakshatraOf(double lon);
+int PadaOf(double lon);
+
+// Degrees, minutes and seconds within the sign, nakshatra and pada of a body from its dLon.
+void SetDegreesAndNakshatra(CBodyRecord& body);
+
+// House class of a house number 1..12: 1 kendra, 2 trikona, 3 dusthana, 4 other.
+int HouseClass(int house);
+
+// Aspect value received by a body in sign `target` from body `from` (1..9) in sign `source`:
+// 0 none, 1 graha aspect, 2 same sign, 3 sign aspect, 4 both.
+int AspectValue(int target, int from, int source);
+
+// House classes and aspects of bodies 0..9 in the D-1 (CBodyRecord::aAspect) and in every chart entry.
+void ComputeAspects(CQZDoc& doc);
+
+// Tallies and the longitude order inside each house for chart entry k (0..24).
+void ComputeTallies(CQZDoc& doc, int k);
+
+}  // namespace qz::chart

@@ -1,0 +1,118 @@
+// The text helpers of the chart record.
+#include "chart/format.h"
+
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+
+#include "chart/names.h"
+
+namespace qz::chart {
+
+namespace {
+
+template <typename... Args>
+std::string Printf(const char* format, Args... args) {
+    char buffer[128];
+    const int n = std::snprintf(buffer, sizeof buffer, format, args...);
+    if (n < 0) return std::string();
+    if (static_cast<std::size_t>(n) < sizeof buffer) return std::string(buffer, static_cast<std::size_t>(n));
+    std::string big(static_cast<std::size_t>(n) + 1, '\0');
+    std::snprintf(big.data(), big.size(), format, args...);
+    big.resize(static_cast<std::size_t>(n));
+    return big;
+}
+
+// The calendar conversion returns the hours of a clock reading as a fraction of a day, which may land
+// a hair below the exact second (an MJD near 60000 has a resolution of about a microsecond). A reading
+// within a millisecond below a whole second counts as that second.
+constexpr double kClockToleranceDays = 1e-3 / 86400.0;
+
+}  // namespace
+
+Sexagesimal SplitSexagesimal(double x) {
+    const double a = std::fabs(x);
+    const double whole = std::trunc(a);
+    const double minutes = std::trunc((a - whole) * 60.0);
+    const double seconds = ((a - whole) * 60.0 - minutes) * 60.0;
+    const int sign = x < 0 ? -1 : 1;
+    return Sexagesimal{sign * static_cast<int>(whole), sign * static_cast<int>(minutes), sign * seconds};
+}
+
+std::string FormatMomentDate(const MomentData& m) {
+    const char* format = m.nEra == 1 ? "%02d.%02d.%04d BC %02d:%02d:%02d" : "%02d.%02d.%04d %02d:%02d:%02d";
+    return Printf(format, m.nDay, m.nMonth, m.nYear, m.nHour, m.nMinute, m.nSecond);
+}
+
+std::string FormatPlaceCoordinates(const PlaceData& place, const MomentData& moment) {
+    std::string s = Printf("%d%s%02d %d%s%02d", place.nLatDeg, place.bSouth == 1 ? "s" : "n", place.nLatMin,
+                           place.nLonDeg, place.bWest == 1 ? "w" : "e", place.nLonMin);
+    if (moment.nLmt == 1) {
+        s += " LMT";
+    } else {
+        s += Printf(" Zone:%g", static_cast<double>(place.fZone));
+        if (moment.nDst == 1) s += "+DST";
+    }
+    return s;
+}
+
+std::string CQZDoc::FormatChartNumber() const {
+    return Printf("CHART No. %ld", static_cast<long>(m_nChartNumber));
+}
+
+std::string CQZDoc::FormatWeekday(int n) {
+    return Printf("%s", WeekdayName(n));
+}
+
+std::string CQZDoc::FormatCreated() const {
+    const std::time_t t = static_cast<std::time_t>(m_tCreated);
+    std::tm local{};
+    if (localtime_r(&t, &local) == nullptr) return std::string();
+    char buffer[64];
+    const std::size_t n = std::strftime(buffer, sizeof buffer, "%d.%m.%Y %H:%M", &local);
+    return std::string(buffer, n);
+}
+
+std::string CQZDoc::FormatNatalPlace() const {
+    return FormatPlaceCoordinates(m_natalPlace, m_natal);
+}
+
+std::string CQZDoc::FormatTransitPlace() const {
+    return FormatPlaceCoordinates(m_transitPlace, m_transit);
+}
+
+std::string CQZDoc::FormatNatalDate() const {
+    return FormatMomentDate(m_natal);
+}
+
+std::string CQZDoc::FormatTransitDate() const {
+    return FormatMomentDate(m_transit);
+}
+
+std::string CQZDoc::FormatPeriod() const {
+    return Printf("Interval: %g days", m_dPeriodDays);
+}
+
+std::string CQZDoc::FormatMjd(double mjd) {
+    const CalendarDate date = MjdToCalendar(mjd + kClockToleranceDays);
+    const Sexagesimal t = SplitSexagesimal(date.hours);
+    return Printf("%02d.%02d.%04d %02d:%02d:%02d", date.day, date.month, date.year, t.whole, t.minutes,
+                  static_cast<int>(t.seconds));
+}
+
+std::string CQZDoc::FormatAyanamsa() const {
+    // Seconds that would print as 60.0 carry into the minutes.
+    Sexagesimal p = SplitSexagesimal(std::fabs(m_dAyanamsa));
+    if (p.seconds >= 59.95) {
+        p.seconds = 0.0;
+        if (++p.minutes == 60) {
+            p.minutes = 0;
+            ++p.whole;
+        }
+    }
+    const char* sign = m_dAyanamsa < 0 && (p.whole || p.minutes || p.seconds >= 0.05) ? "-" : "";
+    return Printf("%s%02d\xB0%02d'%02.1f\" - %s", sign, p.whole, p.minutes, p.seconds,
+                  astro::AyanamsaName(m_nAyanamsaType));
+}
+
+}  // namespace qz::chart

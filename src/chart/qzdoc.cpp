@@ -1,0 +1,33 @@
+// A new chart record: defaults, the current moment, and its first computation.
+#include "chart/qzdoc.h"
+
+#include "chart/compute.h"
+
+namespace qz::chart {
+
+bool CQZDoc::OnNewDocument() {
+    NewDocumentAt(std::time(nullptr));
+    return true;
+}
+
+void CQZDoc::NewDocumentAt(std::time_t now) {
+    *this = CQZDoc();
+    std::tm local{};
+    localtime_r(&now, &local);
+    m_natal.nYear = local.tm_year + 1900;
+    m_natal.nMonth = local.tm_mon + 1;
+    m_natal.nDay = local.tm_mday;
+    m_natal.nHour = local.tm_hour;
+    m_natal.nMinute = local.tm_min;
+    m_natal.nSecond = local.tm_sec > 59 ? 59 : local.tm_sec;  // a leap second stays in range
+    m_natal.nDst = 0;
+    m_natal.nLmt = 0;
+    m_natal.nEra = 0;
+    m_transit = m_natal;
+    m_transitPlace = m_natalPlace;
+    m_strTransitPlace = m_strPlace;
+    m_tCreated = static_cast<std::int64_t>(now);
+    ComputeChart(*this);
+}
+
+}  // namespace qz::chart

@@ -1,0 +1,243 @@
+// Sunrise and sunset, the special lagnas, Mandi and Gulika, the shadow points and the sahams.
+#include "chart/special.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "chart/moment.h"
+
+namespace qz::chart {
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kDegToRad = kPi / 180.0;
+constexpr double kMjdJ2000 = 51544.5;  // JD 2451545.0
+constexpr double kDaysPerCentury = 36525.0;
+
+// Operand standing for the fixed point 15 degrees of Cancer in the saham table.
+constexpr int kCancer15 = -1;
+
+struct SahamRule {
+    int a, b, c;  // body indices; value by day C + A - B
+};
+
+// Sahams with a rule, from point 15 on: A, B, C.
+// clang-format off
+constexpr SahamRule kSahams[] = {
+    // A              B              C
+    {kBodyMoon,     kBodySun,      kBodyLagna   },  // Punya
+    {kBodyJupiter,  kBodyMoon,     kBodySun     },  // Gaurava
+    {kBodySaturn,   kBodySun,      kBodyLagna   },  // Rajya
+    {kBodySun,      kBodyMoon,     kBodyLagna   },  // Vidya
+    {kBodyJupiter,  kBodySaturn,   kBodyMercury },  // Sastra
+    {kBodyVenus,    kBodyMars,     kBodyLagna   },  // Sraddha
+    {kBodyJupiter,  kBodyMoon,     kBodyLagna   },  // Putra
+    {kCancer15,     kBodySaturn,   kBodyLagna   },  // Jalapatha
+    {kBodyMars,     kBodyMercury,  kBodyLagna   },  // Karma
+    {kBodyMoon,     kBodyMercury,  kBodyLagna   },  // Vanik
+    {kBodyMars,     kBodySaturn,   kBodyMercury },  // Jadya
+    {kBodyJupiter,  kBodyMars,     kBodyLagna   },  // Kali
+    {kBodyVenus,    kBodySun,      kBodyLagna   },  // Paradara
+    {kBodyVenus,    kBodySaturn,   kBodyLagna   },  // Vivaha
+};
+// clang-format on
+constexpr int kFirstSaham = 15;
+
+double Frac(double x) {
+    return x - std::floor(x);
+}
+
+// Degrees reduced to [0, 360). Rounding can carry x - floor(x) of a tiny negative to exactly 1, which
+// would give 360 and a thirteenth sign, so that case is folded back to 0.
+double Circle(double deg) {
+    const double r = 360.0 * Frac(deg / 360.0);
+    return r >= 360.0 ? 0.0 : r;
+}
+
+// Truncation to 0..n-1 for a value that is mathematically below n.
+int TruncBelow(double x, int n) {
+    return std::clamp(static_cast<int>(x), 0, n - 1);
+}
+
+double CenturiesOfMjd(double mjd) {
+    return (mjd + 2400000.5 - 2451545.0) / kDaysPerCentury;
+}
+
+int Weekday(int w) {
+    return ((w % 7) + 7) % 7;
+}
+
+// Ascendant's sidereal longitude at a moment of universal time, with that moment's ayanamsa.
+double AscendantAt(astro::BodyPosition& work, double mjd, double eastLon, double lat, int ayanamsaType) {
+    const double t = (mjd - kMjdJ2000) / kDaysPerCentury;
+    astro::Ephemeris().dAyanamsa = astro::CalcAyanamsa(ayanamsaType, t);
+    astro::CalcAscendant(work, t, eastLon, lat);
+    return work.dLon;
+}
+
+}  // namespace
+
+SunriseSunset SunriseAndSunset(astro::BodyPosition& work, double noonMjd, double eastLon, double lat) {
+    const double n = noonMjd - eastLon / 360.0;  // local mean noon, universal time
+    const double t = CenturiesOfMjd(n);
+    const double meanLon = Circle(280.4660694 + 36000.76981 * t + 0.0003025 * t * t);
+    astro::CalcSun(work, t);
+
+    // Equation of time: the true Sun crosses the meridian (alpha - L0) / 360 days after the mean one.
+    double u = work.dRA - meanLon;
+    if (u > 180.0) u -= 360.0;
+    if (u <= -180.0) u += 360.0;
+    const double f = u / 360.0;
+
+    const double decl = work.dDecl * kDegToRad;
+    const double phi = lat * kDegToRad;
+    const double cosH = -std::sin(decl) * std::sin(phi) / (std::cos(decl) * std::cos(phi));
+    const double halfArc =
+        (cosH > 1.0 || cosH < -1.0 || std::isnan(cosH)) ? 0.25 : std::acos(cosH) / (2.0 * kPi);
+    return SunriseSunset{n + f - halfArc, n + f + halfArc};
+}
+
+SunTimes ComputeSunTimes(astro::BodyPosition& work, double localMjd, bool day, double eastLon, double lat,
+                         int ayanamsaType) {
+    astro::EphemerisState& eph = astro::Ephemeris();
+    const double savedAyanamsa = eph.dAyanamsa;
+
+    SunTimes sun;
+    const double e = std::floor(localMjd);
+    if (day) {
+        const SunriseSunset today = SunriseAndSunset(work, e + 0.5, eastLon, lat);
+        sun.dSunrise = today.dSunrise;
+        sun.dSunset = today.dSunset;
+        sun.dDayStart = today.dSunrise;
+    } else {
+        // The night runs from the sunset of day N0 to the sunrise of day N1 = N0 + 1.
+        const double n1 = localMjd - e >= 0.5 ? e + 1.5 : e + 0.5;
+        const SunriseSunset ending = SunriseAndSunset(work, n1, eastLon, lat);
+        const SunriseSunset began = SunriseAndSunset(work, n1 - 1.0, eastLon, lat);
+        sun.dSunrise = ending.dSunrise;
+        sun.dSunset = began.dSunset;
+        sun.dDayStart = began.dSunrise;
+    }
+
+    const double t = CenturiesOfMjd(sun.dDayStart);
+    eph.dAyanamsa = astro::CalcAyanamsa(ayanamsaType, t);
+    astro::CalcSun(work, t);
+    sun.dSunLon = work.dLon;
+
+    eph.dAyanamsa = savedAyanamsa;
+    return sun;
+}
+
+int SaturnPart(int weekday, bool day) {
+    const int w = Weekday(weekday);
+    return day ? 6 - w : (9 - w) % 7;
+}
+
+UpagrahaMoments MandiGulikaMoments(const SunTimes& sun, double localMjd, int weekday, bool day) {
+    int w = Weekday(weekday);
+    if (!day && localMjd - std::floor(localMjd) < 0.5) w = (w + 6) % 7;  // before dawn: the previous night
+    const int j = SaturnPart(w, day);
+    const double start = day ? sun.dSunrise : sun.dSunset;
+    const double part = (day ? sun.dSunset - sun.dSunrise : sun.dSunrise - sun.dSunset) / 8.0;
+    return UpagrahaMoments{start + j * part, start + (j + 0.5) * part};
+}
+
+double SriLagna(double lagna, double moon) {
+    return Circle(360.0 * (lagna / 360.0 + Frac(moon * 3.0 / 40.0)));
+}
+
+double SahamLongitude(double a, double b, double c, bool day) {
+    const double x = day ? a : b;  // the point counted to
+    const double y = day ? b : a;  // the point subtracted
+    double value = Circle(c + x - y);
+    if (Frac((x - c) / 360.0 + 2.0) > Frac((x - y) / 360.0 + 2.0)) value = Circle(value + 30.0);
+    return value;
+}
+
+void SetPointPosition(SpecialPoint& point, double lon, int lagnaSign, int moonSign, int sunSign,
+                      int lagnaNavSign) {
+    const int sign = TruncBelow(lon / 30.0, 12);
+    const double minutes = Frac(lon) * 60.0;
+    const int navSign = TruncBelow(360.0 * Frac(lon / 40.0) / 30.0, 12);
+    point.dLon = lon;
+    point.nSign = static_cast<std::uint8_t>(sign);
+    point.nHouse = static_cast<std::uint8_t>((sign - lagnaSign + 24) % 12);
+    point.nHouseFromMoon = static_cast<std::uint8_t>((sign - moonSign + 24) % 12);
+    point.nHouseFromSun = static_cast<std::uint8_t>((sign - sunSign + 24) % 12);
+    point.nDeg = static_cast<std::uint8_t>(TruncBelow(Frac(lon / 30.0) * 30.0, 30));
+    point.nMin = static_cast<std::uint8_t>(TruncBelow(minutes, 60));
+    point.dSec = Frac(minutes) * 60.0;
+    point.nNavSign = static_cast<std::uint8_t>(navSign);
+    point.nNavHouse = static_cast<std::uint8_t>((navSign - lagnaNavSign + 24) % 12);
+    point.nNakshatra = static_cast<std::uint8_t>(TruncBelow(lon * 0.075, 27));
+    point.nPada = static_cast<std::uint8_t>(TruncBelow(Frac(lon * 0.075) * 4.0, 4));
+}
+
+void ComputeSunAndSpecialLagnas(CQZDoc& doc, int chart) {
+    const bool natal = chart != 0;
+    const int k = natal ? 1 : 0;
+    const MomentData& moment = natal ? doc.m_natal : doc.m_transit;
+    const PlaceData& place = natal ? doc.m_natalPlace : doc.m_transitPlace;
+    const bool day = (natal ? doc.m_bDayBirth : doc.m_bTransitDay) != 0;
+    SunTimes& sun = natal ? doc.m_natalSun : doc.m_transitSun;
+    const double eastLon = PlaceLongitude(place);
+    const double lat = PlaceLatitude(place);
+    astro::BodyPosition& work = doc.m_bodies[kBodyWork];
+
+    astro::EphemerisState& eph = astro::Ephemeris();
+    const double savedAyanamsa = eph.dAyanamsa;
+
+    sun = ComputeSunTimes(work, moment.dMjd, day, eastLon, lat, doc.m_nAyanamsaType);
+
+    // Bhava, Hora and Ghati Lagna rise from the Sun's place at sunrise at one, two and five circles a day.
+    const double t = moment.dMjd - sun.dDayStart - moment.dZone / 24.0;
+    const double sunTurns = sun.dSunLon / 360.0;
+    double lon[6];
+    lon[0] = Circle(360.0 * Frac(sunTurns + t));
+    lon[1] = Circle(360.0 * Frac(sunTurns + 2.0 * t));
+    lon[2] = Circle(360.0 * Frac(sunTurns + 5.0 * t));
+    lon[3] = SriLagna(doc.m_bodies[kBodyLagna].aCharts[k].dLon, doc.m_bodies[kBodyMoon].aCharts[k].dLon);
+
+    const UpagrahaMoments moments = MandiGulikaMoments(sun, moment.dMjd, moment.nWeekday, day);
+    lon[4] = AscendantAt(work, moments.dMandi, eastLon, lat, doc.m_nAyanamsaType);
+    lon[5] = AscendantAt(work, moments.dGulika, eastLon, lat, doc.m_nAyanamsaType);
+
+    for (int i = 0; i < 6; ++i) doc.m_bodies[kBodyBhavaLagna + i].aCharts[k].dLon = lon[i];
+    eph.dAyanamsa = savedAyanamsa;
+}
+
+void ComputeSpecialPoints(CQZDoc& doc) {
+    double d1[kBodySaturn + 1];
+    for (int b = 0; b <= kBodySaturn; ++b) d1[b] = doc.m_bodies[b].aCharts[1].dLon;
+
+    double lon[kPointCount] = {};
+    for (int i = 0; i < 6; ++i) lon[i] = doc.m_bodies[kBodyBhavaLagna + i].aCharts[1].dLon;
+
+    // The five shadow points (aprakasa grahas) from the Sun.
+    const double dhuma = Circle(d1[kBodySun] + 133.333333333);
+    const double vyatipata = Circle(360.0 - dhuma);
+    const double parivesha = Circle(vyatipata + 180.0);
+    lon[6] = dhuma;
+    lon[7] = vyatipata;
+    lon[8] = parivesha;
+    lon[9] = Circle(360.0 - parivesha);
+    lon[10] = Circle(d1[kBodySun] - 30.0);
+
+    const bool day = doc.m_bDayBirth != 0;
+    for (int i = 0; i < static_cast<int>(std::size(kSahams)); ++i) {
+        const SahamRule& rule = kSahams[i];
+        const double a = rule.a == kCancer15 ? 105.0 : d1[rule.a];
+        lon[kFirstSaham + i] = SahamLongitude(a, d1[rule.b], d1[rule.c], day);
+    }
+    // Kala, Mrityu, Arthaprahara, Yamaghantaka and the sahams after Vivaha have no rule: they stay at 0.
+
+    const int lagnaSign = doc.m_bodies[kBodyLagna].nSign;
+    const int moonSign = doc.m_bodies[kBodyMoon].nSign;
+    const int sunSign = doc.m_bodies[kBodySun].nSign;
+    const int lagnaNavSign = doc.m_bodies[kBodyLagna].nNavSign;
+    for (int i = 0; i < kPointCount; ++i)
+        SetPointPosition(doc.m_points[i], lon[i], lagnaSign, moonSign, sunSign, lagnaNavSign);
+}
+
+}  // namespace qz::chart
