@@ -1,2 +1,117 @@
-// Placeholder until the command-line tool lands.
-int main() { return 0; }
+// qzchart: the command-line face of the chart core. Makes chart files, prints a chart's whole record
+// as JSON and a short summary of a new chart.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "chart/chartfile.h"
+#include "chart/compute.h"
+#include "chart/cp1251.h"
+#include "chart/names.h"
+#include "chart/qzdoc.h"
+#include "cli/options.h"
+#include "cli/record_json.h"
+#include "cli/report_command.h"
+
+namespace {
+
+using namespace qz::chart;
+using namespace qz::cli;
+
+constexpr int kExitFile = 1;
+constexpr int kExitUsage = 2;
+
+void PrintUtf8(const std::string& cp1251) {
+    std::fputs(Cp1251ToUtf8(cp1251).c_str(), stdout);
+}
+
+int Fail(int status, const std::string& message) {
+    std::fprintf(stderr, "qzchart: %s\n", message.c_str());
+    return status;
+}
+
+// A new chart of the present moment with the fields applied, computed.
+CQZDoc NewChart(const ChartOptions& fields) {
+    CQZDoc doc;
+    doc.OnNewDocument();
+    ApplyOptions(fields, doc);
+    ComputeChart(doc);
+    return doc;
+}
+
+void PrintSummary(const CQZDoc& doc) {
+    std::string s = doc.GetName() + " " + doc.GetSecondName() + "\n";
+    s += doc.FormatChartNumber() + "  " + doc.FormatNatalDate() + "  " + doc.FormatNatalPlace() + "\n";
+    s += "Place: " + doc.GetPlace() + "\n";
+    s += "Ayanamsa: " + doc.FormatAyanamsa() + "\n";
+    for (int i = 0; i < kSpeedBodies; ++i) {
+        const CBodyRecord& b = doc.m_bodies[i];
+        char line[160];
+        std::snprintf(line, sizeof line, "%-8s %-12s %2d\xB0%02d'%02d\"  %-18s %d%s\n", BodyName(i),
+                      SignName(b.nSign), b.nDeg, b.nMin, static_cast<int>(b.dSec),
+                      NakshatraName(b.nNakshatra), b.nPada + 1, b.bRetro ? "  R" : "");
+        s += line;
+    }
+    PrintUtf8(s);
+}
+
+int Run(const CommandLine& cl) {
+    switch (cl.command) {
+        case Command::Help:
+            std::fputs(UsageText(), stdout);
+            return 0;
+        case Command::Summary:
+            PrintSummary(NewChart({}));
+            return 0;
+        case Command::New: {
+            const CQZDoc doc = NewChart(cl.fields);
+            const FileResult r = SaveChartFile(cl.file, doc);
+            return r ? 0 : Fail(kExitFile, r.message);
+        }
+        case Command::Json: {
+            CQZDoc doc;
+            if (cl.fromFields) {
+                doc = NewChart(cl.fields);
+            } else if (const FileResult r = LoadChartFile(cl.file, doc); !r) {
+                return Fail(kExitFile, r.message);
+            }
+            std::fputs(ChartJson(doc).c_str(), stdout);
+            return 0;
+        }
+        case Command::Report: {
+            CQZDoc doc;
+            if (cl.fromFields) {
+                doc = NewChart(cl.fields);
+            } else if (const FileResult r = LoadChartFile(cl.file, doc); !r) {
+                return Fail(kExitFile, r.message);
+            }
+            const std::optional<std::string> text = BuildReport(cl.kind, doc);
+            if (!text) {
+                return Fail(kExitUsage, "report: unknown KIND '" + cl.kind + "' (one of " + ReportKinds() + ")");
+            }
+            if (cl.output.empty()) {
+                PrintUtf8(*text);
+                return 0;
+            }
+            // The exact bytes the report window saves: code page 1251 with CR LF line ends.
+            const FileResult w = WriteFileAtomically(cl.output, *text);
+            return w ? 0 : Fail(kExitFile, w.message);
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    CommandLine cl;
+    try {
+        cl = ParseCommandLine(args);
+    } catch (const UsageError& e) {
+        return Fail(kExitUsage, std::string(e.what()) + " (see qzchart --help)");
+    }
+    const int status = Run(cl);
+    if (std::fflush(stdout) != 0) return Fail(kExitFile, "cannot write the output");
+    return status;
+}

@@ -1,0 +1,47 @@
+// A small streaming JSON writer for qzchart: objects and arrays with indentation, texts converted from
+// code page 1251 to UTF-8, doubles with 17 significant digits and non-finite numbers as null.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qz::cli {
+
+class JsonWriter {
+  public:
+    // Objects and arrays are laid out one member per line; a flat one keeps its members on one line.
+    void BeginObject(bool flat = false);
+    void EndObject();
+    void BeginArray(bool flat = false);
+    void EndArray();
+
+    // Inside an object, the key of the next value.
+    JsonWriter& Key(std::string_view key);
+
+    void Int(std::int64_t v);
+    void Double(double v);
+    // A code page 1251 text.
+    void Text(std::string_view cp1251);
+
+    const std::string& Str() const { return out_; }
+
+  private:
+    struct Frame {
+        bool array;
+        bool flat;
+        int count;
+    };
+    void BeforeValue();
+    void Newline(std::size_t depth);
+
+    std::string out_;
+    std::vector<Frame> stack_;
+    bool afterKey_ = false;
+};
+
+// JSON string literal (with quotes) of a UTF-8 text.
+std::string JsonQuote(std::string_view utf8);
+
+}  // namespace qz::cli

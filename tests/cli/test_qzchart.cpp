@@ -1,0 +1,275 @@
+// qzchart as a user runs it: command lines with their exit status, standard output and errors.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+    int status = -1;
+    std::string out, err;
+};
+
+fs::path Scratch() {
+    static const fs::path dir = [] {
+        const fs::path p = fs::temp_directory_path() / ("qz_cli_" + std::to_string(::getpid()));
+        fs::remove_all(p);
+        fs::create_directories(p);
+        return p;
+    }();
+    return dir;
+}
+
+class ScratchCleanup : public ::testing::Environment {
+  public:
+    void TearDown() override { fs::remove_all(Scratch()); }
+};
+const auto* const kCleanup = ::testing::AddGlobalTestEnvironment(new ScratchCleanup);
+
+std::string Slurp(const fs::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    std::ostringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+std::string Quote(const std::string& arg) {
+    std::string q = "'";
+    for (const char c : arg) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+Outcome RunQzchart(const std::vector<std::string>& args) {
+    std::string cmd = Quote(QZCHART_PATH);
+    const fs::path out = Scratch() / "stdout", err = Scratch() / "stderr";
+    // Appended piece by piece: GCC 12 warns falsely on chained operator+ of strings.
+    for (const std::string& a : args) {
+        cmd += ' ';
+        cmd += Quote(a);
+    }
+    cmd += " >";
+    cmd += Quote(out.string());
+    cmd += " 2>";
+    cmd += Quote(err.string());
+    cmd += " </dev/null";
+    const int raw = std::system(cmd.c_str());
+    Outcome o;
+    o.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    o.out = Slurp(out);
+    o.err = Slurp(err);
+    return o;
+}
+
+bool Contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+// The record of a fixed chart, without the creation stamp (which follows the clock).
+std::string WithoutStamp(const std::string& json) {
+    std::istringstream in(json);
+    std::string line, kept;
+    while (std::getline(in, line)) {
+        if (!Contains(line, "\"m_tCreated\"")) kept += line + "\n";
+    }
+    return kept;
+}
+
+TEST(CliCommands, StatusOutputAndErrors) {
+    const fs::path cut = Scratch() / "cut.ast";
+    const fs::path good = Scratch() / "good.ast";
+    ASSERT_EQ(RunQzchart({"new", "--date", "1990-07-15", "--time", "13:45", "-o", good.string()}).status, 0);
+    const std::string goodBytes = Slurp(good);
+    std::ofstream(cut, std::ios::binary) << goodBytes.substr(0, 40);
+
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string out;  // expected part of standard output ("" for none)
+        std::string err;  // the expected error line ("" for none)
+    };
+    const std::string missing = (Scratch() / "missing.ast").string();
+    const Case cases[] = {
+        {{}, 0, "CHART No. 1  ", ""},
+        {{"--help"}, 0, "qzchart json --new [FIELDS]", ""},
+        {{"json", "--new", "--date", "2000-13-01"}, 2, "", "qzchart: --date: month 13 is outside 1..12"},
+        {{"json", "--new", "--date", "2000-01-00"}, 2, "", "qzchart: --date: day 0 is outside 1..31"},
+        {{"json", "--new", "--date", "10000-01-01"}, 2, "", "qzchart: --date: year 10000 is outside 1..9999"},
+        {{"json", "--new", "--date", "1.1.2000"},
+         2,
+         "",
+         "qzchart: --date: expected YYYY-MM-DD (got '1.1.2000')"},
+        {{"json", "--new", "--time", "24:00"}, 2, "", "qzchart: --time: hour 24 is outside 0..23"},
+        {{"json", "--new", "--time", "12:00:60"}, 2, "", "qzchart: --time: second 60 is outside 0..59"},
+        {{"json", "--new", "--lat", "90n00"}, 2, "", "qzchart: --lat: degrees 90 is outside 0..89"},
+        {{"json", "--new", "--lat", "55n60"}, 2, "", "qzchart: --lat: minutes 60 is outside 0..59"},
+        {{"json", "--new", "--lat", "55e45"},
+         2,
+         "",
+         "qzchart: --lat: expected degrees, n or s, two digits of minutes, as 55n45 (got '55e45')"},
+        {{"json", "--new", "--transit-lon", "180w00"},
+         2,
+         "",
+         "qzchart: --transit-lon: degrees 180 is outside 0..179"},
+        {{"json", "--new", "--zone", "12.5"}, 2, "", "qzchart: --zone: 12.5 is outside 0..12"},
+        {{"json", "--new", "--gender", "3"}, 2, "", "qzchart: --gender: 3 is outside 0..2"},
+        {{"json", "--new", "--type", "x"}, 2, "", "qzchart: --type: 'x' is not a whole number"},
+        {{"json", "--new", "--chart-number", "1000000001"},
+         2,
+         "",
+         "qzchart: --chart-number: 1000000001 is outside 0..1000000000"},
+        {{"json", "--new", "--period", "-1"}, 2, "", "qzchart: --period: -1 is outside 0..10000000"},
+        {{"json", "--new", "--name", std::string(31, 'a')},
+         2,
+         "",
+         "qzchart: --name: at most 30 characters (got 31)"},
+        {{"json", "--new", "--name"}, 2, "", "qzchart: --name: missing value"},
+        {{"json", "--new", "--frobnicate"}, 2, "", "qzchart: unknown option '--frobnicate'"},
+        {{"frobnicate"}, 2, "", "qzchart: unknown command 'frobnicate'"},
+        {{"new", "--name", "A"}, 2, "", "qzchart: new: missing -o FILE.ast"},
+        {{"json"}, 2, "", "qzchart: json: missing FILE.ast or --new"},
+        {{"json", missing}, 1, "", "qzchart: cannot read \"" + missing + "\": No such file or directory"},
+        {{"json", cut.string()},
+         1,
+         "",
+         "qzchart: cannot load \"" + cut.string() +
+             "\": field 7 (m_natal.nHour) at byte 38: the file ends "
+             "early (4 bytes needed, 2 left)"},
+        {{"new", "-o", (Scratch() / "no" / "x.ast").string()},
+         1,
+         "",
+         "qzchart: cannot save \"" + (Scratch() / "no" / "x.ast").string() + "\": No such file or directory"},
+        // Each field is checked against its own range only: 31 February passes.
+        {{"json", "--new", "--date", "2001-02-31", "--zone", "5.5", "--lat", "33s52", "--lon", "151e13"},
+         0,
+         "\"nDay\": 31",
+         ""},
+    };
+    for (const Case& c : cases) {
+        std::string line;
+        for (const auto& a : c.args) line += " " + a;
+        const Outcome o = RunQzchart(c.args);
+        EXPECT_EQ(o.status, c.status) << line << "\n" << o.err;
+        if (c.out.empty()) {
+            EXPECT_EQ(o.out, "") << line;
+        } else {
+            EXPECT_TRUE(Contains(o.out, c.out)) << line << "\n" << o.out.substr(0, 400);
+        }
+        if (c.err.empty()) {
+            EXPECT_EQ(o.err, "") << line;
+        } else {
+            // One line naming what was wrong, with the pointer to the help for a bad command line.
+            EXPECT_EQ(o.err.rfind(c.err, 0), 0u) << line << "\n" << o.err;
+            EXPECT_EQ(o.err.find('\n'), o.err.size() - 1) << line << "\n" << o.err;
+        }
+    }
+    EXPECT_EQ(Slurp(good), goodBytes) << "a failed command must not touch other files";
+}
+
+TEST(CliCommands, RefusedFieldWritesNothing) {
+    const fs::path file = Scratch() / "refused.ast";
+    EXPECT_EQ(RunQzchart({"new", "--date", "2000-02-30", "--lat", "95n00", "-o", file.string()}).status, 2);
+    EXPECT_FALSE(fs::exists(file));
+}
+
+TEST(CliJson, DefaultChart) {
+    const Outcome o = RunQzchart({"json", "--new"});
+    ASSERT_EQ(o.status, 0) << o.err;
+    const char* expected[] = {
+        "\"m_strName\": \"Current\",",
+        "\"m_strSecondName\": \"Event\",",
+        "\"m_strPlace\": \"Vladivostok\",",
+        "\"m_strTransitName\": \"Default New Transit\",",
+        "\"m_strTransitPlace\": \"Vladivostok\",",
+        "\"m_natalPlace\": {\n    \"nPlaceIndex\": 2,\n    \"nLatDeg\": 43,\n    \"nLatMin\": 8,\n    "
+        "\"nLonDeg\": "
+        "131,\n    \"nLonMin\": 54,\n    \"bWest\": 0,\n    \"bSouth\": 0,\n    \"fZone\": 10\n  },",
+        "\"m_nChartNumber\": 1,",
+        "\"m_dPeriodDays\": 30,",
+        "\"m_nAyanamsaType\": 1,",
+        "\"m_nYearType\": 1,",
+        "\"m_dYearLength\": 360,",
+    };
+    for (const char* e : expected) EXPECT_TRUE(Contains(o.out, e)) << e;
+    EXPECT_EQ(o.out.substr(0, 2), "{\n");
+    EXPECT_EQ(o.out.substr(o.out.size() - 2), "}\n");
+}
+
+TEST(CliJson, FieldsReachTheRecord) {
+    const std::vector<std::string> fields = {
+        "--name",          "Анна \"A\"", "--second-name",  "Test",
+        "--place",         "Москва",     "--lat",          "55n46",
+        "--date",          "44-03-15",   "--bc",           "--time",
+        "12:00",           "--dst",      "--gender",       "2",
+        "--type",          "16",         "--ayanamsa",     "2",
+        "--year-type",     "0",          "--chart-number", "7",
+        "--period",        "12.5",       "--notes",        "line1\nline2",
+        "--transit-date",  "2000-01-01", "--transit-time", "12:00:00",
+        "--transit-lon",   "118w15",     "--transit-zone", "8",
+        "--transit-place", "Los Angeles"};
+    std::vector<std::string> args = {"json", "--new"};
+    args.insert(args.end(), fields.begin(), fields.end());
+    const Outcome o = RunQzchart(args);
+    ASSERT_EQ(o.status, 0) << o.err;
+    const char* expected[] = {
+        "\"m_strName\": \"Анна \\\"A\\\"\",",
+        "\"m_strPlace\": \"Москва\",",
+        "\"m_strTransitPlace\": \"Los Angeles\",",
+        "\"m_strNotes\": \"line1\\nline2\",",
+        // Moscow's row, with the latitude minutes given explicitly.
+        "\"m_natalPlace\": {\n    \"nPlaceIndex\": 0,\n    \"nLatDeg\": 55,\n    \"nLatMin\": 46,\n    "
+        "\"nLonDeg\": "
+        "37,\n    \"nLonMin\": 35,\n    \"bWest\": 0,\n    \"bSouth\": 0,\n    \"fZone\": 3\n  },",
+        // The transit starts from the birth place and takes its own longitude and zone; the computation
+        // makes a western zone negative.
+        "\"m_transitPlace\": {\n    \"nPlaceIndex\": -1,\n    \"nLatDeg\": 55,\n    \"nLatMin\": 46,\n    "
+        "\"nLonDeg\": 118,\n    \"nLonMin\": 15,\n    \"bWest\": 1,\n    \"bSouth\": 0,\n    \"fZone\": -8\n "
+        " },",
+        "\"m_natal\": {\n    \"nYear\": 44,\n    \"nMonth\": 3,\n    \"nDay\": 15,\n    \"nHour\": 12,\n    "
+        "\"nMinute\": 0,\n    \"nSecond\": 0,",
+        "\"nDst\": 1,\n    \"nLmt\": 0,\n    \"nEra\": 1\n  },\n  \"m_transit\": {\n    \"nYear\": 2000,",
+        "\"m_nGender\": 2,",
+        "\"m_nPersonType\": 16,",
+        "\"m_nAyanamsaType\": 2,",
+        "\"m_nYearType\": 0,",
+        "\"m_nChartNumber\": 7,",
+        "\"m_dPeriodDays\": 12.5,",
+    };
+    for (const char* e : expected) EXPECT_TRUE(Contains(o.out, e)) << e;
+
+    // The same fields through a file give the same record.
+    const fs::path file = Scratch() / "fields.ast";
+    std::vector<std::string> make = {"new"};
+    make.insert(make.end(), fields.begin(), fields.end());
+    make.insert(make.end(), {"-o", file.string()});
+    ASSERT_EQ(RunQzchart(make).status, 0);
+    const Outcome loaded = RunQzchart({"json", file.string()});
+    ASSERT_EQ(loaded.status, 0) << loaded.err;
+    EXPECT_EQ(WithoutStamp(loaded.out), WithoutStamp(o.out));
+}
+
+TEST(CliJson, NonFiniteNumbersAreNull) {
+    // A chart file from elsewhere whose birth zone is not a number.
+    const fs::path file = Scratch() / "nan.ast";
+    ASSERT_EQ(RunQzchart({"new", "--name", "", "--second-name", "", "-o", file.string()}).status, 0);
+    std::string bytes = Slurp(file);
+    // Texts: empty name and second name, "Vladivostok"; the zone follows 12 int32 and 7 bytes.
+    const std::size_t zone = 1 + 1 + 12 + 48 + 7;
+    const unsigned char nan[4] = {0x00, 0x00, 0xC0, 0x7F};
+    bytes.replace(zone, 4, reinterpret_cast<const char*>(nan), 4);
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+    const Outcome o = RunQzchart({"json", file.string()});
+    ASSERT_EQ(o.status, 0) << o.err;
+    EXPECT_TRUE(Contains(o.out, "\"fZone\": null\n"));
+    EXPECT_FALSE(Contains(o.out, "nan"));
+}
+
+}  // namespace
