@@ -1,5 +1,6 @@
 // Sine, cosine and arc tangent for the engine's series, within about one unit in the last place of the
-// C library's results for the arguments the series produce (|x| below 1e5 radians). They take a third
+// C library's results for the arguments the series produce (|x| below 1e5 radians; larger ones are
+// handed to the library). They take a third
 // of the library's time: the series evaluate about a hundred of them per moment.
 //
 // The kernels are the classic minimax polynomials of fdlibm (Sun Microsystems, 1993) on [-pi/4, pi/4]
@@ -33,8 +34,13 @@ inline double CosKernel(double z) {
 
 }  // namespace detail
 
-// sin x and cos x together.
+// sin x and cos x together. Arguments beyond the reduction's range (or not finite) go to the library.
 inline void SinCos(double x, double& s, double& c) {
+    if (!(std::fabs(x) < 1e5)) {
+        s = std::sin(x);
+        c = std::cos(x);
+        return;
+    }
     constexpr double twoOverPi = 6.36619772367581382433e-01;
     constexpr double pio2hi = 1.57079632673412561417e+00;  // first 33 bits of pi/2
     constexpr double pio2lo = 6.07710050650619224932e-11;  // pi/2 - pio2hi

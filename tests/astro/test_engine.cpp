@@ -76,6 +76,12 @@ TEST(EngineHelpers, FastTrigMatchesTheLibrary) {
     const struct { double y, x; } special[] = {{0, 1}, {0, -1}, {-0.0, -1}, {1, 0}, {-1, 0}, {0, 0}, {1e-300, -1}, {1e300, 1}};
     for (const auto& c : special) EXPECT_DOUBLE_EQ(fast::Atan2(c.y, c.x), std::atan2(c.y, c.x)) << c.y << " " << c.x;
     EXPECT_DOUBLE_EQ(fast::Atan(HUGE_VAL), std::atan(HUGE_VAL));
+    // Beyond the reduction's range, and for values that are not numbers, the library's answer.
+    for (double x : {1e5, -3e77, 1e300}) {
+        EXPECT_EQ(fast::Sin(x), std::sin(x));
+        EXPECT_EQ(fast::Cos(x), std::cos(x));
+    }
+    EXPECT_TRUE(std::isnan(fast::Sin(NAN)));
 }
 
 TEST(EngineFrames, MeanObliquity) {
