@@ -11,6 +11,7 @@
 #include "chart/qzdoc.h"
 #include "cli/options.h"
 #include "cli/record_json.h"
+#include "cli/render_command.h"
 #include "cli/report_command.h"
 
 namespace {
@@ -105,6 +106,7 @@ int Run(const CommandLine& cl) {
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
+    if (!args.empty() && args[0] == "render") return RunRender(std::span<const std::string>(args).subspan(1));
     CommandLine cl;
     try {
         cl = ParseCommandLine(args);

@@ -1,0 +1,48 @@
+// The circle chart page: the natal wheel with its nakshatra ring, sign elements, ruler diagram, house
+// numbers and aspect arcs, the natal and transit data lines, the small transit wheel and the side tables;
+// and the wheel primitives (radial line, body marker, house numbers) the varga wheels share.
+#pragma once
+
+#include <string>
+
+#include "chart/qzdoc.h"
+#include "drawing/canvas.h"
+
+namespace qz::drawing {
+
+// Display mode 0: the whole circle chart page.
+void DrawCirclePage(Canvas& dc, const chart::CQZDoc& doc);
+
+// The natal wheel in the square of side 4a with top-left corner (left, top); centre (left + 2a, top - 2a)
+// and outer sign circle of radius 2a. The page uses a = 300 at (150, -150).
+void DrawCircleChart(Canvas& dc, const chart::CQZDoc& doc, int a, int left, int top);
+
+// A small wheel of radius c for chart entry e (0 transit, 1..24 D-1 .. D-150) in the square
+// (left, top) - (left + 2c, top - 2c): three rings, sign labels and house numbers (for the D-2 only its
+// two halves) and bodies 9..0. Leaves the background colour white.
+void DrawVargaWheel(Canvas& dc, const chart::CQZDoc& doc, int left, int top, int c, const std::string& title,
+                    int e);
+
+// A line from radius R - h to radius R at longitude lon on the wheel centred at (cx, cy), with the
+// current pen.
+void DrawRadialLine(Canvas& dc, int R, int cx, int cy, int h, double lon);
+
+// Body n's marker at longitude lon on a wheel of radius R: a tick from R - 100 to R with the caller's
+// pen, a dot of the body's colour on the circle and its abbreviation in a label circle at R + 66.
+void DrawBodyMarker(Canvas& dc, int n, int R, int cx, int cy, double lon);
+
+// The house numbers 1..12 at radius r, house 1 in the middle of the ascendant's sign; ascSign1 is the
+// ascendant's sign index plus one. Drawn on the caller's background colour.
+void DrawHouseNumbers(Canvas& dc, int r, int cx, int cy, int ascSign1);
+
+// An element symbol of half-size s at (x, y): types 1 triangle, 2 square without its upper-right
+// quarter, 3 circle, 4 square, white inside; types 5..8 the same shapes filled black.
+void DrawSignSymbol(Canvas& dc, int s, int x, int y, int type);
+
+// An aspect from the body at lonFrom to the body at lonTo on the circle of radius R: type 0 green
+// (mutual between a benefic and a malefic), 1 navy (from a malefic), 2 red (from a benefic), each with
+// an arrowhead at lonTo; 3 a dotted sign aspect without one. The arc takes the shorter way round and
+// bows towards the centre; bodies in exact opposition are joined by a straight diameter.
+void DrawAspectArc(Canvas& dc, int type, int R, int cx, int cy, double lonFrom, double lonTo);
+
+}  // namespace qz::drawing

@@ -1,0 +1,331 @@
+// The side panels of the circle and square chart pages.
+#include "drawing/tables.h"
+
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <optional>
+#include <string>
+
+#include "astro/ephemeris.h"
+#include "chart/moment.h"
+#include "chart/names.h"
+#include "drawing/square.h"
+#include "reports/dasa.h"
+
+namespace qz::drawing {
+
+namespace {
+
+constexpr Color kPanelYellow = Rgb(255, 255, 220);
+constexpr Color kMaroon = Rgb(127, 0, 0);
+constexpr Color kNavy = Rgb(0, 0, 127);
+constexpr Color kRed = Rgb(255, 0, 0);
+constexpr int kRow = 50;  // distance between the rows of every panel
+
+// The degree sign of code page 1251.
+#define QZ_DEG "\xB0"
+
+std::string Printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string Printf(const char* format, ...) {
+    char buf[256];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(buf, sizeof buf, format, args);
+    va_end(args);
+    return buf;
+}
+
+// Selects pens and colours for one panel and gives back, at its end, what was selected before.
+class PanelState {
+  public:
+    explicit PanelState(Canvas& dc) : dc_(dc) {}
+    ~PanelState() {
+        if (pen_) dc_.SetPen(*pen_);
+        if (text_) dc_.SetTextColor(*text_);
+        if (bk_) dc_.SetBkColor(*bk_);
+    }
+    PanelState(const PanelState&) = delete;
+    PanelState& operator=(const PanelState&) = delete;
+
+    void SetPen(const Pen& pen) { Keep(pen_, dc_.SetPen(pen)); }
+    void SetTextColor(Color color) { Keep(text_, dc_.SetTextColor(color)); }
+    void SetBkColor(Color color) { Keep(bk_, dc_.SetBkColor(color)); }
+
+  private:
+    template <typename T>
+    static void Keep(std::optional<T>& slot, const T& previous) {
+        if (!slot) slot = previous;
+    }
+    Canvas& dc_;
+    std::optional<Pen> pen_;
+    std::optional<Color> text_;
+    std::optional<Color> bk_;
+};
+
+// The panel's light yellow rectangle, outlined with the current pen; the current brush is kept.
+void PanelRect(Canvas& dc, int left, int top, int right, int bottom) {
+    const Brush previous = dc.SetBrush(SolidBrush(kPanelYellow));
+    dc.Rectangle(left, top, right, bottom);
+    dc.SetBrush(previous);
+}
+
+void Line(Canvas& dc, int x1, int y1, int x2, int y2) {
+    dc.MoveTo(x1, y1);
+    dc.LineTo(x2, y2);
+}
+
+// Abbreviation of the Vimsottari lord of nakshatra n.
+const char* NakshatraLordCode(int n) {
+    return chart::BodyCode(reports::kVimsottariLord[((n % 9) + 9) % 9]);
+}
+
+// Abbreviation of the lord of a sign.
+const char* SignLordCode(int sign) {
+    return chart::BodyCode(chart::kSigns[static_cast<std::size_t>(((sign % 12) + 12) % 12)].ruler);
+}
+
+// One position row of a body (CBodyRecord) or a special point (SpecialPoint): both carry the same
+// position fields. `retro` is the retrograde column's text, or null for a table without that column.
+template <typename Record>
+void PositionRow(Canvas& dc, const Record& r, const char* name, const char* code, const char* retro, int x,
+                 int y) {
+    std::string lon = Printf("%s %2d" QZ_DEG "%02d'%02.1f\" ", chart::SignCode(r.nSign),
+                             static_cast<int>(r.nDeg), static_cast<int>(r.nMin), r.dSec);
+    if (retro != nullptr) lon += retro;
+    dc.TextOut(x, y, name);
+    dc.TextOut(x + 160, y, code);
+    dc.TextOut(x + 240, y, lon);
+    dc.TextOut(x + 560, y, Printf("H%02d", r.nHouse + 1));
+    dc.TextOut(x + 660, y, chart::SignCode(r.nNavSign));
+    dc.TextOut(x + 760, y, chart::NakshatraCode(r.nNakshatra));
+    dc.TextOut(x + 850, y, Printf("Z%02d(%s)", r.nNakshatra + 1, NakshatraLordCode(r.nNakshatra)));
+    dc.TextOut(x + 1000, y, Printf("P%d(%s)", r.nPada + 1, SignLordCode(r.nNavSign)));
+}
+
+void BodyRow(Canvas& dc, const chart::CQZDoc& doc, int body, int x, int y) {
+    const chart::CBodyRecord& b = doc.m_bodies[body];
+    PositionRow(dc, b, chart::BodyName(body), chart::BodyCode(body), b.bRetro ? "R" : " ", x, y);
+}
+
+void PointRow(Canvas& dc, const chart::CQZDoc& doc, int point, int x, int y) {
+    PositionRow(dc, doc.m_points[point], chart::PointName(point), chart::PointCode(point), nullptr, x, y);
+}
+
+std::string FormatDate(double mjd) {
+    const chart::CalendarDate d = chart::MjdToCalendar(mjd);
+    return Printf("%02d.%02d.%04d", d.day, d.month, d.year);
+}
+
+}  // namespace
+
+void DrawPositionsTable(Canvas& dc, const chart::CQZDoc& doc, int x, int y) {
+    PanelState state(dc);
+    PanelRect(dc, x - 10, y + 10, x + 1140, y - 700);
+    // Lagna, Sun and Moon | the planets and nodes | Uranus, Neptune and Pluto.
+    for (const int dy : {45, 195, 545}) Line(dc, x - 10, y - dy, x + 1140, y - dy);
+
+    state.SetBkColor(kPanelYellow);
+    state.SetTextColor(kMaroon);
+    struct Header {
+        int dx;
+        const char* text;
+    };
+    static constexpr Header kHeader[] = {
+        {0, "Planet"}, {160, "Pl"},       {240, "Longitude"}, {560, "Hm"},
+        {660, "Nav"},  {760, "Naksatra"}, {1000, "Pada"},
+    };
+    for (const Header& h : kHeader) dc.TextOut(x + h.dx, y, h.text);
+
+    state.SetTextColor(kBlack);
+    for (int body = chart::kBodyLagna; body <= chart::kBodyPluto; ++body)
+        BodyRow(dc, doc, body, x, y - kRow * (body + 1));
+}
+
+void DrawUpagrahaTable(Canvas& dc, const chart::CQZDoc& doc, int x, int y) {
+    PanelState state(dc);
+    PanelRect(dc, x - 10, y + 10, x + 1140, y - 480);
+    state.SetBkColor(kPanelYellow);
+    state.SetTextColor(kBlack);
+    for (int i = 0; i < 9; ++i) PointRow(dc, doc, 6 + i, x, y - kRow * i);
+}
+
+void DrawSpecialPointsTable(Canvas& dc, const chart::CQZDoc& doc, int x, int y) {
+    PanelState state(dc);
+    PanelRect(dc, x - 10, y + 10, x + 1140, y - 1000);
+    state.SetBkColor(kPanelYellow);
+    state.SetTextColor(kBlack);
+    for (int i = 0; i < 6; ++i) BodyRow(dc, doc, chart::kBodyBhavaLagna + i, x, y - kRow * i);
+    Line(dc, x - 10, y - 295, x + 1140, y - 295);
+    for (int i = 0; i < 14; ++i) PointRow(dc, doc, 15 + i, x, y - 300 - kRow * i);
+}
+
+void DrawDasaTable(Canvas& dc, const chart::CQZDoc& doc, int x, int y, int step) {
+    PanelState state(dc);
+    PanelRect(dc, x - 10, y + 10, x + 500, y - 10 * step);
+    state.SetBkColor(kPanelYellow);
+    state.SetTextColor(kMaroon);
+    dc.TextOut(x, y, "Vimsottari Dasa");
+    Line(dc, x - 10, y - 45, x + 500, y - 45);
+
+    state.SetTextColor(kBlack);
+    const reports::DasaPeriods dasas = reports::Dasas(doc);
+    for (int i = 0; i < 9; ++i) {
+        const reports::DasaPeriod& p = dasas[static_cast<std::size_t>(i)];
+        const int row = y - step * (i + 1);
+        dc.TextOut(x, row, chart::BodyCode(reports::kVimsottariLord[p.lord]));
+        dc.TextOut(x + 65, row, FormatDate(p.start));
+        dc.TextOut(x + 250, row, " - " + FormatDate(p.end));
+    }
+}
+
+void DrawTransitPanel(Canvas& dc, const chart::CQZDoc& doc, int x, int y) {
+    using astro::Frac;
+    PanelState state(dc);
+    PanelRect(dc, x - 10, y + 10, x + 790, y - 850);
+    for (const int dy : {45, 195, 545}) Line(dc, x - 10, y - dy, x + 790, y - dy);
+    Line(dc, x + 190, y - 545, x + 190, y - 850);
+
+    state.SetTextColor(kMaroon);
+    state.SetBkColor(kWhite);
+    dc.TextOut(x, y + 60, "Weekday:");
+    state.SetBkColor(kPanelYellow);
+    struct Label {
+        int dx, dy;
+        const char* text;
+    };
+    static constexpr Label kLabels[] = {
+        {0, 0, "Pl"},      {80, 0, "Longitude"},  {310, 0, "Naksatra"}, {610, 0, "Hm"},
+        {700, 0, "Tran"},  {0, -550, "Sunrise"},  {0, -600, "Sunset"},  {0, -650, "Naksatra"},
+        {0, -700, "Pada"}, {0, -750, "Moon Day"}, {0, -800, "Tithi"},
+    };
+    for (const Label& l : kLabels) dc.TextOut(x + l.dx, y + l.dy, l.text);
+
+    state.SetTextColor(kBlack);
+    const int natalMoonSign = doc.m_bodies[chart::kBodyMoon].aCharts[1].nSign;
+    for (int body = chart::kBodyLagna; body <= chart::kBodyKetu; ++body) {
+        const chart::ChartEntry& t = doc.m_bodies[body].aCharts[0];
+        const double lon = t.dLon;
+        const int row = y - kRow * (body + 1);
+        const int navSign = static_cast<int>(lon * 3.0 / 10.0) % 12;
+        dc.TextOut(x, row, chart::BodyCode(body));
+        dc.TextOut(x + 80, row,
+                   Printf("%s %2d" QZ_DEG "%04.1f' ", chart::SignCode(t.nSign),
+                          static_cast<int>(Frac(lon / 30.0) * 30.0), Frac(lon) * 60.0));
+        dc.TextOut(x + 310, row, Printf("Z%02d(%s)", t.nNakshatra + 1, NakshatraLordCode(t.nNakshatra)));
+        dc.TextOut(
+            x + 460, row,
+            Printf("P%d(%s)", 1 + static_cast<int>(4.0 * Frac(lon * 3.0 / 40.0)), SignLordCode(navSign)));
+        dc.TextOut(x + 610, row, Printf("H%02d", t.nHouse + 1));
+        dc.TextOut(x + 700, row, Printf("T%02d ", (t.nSign - natalMoonSign + 24) % 12 + 1));
+    }
+
+    const double zone = doc.m_transit.dZone / 24.0;
+    dc.TextOut(x + 200, y - 550, chart::CQZDoc::FormatMjd(doc.m_transitSun.dSunrise + zone));
+    dc.TextOut(x + 200, y - 600, chart::CQZDoc::FormatMjd(doc.m_transitSun.dSunset + zone));
+
+    // The transit Moon: nakshatra, pada, lunar day (elongation from the Sun) and tithi.
+    const double moon = doc.m_bodies[chart::kBodyMoon].aCharts[0].dLon;
+    const double z = moon * 3.0 / 40.0;
+    const int nakshatra = static_cast<int>(z) % 27;
+    const int q = static_cast<int>(z * 4.0) % 108;
+    dc.TextOut(x + 200, y - 650,
+               Printf("%s - Z%02d(%s) (%.1f%%)", chart::NakshatraName(nakshatra), nakshatra + 1,
+                      NakshatraLordCode(nakshatra), Frac(z) * 100.0));
+    dc.TextOut(x + 200, y - 700,
+               Printf("P%d - N%03d (%.1f%%) Sound: \"%s\"", 1 + static_cast<int>(4.0 * Frac(z)), q + 1,
+                      Frac(4.0 * z) * 100.0, chart::PadaSyllable(q)));
+
+    const double e = Frac((moon - doc.m_bodies[chart::kBodySun].aCharts[0].dLon + 360.0) / 360.0);
+    const int d = static_cast<int>(30.0 * e);
+    dc.TextOut(x + 200, y - 750,
+               Printf("D%02d - Q%d (quarter) (%.1f%%)", d + 1, static_cast<int>(4.0 * e) + 1,
+                      Frac(30.0 * e) * 100.0));
+
+    const int t = d % 15;
+    const char* paksha = "";
+    const char* tithi = chart::kTithis[static_cast<std::size_t>(t)];
+    if (t == 14) {
+        tithi = d == 14 ? "Poornima" : "Amavasya";
+    } else {
+        paksha = d < 15 ? "Shukla" : "Krishna";
+    }
+    dc.TextOut(x + 200, y - 800, Printf("T%02d - %s %s", t + 1, paksha, tithi));
+
+    state.SetBkColor(kWhite);
+    dc.TextOut(x + 170, y + 60, chart::WeekdayName(doc.m_transit.nWeekday));
+}
+
+void DrawAstakavargaPanel(Canvas& dc, const chart::CQZDoc& doc, int x, int y) {
+    PanelState state(dc);
+    state.SetPen(SolidPen(1, kBlack));
+    PanelRect(dc, x, y + 10, x + 760, y - 45);
+    state.SetBkColor(kPanelYellow);
+    state.SetTextColor(kMaroon);
+    dc.TextOut(x, y, "Astakavarga for D - 1");
+
+    // Three rows of three; the middle column starts 250 units in, the right one 510.
+    static constexpr int kColumn[3] = {0, 250, 510};
+    for (int k = 0; k < 9; ++k) DrawAstakavargaChart(dc, doc, x + kColumn[k % 3], y - 55 - 260 * (k / 3), k);
+}
+
+void DrawAstakavargaChart(Canvas& dc, const chart::CQZDoc& doc, int left, int top, int k) {
+    PanelState state(dc);
+    state.SetPen(SolidPen(1, kWhite));
+    PanelRect(dc, left, top, left + 250, top - 250);
+
+    state.SetPen(SolidPen(1, kBlack));
+    dc.MoveTo(left, top);
+    dc.LineTo(left + 250, top);
+    dc.LineTo(left + 250, top - 250);
+    dc.LineTo(left, top - 250);
+    dc.LineTo(left, top);
+    Line(dc, left, top - 62, left + 250, top - 62);
+    Line(dc, left, top - 188, left + 250, top - 188);
+    Line(dc, left, top - 125, left + 62, top - 125);
+    Line(dc, left + 188, top - 125, left + 250, top - 125);
+    Line(dc, left + 62, top, left + 62, top - 250);
+    Line(dc, left + 188, top, left + 188, top - 250);
+    Line(dc, left + 125, top, left + 125, top - 62);
+    Line(dc, left + 125, top - 188, left + 125, top - 250);
+
+    // Cell edges along either side: the corner cells and the halves of the middle band.
+    static constexpr int kEdge[5] = {0, 62, 125, 188, 250};
+    const chart::ChartEntry& d1 = doc.m_bodies[k].aCharts[1];
+    state.SetBkColor(kPanelYellow);
+    for (int sign = 0; sign < 12; ++sign) {
+        const GridCell cell = SquareCellOf(sign);
+        const Rect box{left + kEdge[cell.column], top - kEdge[cell.row], left + kEdge[cell.column + 1],
+                       top - kEdge[cell.row + 1]};
+        state.SetTextColor(k != 0 && sign == d1.nSign ? kRed : kNavy);
+        dc.DrawText(Printf("%d", static_cast<int>(d1.aBindu[sign])), box, kTextCentred);
+    }
+    state.SetTextColor(kMaroon);
+    dc.DrawText(k == 0 ? "SAV" : chart::BodyCode(k), Rect{left + 62, top - 62, left + 188, top - 188},
+                kTextCentred);
+}
+
+void DrawKarakaPanel(Canvas& dc, const chart::CQZDoc& doc, int x, int y) {
+    PanelState state(dc);
+    PanelRect(dc, x - 10, y + 10, x + 762, y - 875);
+    state.SetBkColor(kPanelYellow);
+    state.SetTextColor(kMaroon);
+    dc.TextOut(x, y, "Chara Karakas:");
+
+    static constexpr const char* kLabels[chart::kKarakaCount] = {"AK",  "AmK", "BK", "MK",
+                                                                 "PiK", "PK",  "GK", "DK"};
+    state.SetTextColor(kBlack);
+    for (int line = 0; line < 2; ++line) {
+        std::string text;
+        for (int i = 4 * line; i < 4 * line + 4; ++i)
+            text += std::string(kLabels[i]) + " - " + chart::BodyCode(doc.m_aKaraka[i]) + ", ";
+        dc.TextOut(x, y - 50 - 50 * line, text);
+    }
+
+    const int atmakaraka = doc.m_aKaraka[0];
+    const int sign =
+        atmakaraka >= 0 && atmakaraka < chart::kBodyCount ? doc.m_bodies[atmakaraka].aCharts[9].nSign : -1;
+    dc.TextOut(x, y - 200, Printf("Karakamsa - %s", chart::SignName(sign)));
+}
+
+}  // namespace qz::drawing

@@ -1,0 +1,42 @@
+// Page output: a chart page painted into an image, a PNG, SVG or PDF file, or onto a printer. Every
+// page is 198 x 297 mm, laid out exactly as on the screen.
+#pragma once
+
+#include <QImage>
+#include <QPainter>
+#include <span>
+#include <string>
+
+#include "chart/chartfile.h"
+#include "chart/qzdoc.h"
+
+class QPrinter;
+
+namespace qz::render {
+
+// Makes sure a QGuiApplication exists, as Qt's painting needs one. With neither DISPLAY nor
+// WAYLAND_DISPLAY set (and no QT_QPA_PLATFORM chosen) it runs on Qt's offscreen platform.
+void EnsureGuiApplication();
+
+// Chooses the offscreen platform when there is no display; call before creating a QGuiApplication.
+void UseOffscreenPlatformWhenHeadless();
+
+// Pixel size of the page at `dpi`.
+QSize PageSizeAt(double dpi);
+
+// Paints the page of display mode `mode` (outside 0..9: the circle page) on a white page through
+// `painter`, at `devicePerUnit` device pixels per 0.1 mm.
+void PaintPage(QPainter& painter, const chart::CQZDoc& doc, int mode, double devicePerUnit);
+
+// The page as an RGB image of PageSizeAt(dpi), with its resolution recorded.
+QImage RenderPageToImage(const chart::CQZDoc& doc, int mode, double dpi);
+
+chart::FileResult SavePagePng(const chart::CQZDoc& doc, int mode, const std::string& path, double dpi);
+chart::FileResult SavePageSvg(const chart::CQZDoc& doc, int mode, const std::string& path);
+// One PDF page of 198 x 297 mm per entry of `modes`, in order.
+chart::FileResult SavePagesPdf(const chart::CQZDoc& doc, std::span<const int> modes, const std::string& path);
+
+// One page on a printer (or a print preview's printer), scaled to 0.1 mm at the printer's resolution.
+void PrintPage(QPrinter& printer, const chart::CQZDoc& doc, int mode);
+
+}  // namespace qz::render
