@@ -11,7 +11,4 @@ namespace qz::cli {
 // line (the message is printed to stderr).
 int RunRender(std::span<const std::string> args);
 
-// The usage lines of the render command, for qzchart --help.
-const char *RenderUsageText();
-
-} // namespace qz::cli
+}  // namespace qz::cli
