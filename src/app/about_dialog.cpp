@@ -1,0 +1,94 @@
+// The About box and the picture of Ganesha.
+#include "app/about_dialog.h"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QSvgRenderer>
+#include <QVBoxLayout>
+
+// The dialogs' resources live in a library; make sure they are registered before the first use.
+static void InitDialogResources() {
+    Q_INIT_RESOURCE(qz);
+}
+
+namespace qz::app {
+
+namespace {
+
+void EnsureResources() {
+    static const bool done = (InitDialogResources(), true);
+    (void)done;
+}
+
+}  // namespace
+
+QPixmap GaneshaPicture(qreal devicePixelRatio) {
+    EnsureResources();
+    const QSize size(150, 200);
+    QPixmap pixmap(size * devicePixelRatio);
+    pixmap.setDevicePixelRatio(devicePixelRatio);
+    pixmap.fill(Qt::white);
+    QSvgRenderer renderer(QStringLiteral(":/qz/dialogs/ganesha.svg"));
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(size)));
+    return pixmap;
+}
+
+QIcon ProgramIcon() {
+    EnsureResources();
+    const QIcon appIcon = QApplication::windowIcon();
+    if (!appIcon.isNull() && !appIcon.availableSizes().isEmpty()) return appIcon;
+    return QIcon(QStringLiteral(":/qz/dialogs/qz-icon.svg"));
+}
+
+AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
+    setWindowTitle(QStringLiteral("About QZ"));
+
+    auto* icon = new QLabel(this);
+    icon->setObjectName(QStringLiteral("icon"));
+    icon->setPixmap(ProgramIcon().pixmap(32, 32));
+    icon->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
+
+    auto* picture = new QLabel(this);
+    picture->setObjectName(QStringLiteral("picture"));
+    picture->setPixmap(GaneshaPicture(devicePixelRatioF()));
+    picture->setFixedSize(150, 200);
+
+    auto* product = new QLabel(QStringLiteral("QZ Version 7.0"), this);
+    product->setObjectName(QStringLiteral("product"));
+    product->setAlignment(Qt::AlignCenter);
+    QFont bold = product->font();
+    bold.setBold(true);
+    product->setFont(bold);
+    auto* subtitle = new QLabel(QStringLiteral("Vedic Astrology Expert System"), this);
+    subtitle->setObjectName(QStringLiteral("subtitle"));
+    subtitle->setAlignment(Qt::AlignCenter);
+    auto* notice = new QLabel(QStringLiteral("Sidereal charts, vargas, dasas and readings for Linux."), this);
+    notice->setObjectName(QStringLiteral("notice"));
+    notice->setAlignment(Qt::AlignCenter);
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+
+    auto* texts = new QVBoxLayout;
+    texts->addStretch();
+    texts->addWidget(product);
+    texts->addWidget(subtitle);
+    texts->addSpacing(12);
+    texts->addWidget(notice);
+    texts->addStretch();
+    auto* row = new QHBoxLayout;
+    row->addWidget(icon);
+    row->addLayout(texts, 1);
+    row->addWidget(picture);
+    auto* top = new QVBoxLayout(this);
+    top->addLayout(row);
+    top->addWidget(buttons);
+    top->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+}  // namespace qz::app

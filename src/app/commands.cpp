@@ -1,0 +1,185 @@
+// The command table and the menu and toolbar layouts built from it.
+#include "app/commands.h"
+
+#include <algorithm>
+
+#include "app/main_frame.h"
+
+namespace qz::app {
+
+namespace {
+
+using F = CMainFrame;
+constexpr auto kAlways = CommandScope::Always;
+constexpr auto kDoc = CommandScope::Document;
+constexpr auto kView = CommandScope::View;
+
+// id, menu text (document menu), menu text without a document (when different), keys, status, scope,
+// handler
+const Command kCommands[] = {
+    {kIdFileNew, "&New Chart\tCtrl+N", "&New\tCtrl+N", "Ctrl+N", "Create a new document\nNew", kAlways,
+     &F::OnFileNew},
+    {kIdFileOpen, "&Open...\tCtrl+O", nullptr, "Ctrl+O", "Open an existing document\nOpen", kAlways,
+     &F::OnFileOpen},
+    {kIdFileClose, "&Close", nullptr, "", "Close the active document\nClose", kDoc, &F::OnFileClose},
+    {kIdFileSave, "&Save\tCtrl+S", nullptr, "Ctrl+S", "Save the active document\nSave", kDoc, &F::OnFileSave},
+    {kIdFileSaveAs, "Save &As...", nullptr, "", "Save the active document with a new name\nSave As", kDoc,
+     &F::OnFileSaveAs},
+    {kIdEditChart, "&Edit Chart...\tCtrl+E", nullptr, "Ctrl+E", "Edit the active Chart\nEdit Chart", kDoc,
+     &F::OnEditChart},
+    {kIdEditTransit, "Edit &Transit...\tCtrl+T", nullptr, "Ctrl+T",
+     "Edit the active chart transit\nEdit Transit", kDoc, &F::OnEditTransit},
+    {kIdCurrentTransit, "Current Transit", nullptr, "",
+     "Generate current transit for the active chart\nCurrent Transit", kDoc, &F::OnCurrentTransit},
+    {kIdTransitFromBuffer, "Transit from &Bufer", nullptr, "",
+     "Generate transit from the Bufer Data\nTransit from Bufer", kDoc, &F::OnTransitFromBuffer},
+    {kIdChartToBuffer, "Chart to B&ufer", nullptr, "", "Copy Charat Data to Bufer\nChart to Bufer", kDoc,
+     &F::OnChartToBuffer},
+    {kIdPrint, "&Print...\tCtrl+P", nullptr, "Ctrl+P", "Print the active document\nPrint", kView,
+     &F::OnPrint},
+    {kIdPrintDirect, "", nullptr, "", "", kView, &F::OnPrintDirect},
+    {kIdPrintPreview, "Print Pre&view", nullptr, "", "Display full pages\nPrint Preview", kView,
+     &F::OnPrintPreview},
+    {kIdPrintSetup, "P&rint Setup...", nullptr, "", "Change the printer and printing options\nPrint Setup",
+     kAlways, &F::OnPrintSetup},
+    {kIdExportPage, "Export Pa&ge...", nullptr, "",
+     "Save the page shown as a PNG, PDF or SVG file\nExport Page", kView, &F::OnExportPage},
+    {kIdRecentFile, "Recent File", nullptr, "", "Open this document", kAlways, nullptr},
+    {kIdExit, "E&xit", nullptr, "", "Quit the application; prompts to save documents\nExit", kAlways,
+     &F::OnExit},
+    {kIdBasicInfo, "Basic Info...\tCtrl+B", nullptr, "Ctrl+B; Alt+Backspace",
+     "Show the Chart Basic Info\nBasic Info", kDoc, &F::OnBasicInfo},
+    {kIdVimsottariDasa, "Vimsottari Dasa...", nullptr, "", "", kDoc, &F::OnVimsottariDasa},
+    {kIdAstakavarga, "Astakavarga...", nullptr, "", "Show the Chart Astakavarga\nAstakavarga", kDoc,
+     &F::OnAstakavarga},
+    {kIdAstroSocionic, "Astro Socionic...", nullptr, "", "Astro Socionc Module\nAstro Socionc", kDoc,
+     &F::OnAstroSocionic},
+    {kIdChartCircle, "Chart Circle\tF3", nullptr, "F3", "Draw Circle Chart\nCircle", kView,
+     &F::OnChartCircle},
+    {kIdChartSquare, "Chart Square\tF4", nullptr, "F4", "Draw Square Chart\nSquare", kView,
+     &F::OnChartSquare},
+    {kIdVargas, "Vargas D-1..150\tF5", nullptr, "F5", "Draw Vargas\nVargas", kView, &F::OnVargas},
+    {kIdZoomIn, "Zoom &In\tCtrl+=", nullptr, "Ctrl+=; Ctrl++", "Enlarge the page\nZoom In", kView,
+     &F::OnZoomIn},
+    {kIdZoomOut, "Zoom &Out\tCtrl+-", nullptr, "Ctrl+-", "Reduce the page\nZoom Out", kView, &F::OnZoomOut},
+    {kIdZoomActual, "&True Size\tCtrl+0", nullptr, "Ctrl+0",
+     "Show the page at its true size on the screen\nTrue Size", kView, &F::OnZoomActual},
+    {kIdLagnaMoonSun, "&Lagna-Moon-Sun...", nullptr, "", "Generate Lagna, Moon, Sun Interpretations", kDoc,
+     &F::OnLagnaMoonSun},
+    {kIdPlanets, "&Planets...", nullptr, "", "Generate Planet Interpretations", kDoc, &F::OnPlanets},
+    {kIdHomes, "&Homes...", nullptr, "", "Generate Home Interpretations", kDoc, &F::OnHomes},
+    {kIdSocionics, "&Socionics...", nullptr, "", "Generate Socionic Interpretations", kDoc, &F::OnSocionics},
+    {kIdTransitReport, "&Transit...", nullptr, "", "Generate Transit Interpretations", kDoc,
+     &F::OnTransitReport},
+    {kIdCompatibility, "&Compatibility...", nullptr, "", "Generate Compatibility Analysis", kDoc,
+     &F::OnCompatibility},
+    {kIdAccountHtml, "&Account HTML...", nullptr, "", "Generate HTML Account", kDoc, &F::OnAccountHtml},
+    {kIdChartHtml, "Ch&art HTML...", nullptr, "", "", kDoc, &F::OnChartHtml},
+    {kIdViewToolbar, "&Toolbar", nullptr, "", "Show or hide the toolbar\nToggle Toolbar", kAlways,
+     &F::OnViewToolbar},
+    {kIdViewStatusBar, "&Status Bar", nullptr, "", "Show or hide the status bar\nToggle Status Bar", kAlways,
+     &F::OnViewStatusBar},
+    {kIdNewWindow, "&New Window", nullptr, "", "Open another window for the active document\nNew Window",
+     kDoc, &F::OnNewWindow},
+    {kIdCascade, "&Cascade", nullptr, "", "Arrange windows so they overlap\nCascade Windows", kDoc,
+     &F::OnCascade},
+    {kIdTile, "&Tile", nullptr, "", "Arrange windows as non-overlapping tiles\nTile Windows", kDoc,
+     &F::OnTile},
+    {kIdArrangeIcons, "&Arrange Icons", nullptr, "",
+     "Arrange icons at the bottom of the window\nArrange Icons", kDoc, &F::OnArrangeIcons},
+    {kIdHelpTopics, "&Help Topics", nullptr, "", "List Help topics\nHelp Topics", kAlways, &F::OnHelpTopics},
+    {kIdHelp, "", nullptr, "F1", "Display help for current task or command\nHelp", kAlways, &F::OnHelp},
+    {kIdContextHelp, "", nullptr, "Shift+F1", "Display help for clicked on buttons, menus and windows\nHelp",
+     kAlways, &F::OnContextHelp},
+    {kIdAbout, "&About QZ...", nullptr, "",
+     "Display program information, version number and copyright\nAbout", kAlways, &F::OnAbout},
+};
+
+}  // namespace
+
+std::span<const Command> CommandTable() {
+    return kCommands;
+}
+
+const Command* FindCommand(int id) {
+    for (const Command& c : kCommands) {
+        if (c.id == id) return &c;
+    }
+    return nullptr;
+}
+
+QList<QKeySequence> CommandKeys(const Command& command) {
+    QList<QKeySequence> keys;
+    const QString text = QString::fromLatin1(command.keys);
+    for (const QString& k : text.split(QStringLiteral("; "), Qt::SkipEmptyParts)) {
+        keys.append(QKeySequence(k, QKeySequence::PortableText));
+    }
+    return keys;
+}
+
+QString StatusPrompt(const Command& command) {
+    const QString s = QString::fromLatin1(command.status);
+    return s.section(QLatin1Char('\n'), 0, 0);
+}
+
+QString ToolTipText(const Command& command) {
+    const QString s = QString::fromLatin1(command.status);
+    const int nl = s.indexOf(QLatin1Char('\n'));
+    return nl < 0 ? s : s.mid(nl + 1);
+}
+
+const std::vector<MenuSpec>& DocumentMenus() {
+    static const std::vector<MenuSpec> menus = {
+        {"&Data",
+         {kIdFileNew,
+          kIdFileOpen,
+          kIdFileClose,
+          kIdFileSave,
+          kIdFileSaveAs,
+          0,
+          kIdEditChart,
+          kIdEditTransit,
+          kIdCurrentTransit,
+          kIdTransitFromBuffer,
+          kIdChartToBuffer,
+          0,
+          kIdPrint,
+          kIdPrintPreview,
+          kIdPrintSetup,
+          kIdExportPage,
+          0,
+          kIdRecentFile,
+          0,
+          kIdExit}},
+        {"&Chart",
+         {kIdBasicInfo, kIdVimsottariDasa, kIdAstakavarga, kIdAstroSocionic, 0, kIdChartCircle,
+          kIdChartSquare, kIdVargas, 0, kIdZoomIn, kIdZoomOut, kIdZoomActual}},
+        {"&Interpretations",
+         {kIdLagnaMoonSun, kIdPlanets, kIdHomes, kIdSocionics, 0, kIdTransitReport, kIdCompatibility, 0,
+          kIdAccountHtml, kIdChartHtml}},
+        {"&Options", {kIdViewToolbar, kIdViewStatusBar}},
+        {"&Window", {kIdNewWindow, kIdCascade, kIdTile, kIdArrangeIcons}},
+        {"&Help", {kIdHelpTopics, 0, kIdAbout}},
+    };
+    return menus;
+}
+
+const std::vector<MenuSpec>& BareMenus() {
+    static const std::vector<MenuSpec> menus = {
+        {"&File", {kIdFileNew, kIdFileOpen, 0, kIdPrintSetup, 0, kIdRecentFile, 0, kIdFileClose, kIdExit}},
+        {"&View", {kIdViewToolbar, kIdViewStatusBar}},
+        {"&Help", {kIdHelpTopics, 0, kIdAbout}},
+    };
+    return menus;
+}
+
+std::span<const int> ToolbarButtons() {
+    static const int buttons[] = {kIdFileNew, kIdFileOpen,      kIdFileSave,          kIdPrint,
+                                  0,          kIdChartCircle,   kIdChartSquare,       kIdVargas,
+                                  0,          kIdEditChart,     kIdEditTransit,       kIdCurrentTransit,
+                                  0,          kIdChartToBuffer, kIdTransitFromBuffer, kIdContextHelp,
+                                  kIdAbout};
+    return buttons;
+}
+
+}  // namespace qz::app

@@ -1,0 +1,108 @@
+// The one command table of the desktop program: identifier, menu texts, keys, status prompt and tool
+// tip, and the handler. Menus, toolbar, accelerators and status prompts are all built from it.
+#pragma once
+
+#include <QKeySequence>
+#include <QList>
+#include <QString>
+#include <span>
+#include <vector>
+
+namespace qz::app {
+
+class CMainFrame;
+
+// Command identifiers.
+enum CommandId : int {
+    kIdEditChart = 132,
+    kIdEditTransit = 133,
+    kIdCurrentTransit = 134,
+    kIdLagnaMoonSun = 136,
+    kIdPlanets = 137,
+    kIdHomes = 138,
+    kIdChartCircle = 140,
+    kIdChartSquare = 141,
+    kIdVargas = 143,
+    kIdBasicInfo = 145,
+    kIdAstakavarga = 146,
+    kIdTransitReport = 147,
+    kIdCompatibility = 150,
+    kIdChartToBuffer = 151,
+    kIdTransitFromBuffer = 152,
+    kIdSocionics = 153,
+    kIdAstroSocionic = 154,
+    kIdAccountHtml = 155,
+    kIdChartHtml = 156,
+    kIdVimsottariDasa = 157,
+    // Commands of this program that the Windows original did not have.
+    kIdExportPage = 160,
+    kIdZoomIn = 161,
+    kIdZoomOut = 162,
+    kIdZoomActual = 163,
+    // Commands of the framework.
+    kIdFileNew = 57600,
+    kIdFileOpen = 57601,
+    kIdFileClose = 57602,
+    kIdFileSave = 57603,
+    kIdFileSaveAs = 57604,
+    kIdPrintSetup = 57606,
+    kIdPrint = 57607,
+    kIdPrintDirect = 57608,
+    kIdPrintPreview = 57609,
+    kIdRecentFile = 57616,
+    kIdNewWindow = 57648,
+    kIdArrangeIcons = 57649,
+    kIdCascade = 57650,
+    kIdTile = 57651,
+    kIdAbout = 57664,
+    kIdExit = 57665,
+    kIdHelpTopics = 57667,
+    kIdContextHelp = 57669,
+    kIdHelp = 57670,
+    kIdViewToolbar = 59392,
+    kIdViewStatusBar = 59393,
+};
+
+// When a command can run.
+enum class CommandScope {
+    Always,    // the application or the main frame
+    Document,  // needs an active chart document
+    View,      // needs an active chart view
+};
+
+struct Command {
+    int id;
+    const char* menuText;      // menu with a document open (empty: in no menu)
+    const char* menuTextBare;  // the same command in the menu shown without a document, if it differs
+    const char* keys;          // keys in QKeySequence's portable text, separated by "; " (empty: none)
+    const char* status;        // status prompt, then after "\n" the tool tip
+    CommandScope scope;
+    void (CMainFrame::*handler)();
+};
+
+// The whole table, in identifier order of the menus' first appearance.
+std::span<const Command> CommandTable();
+
+// The entry of an identifier, or nullptr.
+const Command* FindCommand(int id);
+
+// The command's keys; the first is the one menus show.
+QList<QKeySequence> CommandKeys(const Command& command);
+
+// The status prompt (before "\n") and the tool tip (after it; the prompt when there is no "\n").
+QString StatusPrompt(const Command& command);
+QString ToolTipText(const Command& command);
+
+// The two menu bars: menu with a document open and menu without. 0 is a separator, kIdRecentFile the
+// place of the recent-file list.
+struct MenuSpec {
+    const char* title;
+    std::vector<int> items;
+};
+const std::vector<MenuSpec>& DocumentMenus();
+const std::vector<MenuSpec>& BareMenus();
+
+// The toolbar in order; 0 is a separator.
+std::span<const int> ToolbarButtons();
+
+}  // namespace qz::app

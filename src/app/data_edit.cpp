@@ -1,0 +1,368 @@
+// The chart data dialog and the control checks and place controls both entry dialogs use.
+#include "app/data_edit.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "chart/cp1251.h"
+#include "chart/places.h"
+
+namespace qz::app {
+
+namespace entry {
+
+QString FromRecord(const std::string& cp1251) {
+    return QString::fromStdString(chart::Cp1251ToUtf8(cp1251));
+}
+
+std::string ToRecord(const QString& text) {
+    return chart::Utf8ToCp1251(text.toStdString());
+}
+
+void FieldCheck::Fail(QWidget* control, const QString& message) {
+    ok_ = false;
+    QMessageBox::warning(dialog_, QStringLiteral("QZ"), message);
+    control->setFocus(Qt::OtherFocusReason);
+    if (auto* edit = qobject_cast<QLineEdit*>(control)) edit->selectAll();
+}
+
+long long FieldCheck::Whole(QLineEdit* edit, long long lo, long long hi) {
+    if (!ok_) return 0;
+    bool parsed = false;
+    const long long value = edit->text().trimmed().toLongLong(&parsed, 10);
+    if (!parsed || value < lo || value > hi) {
+        Fail(edit, QStringLiteral("Enter a whole number from %1 to %2.").arg(lo).arg(hi));
+        return 0;
+    }
+    return value;
+}
+
+double FieldCheck::Real(QLineEdit* edit, double lo, double hi) {
+    if (!ok_) return 0.0;
+    bool parsed = false;
+    const double value = edit->text().trimmed().toDouble(&parsed);
+    if (!parsed || !(value >= lo && value <= hi)) {
+        Fail(edit, QStringLiteral("Enter a number from %1 to %2.").arg(lo).arg(hi));
+        return 0.0;
+    }
+    return value;
+}
+
+std::string FieldCheck::Text(QLineEdit* edit, int maxChars) {
+    if (!ok_) return {};
+    std::string text = ToRecord(edit->text());
+    if (static_cast<int>(text.size()) > maxChars) {
+        Fail(edit, QStringLiteral("Enter no more than %1 characters.").arg(maxChars));
+        return {};
+    }
+    return text;
+}
+
+std::string FieldCheck::Text(QPlainTextEdit* edit, int maxChars) {
+    if (!ok_) return {};
+    // The record keeps the line breaks of a multi-line text as "\r\n", and each counts two characters.
+    QString plain = edit->toPlainText();
+    plain.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    std::string text = ToRecord(plain);
+    if (static_cast<int>(text.size()) > maxChars) {
+        Fail(edit, QStringLiteral("Enter no more than %1 characters.").arg(maxChars));
+        return {};
+    }
+    return text;
+}
+
+int FieldCheck::Index(QComboBox* list) {
+    if (!ok_) return 0;
+    const int index = list->currentIndex();
+    if (index < 0) {
+        Fail(list, QStringLiteral("Choose one of the items of the list."));
+        return 0;
+    }
+    return index;
+}
+
+QLineEdit* NewNumberEdit(QWidget* parent, const char* objectName, int digits) {
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(QString::fromLatin1(objectName));
+    const int width = edit->fontMetrics().horizontalAdvance(QString(digits + 1, QLatin1Char('0')));
+    edit->setMinimumWidth(width + 12);
+    edit->setMaximumWidth(std::max(width + 12, 60) * 2);
+    return edit;
+}
+
+QComboBox* NewList(QWidget* parent, const char* objectName, std::initializer_list<const char*> items) {
+    auto* list = new QComboBox(parent);
+    list->setObjectName(QString::fromLatin1(objectName));
+    for (const char* item : items) list->addItem(QString::fromUtf8(item));
+    return list;
+}
+
+void PlaceControls::Build(QWidget* parent, QGridLayout* grid, int firstRow) {
+    list_ = new QComboBox(parent);
+    list_->setObjectName(QStringLiteral("place"));
+    list_->setEditable(true);
+    list_->setInsertPolicy(QComboBox::NoInsert);  // a typed name is a name, not a new row
+    list_->setMaxVisibleItems(20);
+    for (const chart::PlaceRow& row : chart::PlaceTable()) list_->addItem(FromRecord(row.name));
+    list_->setCurrentIndex(-1);
+
+    zone_ = NewNumberEdit(parent, "zone", 4);
+    latDeg_ = NewNumberEdit(parent, "latDeg", 2);
+    latMin_ = NewNumberEdit(parent, "latMin", 2);
+    northSouth_ = NewList(parent, "northSouth", {"N", "S"});
+    lonDeg_ = NewNumberEdit(parent, "lonDeg", 3);
+    lonMin_ = NewNumberEdit(parent, "lonMin", 2);
+    eastWest_ = NewList(parent, "eastWest", {"E", "W"});
+
+    grid->addWidget(list_, firstRow, 0, 1, 4);
+    grid->addWidget(new QLabel(QStringLiteral("Zone:"), parent), firstRow + 1, 0);
+    grid->addWidget(zone_, firstRow + 1, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Latitude:"), parent), firstRow + 2, 0);
+    grid->addWidget(latDeg_, firstRow + 2, 1);
+    grid->addWidget(latMin_, firstRow + 2, 2);
+    grid->addWidget(northSouth_, firstRow + 2, 3);
+    grid->addWidget(new QLabel(QStringLiteral("Longitude:"), parent), firstRow + 3, 0);
+    grid->addWidget(lonDeg_, firstRow + 3, 1);
+    grid->addWidget(lonMin_, firstRow + 3, 2);
+    grid->addWidget(eastWest_, firstRow + 3, 3);
+
+    // A row chosen from the list (again, too) fills the coordinates and the zone.
+    QObject::connect(list_, &QComboBox::activated, parent, [this](int row) { ApplyRow(row); });
+    QObject::connect(list_, &QComboBox::currentIndexChanged, parent, [this](int row) { ApplyRow(row); });
+}
+
+void PlaceControls::Load(const chart::PlaceData& place, const std::string& name) {
+    const QSignalBlocker block(list_);
+    if (place.nPlaceIndex >= 0 && place.nPlaceIndex < chart::kPlaceCount) {
+        list_->setCurrentIndex(place.nPlaceIndex);
+    } else {
+        list_->setCurrentIndex(-1);
+        list_->setEditText(FromRecord(name));
+    }
+    zone_->setText(QString::number(std::fabs(static_cast<double>(place.fZone)), 'g', 6));
+    latDeg_->setText(QString::number(place.nLatDeg));
+    latMin_->setText(QString::number(place.nLatMin));
+    northSouth_->setCurrentIndex(place.bSouth == 0 || place.bSouth == 1 ? place.bSouth : -1);
+    lonDeg_->setText(QString::number(place.nLonDeg));
+    lonMin_->setText(QString::number(place.nLonMin));
+    eastWest_->setCurrentIndex(place.bWest == 0 || place.bWest == 1 ? place.bWest : -1);
+}
+
+void PlaceControls::ApplyRow(int row) {
+    if (row < 0 || row >= chart::kPlaceCount) return;
+    chart::PlaceData place;
+    chart::ApplyPlaceRow(row, place);
+    zone_->setText(QString::number(static_cast<double>(place.fZone), 'g', 6));
+    latDeg_->setText(QString::number(place.nLatDeg));
+    latMin_->setText(QString::number(place.nLatMin));
+    northSouth_->setCurrentIndex(place.bSouth);
+    lonDeg_->setText(QString::number(place.nLonDeg));
+    lonMin_->setText(QString::number(place.nLonMin));
+    eastWest_->setCurrentIndex(place.bWest);
+}
+
+void PlaceControls::Read(FieldCheck& check, chart::PlaceData& place, std::string& name) const {
+    // The edit field shows the chosen row's name until something else is typed over it.
+    name = ToRecord(list_->currentText());
+    place.nPlaceIndex = -1;
+    place.fZone = static_cast<float>(check.Real(zone_, 0.0, 12.0));
+    place.nLatDeg = static_cast<std::uint8_t>(check.Whole(latDeg_, 0, 89));
+    place.nLatMin = static_cast<std::uint8_t>(check.Whole(latMin_, 0, 59));
+    place.bSouth = static_cast<std::int8_t>(check.Index(northSouth_));
+    place.nLonDeg = static_cast<std::uint8_t>(check.Whole(lonDeg_, 0, 179));
+    place.nLonMin = static_cast<std::uint8_t>(check.Whole(lonMin_, 0, 59));
+    place.bWest = static_cast<std::int8_t>(check.Index(eastWest_));
+}
+
+}  // namespace entry
+
+using entry::NewList;
+using entry::NewNumberEdit;
+
+namespace {
+
+// A list's index from the record, or no selection when the record holds a value the list lacks.
+void SetIndex(QComboBox* list, int index) {
+    list->setCurrentIndex(index >= 0 && index < list->count() ? index : -1);
+}
+
+QGroupBox* NewGroup(const char* title, QWidget* parent) {
+    return new QGroupBox(QString::fromUtf8(title), parent);
+}
+
+}  // namespace
+
+CDataEdit::CDataEdit(chart::CQZDoc& doc, QWidget* parent) : QDialog(parent), doc_(doc) {
+    setWindowTitle(QStringLiteral("Chart Data Edit"));
+
+    auto* nameGroup = NewGroup("Name and Second Name", this);
+    auto* nameLayout = new QVBoxLayout(nameGroup);
+    name_ = new QLineEdit(nameGroup);
+    name_->setObjectName(QStringLiteral("name"));
+    secondName_ = new QLineEdit(nameGroup);
+    secondName_->setObjectName(QStringLiteral("secondName"));
+    nameLayout->addWidget(name_);
+    nameLayout->addWidget(secondName_);
+
+    auto* dateGroup = NewGroup("Date: DD.MM.YYYY", this);
+    auto* dateLayout = new QHBoxLayout(dateGroup);
+    day_ = NewNumberEdit(dateGroup, "day", 2);
+    month_ = NewNumberEdit(dateGroup, "month", 2);
+    year_ = NewNumberEdit(dateGroup, "year", 4);
+    era_ = NewList(dateGroup, "era", {"AD", "BC"});
+    for (QWidget* w : {static_cast<QWidget*>(day_), static_cast<QWidget*>(month_),
+                       static_cast<QWidget*>(year_), static_cast<QWidget*>(era_)})
+        dateLayout->addWidget(w);
+    dateLayout->addStretch();
+
+    auto* timeGroup = NewGroup("Time", this);
+    auto* timeLayout = new QHBoxLayout(timeGroup);
+    hour_ = NewNumberEdit(timeGroup, "hour", 2);
+    minute_ = NewNumberEdit(timeGroup, "minute", 2);
+    second_ = NewNumberEdit(timeGroup, "second", 2);
+    timeLayout->addWidget(hour_);
+    timeLayout->addWidget(minute_);
+    timeLayout->addWidget(second_);
+    timeLayout->addStretch();
+
+    auto* placeGroup = NewGroup("Place", this);
+    auto* placeLayout = new QGridLayout(placeGroup);
+    // The country list is offered as it always was; it neither filters the places nor is stored.
+    country_ = NewList(placeGroup, "country", {"Russia", "USA", "India"});
+    placeLayout->addWidget(country_, 0, 0, 1, 4);
+    place_.Build(placeGroup, placeLayout, 1);
+    dst_ = NewList(placeGroup, "dst", {"+0", "DST"});
+    clock_ = NewList(placeGroup, "clock", {"GMT", "LMT"});
+    placeLayout->addWidget(dst_, 5, 1);
+    placeLayout->addWidget(clock_, 5, 2);
+
+    auto* typeGroup = NewGroup("Gender and Type", this);
+    auto* typeLayout = new QHBoxLayout(typeGroup);
+    gender_ = NewList(typeGroup, "gender", {"No", "Male", "Female"});
+    type_ = NewList(
+        typeGroup, "type",
+        {"Not Known", "ENTP Searcher", "IFSP Sybarite", "INTJ Sophist", "EFSJ Player", "EFNJ Actor",
+         "ITSJ Mechanic", "IFNP Dreamer", "ETSP Legionary", "ETNJ Enterpriser", "IFSJ Keeper", "ITNP Planner",
+         "EFSP Massive", "EFNP Communicator", "ITSP Designer", "IFNJ Psychologist", "ETSJ Operator"});
+    typeLayout->addWidget(gender_);
+    typeLayout->addWidget(type_, 1);
+
+    auto* notesGroup = NewGroup("Notes", this);
+    auto* notesLayout = new QVBoxLayout(notesGroup);
+    notes_ = new QPlainTextEdit(notesGroup);
+    notes_->setObjectName(QStringLiteral("notes"));
+    notesLayout->addWidget(notes_);
+
+    auto* ayanamsaGroup = NewGroup("Ayanamsa and Year Type", this);
+    auto* ayanamsaLayout = new QHBoxLayout(ayanamsaGroup);
+    ayanamsa_ = NewList(ayanamsaGroup, "ayanamsa", {"Tropical (No)", "Lahiri", "Raman"});
+    yearType_ = NewList(ayanamsaGroup, "yearType", {"Year = 365.2425", "Year = 360 days", "Year = 365.25"});
+    ayanamsaLayout->addWidget(ayanamsa_);
+    ayanamsaLayout->addWidget(yearType_);
+
+    auto* numberGroup = NewGroup("Chart Number", this);
+    auto* numberLayout = new QHBoxLayout(numberGroup);
+    chartNumber_ = NewNumberEdit(numberGroup, "chartNumber", 10);
+    numberLayout->addWidget(chartNumber_);
+    numberLayout->addStretch();
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    connect(buttons, &QDialogButtonBox::accepted, this, &CDataEdit::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &CDataEdit::reject);
+
+    auto* left = new QVBoxLayout;
+    left->addWidget(nameGroup);
+    left->addWidget(dateGroup);
+    left->addWidget(timeGroup);
+    left->addWidget(placeGroup);
+    left->addStretch();
+    auto* right = new QVBoxLayout;
+    right->addWidget(typeGroup);
+    right->addWidget(notesGroup, 1);
+    right->addWidget(ayanamsaGroup);
+    right->addWidget(numberGroup);
+    auto* columns = new QHBoxLayout;
+    columns->addLayout(left);
+    columns->addLayout(right, 1);
+    auto* top = new QVBoxLayout(this);
+    top->addLayout(columns);
+    top->addWidget(buttons);
+
+    Load();
+}
+
+void CDataEdit::Load() {
+    const chart::CQZDoc& d = doc_;
+    name_->setText(entry::FromRecord(d.m_strName));
+    secondName_->setText(entry::FromRecord(d.m_strSecondName));
+    day_->setText(QString::number(d.m_natal.nDay));
+    month_->setText(QString::number(d.m_natal.nMonth));
+    year_->setText(QString::number(d.m_natal.nYear));
+    SetIndex(era_, d.m_natal.nEra);
+    hour_->setText(QString::number(d.m_natal.nHour));
+    minute_->setText(QString::number(d.m_natal.nMinute));
+    second_->setText(QString::number(d.m_natal.nSecond));
+    place_.Load(d.m_natalPlace, d.m_strPlace);
+    SetIndex(dst_, d.m_natal.nDst);
+    SetIndex(clock_, d.m_natal.nLmt);
+    SetIndex(gender_, d.m_nGender);
+    SetIndex(type_, d.m_nPersonType);
+    QString notes = entry::FromRecord(d.m_strNotes);
+    notes.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    notes_->setPlainText(notes);
+    SetIndex(ayanamsa_, d.m_nAyanamsaType);
+    SetIndex(yearType_, d.m_nYearType);
+    chartNumber_->setText(QString::number(d.m_nChartNumber));
+}
+
+void CDataEdit::accept() {
+    // Everything is read into copies first; the record changes only when every control passed.
+    entry::FieldCheck check(this);
+    chart::MomentData natal = doc_.m_natal;
+    chart::PlaceData place = doc_.m_natalPlace;
+    std::string placeName;
+
+    std::string name = check.Text(name_, 30);
+    std::string secondName = check.Text(secondName_, 30);
+    natal.nDay = static_cast<int>(check.Whole(day_, 1, 31));
+    natal.nMonth = static_cast<int>(check.Whole(month_, 1, 12));
+    natal.nYear = static_cast<int>(check.Whole(year_, 1, 9999));
+    natal.nEra = check.Index(era_);
+    natal.nHour = static_cast<int>(check.Whole(hour_, 0, 23));
+    natal.nMinute = static_cast<int>(check.Whole(minute_, 0, 59));
+    natal.nSecond = static_cast<int>(check.Whole(second_, 0, 59));
+    place_.Read(check, place, placeName);
+    natal.nDst = check.Index(dst_);
+    natal.nLmt = check.Index(clock_);
+    const int gender = check.Index(gender_);
+    const int type = check.Index(type_);
+    std::string notes = check.Text(notes_, 10000);
+    const int ayanamsa = check.Index(ayanamsa_);
+    const int yearType = check.Index(yearType_);
+    const int chartNumber = static_cast<int>(check.Whole(chartNumber_, 0, 1000000000));
+    if (!check.Ok()) return;
+
+    doc_.m_strName = std::move(name);
+    doc_.m_strSecondName = std::move(secondName);
+    doc_.m_natal = natal;
+    doc_.m_natalPlace = place;
+    doc_.m_strPlace = std::move(placeName);
+    doc_.m_nGender = gender;
+    doc_.m_nPersonType = type;
+    doc_.m_strNotes = std::move(notes);
+    doc_.m_nAyanamsaType = ayanamsa;
+    doc_.m_nYearType = yearType;
+    doc_.m_nChartNumber = chartNumber;
+    QDialog::accept();
+}
+
+}  // namespace qz::app

@@ -1,0 +1,123 @@
+// The chart data dialog "Chart Data Edit": every input member of a chart record (names, birth moment,
+// birth place from the 60-place table or typed, gender, type, notes, ayanamsa, year type, chart number),
+// validated on OK. Also the pieces the transit dialog shares with it: the place controls and the check
+// of the controls' values.
+#pragma once
+
+#include <QDialog>
+#include <QString>
+#include <initializer_list>
+#include <string>
+
+#include "chart/moment.h"
+#include "chart/qzdoc.h"
+
+class QComboBox;
+class QGridLayout;
+class QLineEdit;
+class QPlainTextEdit;
+
+namespace qz::app {
+
+namespace entry {
+
+// Record texts (code page 1251) to and from widget texts.
+QString FromRecord(const std::string& cp1251);
+std::string ToRecord(const QString& text);
+
+// Checks the controls of a dialog one after the other when OK is pressed. The first control whose value
+// is bad gets a message box and the focus; every later check then fails quietly, so the caller can read
+// all controls in their order and write the record only when Ok() is still true.
+class FieldCheck {
+  public:
+    explicit FieldCheck(QWidget* dialog) : dialog_(dialog) {}
+    bool Ok() const { return ok_; }
+
+    // A whole number lo..hi typed into an edit box (blanks around it allowed).
+    long long Whole(QLineEdit* edit, long long lo, long long hi);
+    // A real number lo..hi.
+    double Real(QLineEdit* edit, double lo, double hi);
+    // A text of at most maxChars characters as the record holds it (code page 1251, line breaks as
+    // "\r\n"); returns the record's form.
+    std::string Text(QLineEdit* edit, int maxChars);
+    std::string Text(QPlainTextEdit* edit, int maxChars);
+    // The index of the chosen item of a fixed list.
+    int Index(QComboBox* list);
+
+  private:
+    void Fail(QWidget* control, const QString& message);
+
+    QWidget* dialog_;
+    bool ok_ = true;
+};
+
+// The place part of both entry dialogs: the editable list of the 60 places, zone, latitude, longitude
+// and their hemispheres. Choosing a row fills the coordinates and the zone; the other controls of the
+// dialog keep what was typed into them.
+class PlaceControls {
+  public:
+    // Creates the controls in rows firstRow.. of grid (four columns), owned by parent.
+    void Build(QWidget* parent, QGridLayout* grid, int firstRow);
+    // The place index selects a row; -1 puts the name into the list's edit field.
+    void Load(const chart::PlaceData& place, const std::string& name);
+    // Reads, in the order place, zone, latitude, N/S, longitude, E/W, into place (index -1, the place
+    // is now whatever the controls hold) and name (the chosen row's name or the typed text).
+    void Read(FieldCheck& check, chart::PlaceData& place, std::string& name) const;
+
+    QComboBox* list() const { return list_; }
+
+  private:
+    void ApplyRow(int row);
+
+    QComboBox* list_ = nullptr;
+    QLineEdit* zone_ = nullptr;
+    QLineEdit* latDeg_ = nullptr;
+    QLineEdit* latMin_ = nullptr;
+    QComboBox* northSouth_ = nullptr;
+    QLineEdit* lonDeg_ = nullptr;
+    QLineEdit* lonMin_ = nullptr;
+    QComboBox* eastWest_ = nullptr;
+};
+
+// Helpers that make the dialogs' controls.
+QLineEdit* NewNumberEdit(QWidget* parent, const char* objectName, int digits);
+QComboBox* NewList(QWidget* parent, const char* objectName, std::initializer_list<const char*> items);
+
+}  // namespace entry
+
+class CDataEdit : public QDialog {
+    Q_OBJECT
+  public:
+    // The dialog filled from doc's input members. exec(): on OK every control was validated and the
+    // input members written into doc; on Cancel doc is untouched. The caller then runs ComputeChart,
+    // marks the document modified and redraws.
+    CDataEdit(chart::CQZDoc& doc, QWidget* parent);
+
+    void accept() override;
+
+  private:
+    void Load();
+
+    chart::CQZDoc& doc_;
+    QLineEdit* name_;
+    QLineEdit* secondName_;
+    QLineEdit* day_;
+    QLineEdit* month_;
+    QLineEdit* year_;
+    QComboBox* era_;
+    QLineEdit* hour_;
+    QLineEdit* minute_;
+    QLineEdit* second_;
+    QComboBox* country_;
+    entry::PlaceControls place_;
+    QComboBox* dst_;
+    QComboBox* clock_;
+    QComboBox* gender_;
+    QComboBox* type_;
+    QPlainTextEdit* notes_;
+    QComboBox* ayanamsa_;
+    QComboBox* yearType_;
+    QLineEdit* chartNumber_;
+};
+
+}  // namespace qz::app

@@ -1,0 +1,564 @@
+// The main frame: actions from the command table, the two menu bars, toolbar, status bar panes, drops
+// and the routing of every command.
+#include "app/main_frame.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QWhatsThis>
+
+#include "app/about_dialog.h"
+#include "app/chart_buffer.h"
+#include "app/chart_document.h"
+#include "app/child_frame.h"
+#include "app/commands.h"
+#include "app/help_window.h"
+#include "app/icons.h"
+#include "app/printing.h"
+#include "app/qz_app.h"
+#include "app/qz_view.h"
+#include "chart/cp1251.h"
+#include "chart/status.h"
+#include "reports/astakavarga_report.h"
+#include "reports/basic.h"
+#include "reports/compatibility.h"
+#include "reports/dasa.h"
+#include "reports/html.h"
+#include "reports/interpretation.h"
+#include "reports/readings.h"
+#include "reports/socionics.h"
+#include "reports/transit.h"
+
+namespace qz::app {
+
+namespace {
+
+const QString kFrameTitle = QStringLiteral(" Kelpha 7.0 :: VO Ruzuza Virara");
+const QString kWelcome = QStringLiteral(" KELPHA 7.0 now is ON! Enjoy! :))");
+
+// X11 keyboard state bits carried by every key event on the xcb platform.
+constexpr quint32 kX11LockMask = 0x02;
+constexpr quint32 kX11NumLockMask = 0x10;
+
+bool IsChartFile(const QUrl& url) {
+    return url.isLocalFile() && !url.toLocalFile().isEmpty();
+}
+
+}  // namespace
+
+CMainFrame::CMainFrame(CQZApp& app) : app_(app) {
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    setWindowIcon(QIcon(QStringLiteral(":/qz/icons/qz.svg")));
+    resize(865, 768);
+    setAcceptDrops(true);
+
+    mdi_ = new QMdiArea(this);
+    mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setCentralWidget(mdi_);
+    connect(mdi_, &QMdiArea::subWindowActivated, this, [this] { UpdateFrameState(); });
+
+    CreateActions();
+    BuildMenus(documentMenus_, DocumentMenus());
+    BuildMenus(bareMenus_, BareMenus());
+    CreateToolBar();
+    CreateStatusBar();
+    UpdateRecentFileMenus();
+    connect(&app_, &CQZApp::recentFilesChanged, this, &CMainFrame::UpdateRecentFileMenus);
+    connect(&app_, &CQZApp::documentsChanged, this, &CMainFrame::UpdateFrameState);
+
+    SetStatusMessage(kWelcome);
+    chart::SetStatusSink([this](const std::string& message) {
+        SetStatusMessage(QString::fromStdString(chart::Cp1251ToUtf8(message)));
+    });
+    qApp->installEventFilter(this);
+    UpdateFrameState();
+}
+
+CMainFrame::~CMainFrame() {
+    qApp->removeEventFilter(this);
+    chart::SetStatusSink({});
+    // The chart windows go while this frame is whole; nothing they signal on the way reaches it.
+    disconnect(&app_, nullptr, this, nullptr);
+    disconnect(mdi_, nullptr, this, nullptr);
+    delete mdi_;
+    mdi_ = nullptr;
+    delete help_.data();
+}
+
+void CMainFrame::CreateActions() {
+    for (const Command& command : CommandTable()) {
+        if (command.handler == nullptr) continue;
+        auto* action = new QAction(QString::fromLatin1(command.menuText), this);
+        action->setData(command.id);
+        const QList<QKeySequence> keys = CommandKeys(command);
+        if (!keys.isEmpty()) action->setShortcuts(keys);
+        action->setStatusTip(StatusPrompt(command));
+        action->setToolTip(ToolTipText(command));
+        action->setWhatsThis(
+            QStringLiteral("<b>%1</b><p>%2</p>").arg(ToolTipText(command), StatusPrompt(command)));
+        action->setIcon(CommandIcon(command.id));
+        action->setIconVisibleInMenu(false);
+        const auto handler = command.handler;
+        connect(action, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+        addAction(action);  // its keys work whichever menu bar is shown
+        actions_.insert(command.id, action);
+    }
+    actions_[kIdViewToolbar]->setCheckable(true);
+    actions_[kIdViewToolbar]->setChecked(true);
+    actions_[kIdViewStatusBar]->setCheckable(true);
+    actions_[kIdViewStatusBar]->setChecked(true);
+}
+
+void CMainFrame::BuildMenus(MenuSet& set, const std::vector<MenuSpec>& specs) {
+    for (const MenuSpec& spec : specs) {
+        auto* menu = new QMenu(QString::fromLatin1(spec.title), this);
+        for (int id : spec.items) {
+            if (id == 0) {
+                menu->addSeparator();
+            } else if (id == kIdRecentFile) {
+                set.recentMenu = menu;
+                set.recentAnchor = menu->addSeparator();
+                set.recentAnchor->setVisible(false);
+            } else if (QAction* action = actions_.value(id)) {
+                menu->addAction(action);
+            }
+        }
+        if (spec.items.front() == kIdNewWindow) {
+            // The window menu ends with the list of open chart windows.
+            connect(menu, &QMenu::aboutToShow, this, [this, menu] { FillWindowList(menu); });
+        }
+        set.menus.append(menu);
+    }
+}
+
+void CMainFrame::FillWindowList(QMenu* menu) {
+    for (QAction* a : menu->actions()) {
+        if (a->property("qzWindowEntry").toBool()) {
+            menu->removeAction(a);
+            a->deleteLater();
+        }
+    }
+    const QList<QMdiSubWindow*> windows = mdi_->subWindowList();
+    if (windows.isEmpty()) return;
+    QAction* separator = menu->addSeparator();
+    separator->setProperty("qzWindowEntry", true);
+    for (qsizetype i = 0; i < windows.size(); ++i) {
+        QMdiSubWindow* window = windows[i];
+        const QString title = window->windowTitle().remove(QStringLiteral("[*]"));
+        QAction* entry = menu->addAction(i < 9 ? QStringLiteral("&%1 %2").arg(i + 1).arg(title) : title);
+        entry->setProperty("qzWindowEntry", true);
+        entry->setCheckable(true);
+        entry->setChecked(window == mdi_->currentSubWindow());
+        entry->setStatusTip(tr("Activate this window"));
+        connect(entry, &QAction::triggered, this, [this, window] { mdi_->setActiveSubWindow(window); });
+    }
+}
+
+void CMainFrame::CreateToolBar() {
+    toolbar_ = new QToolBar(tr("Toolbar"), this);
+    toolbar_->setObjectName(QStringLiteral("toolbar"));
+    toolbar_->setIconSize(QSize(16, 15));
+    toolbar_->setMovable(true);
+    for (int id : ToolbarButtons()) {
+        if (id == 0) {
+            toolbar_->addSeparator();
+        } else {
+            toolbar_->addAction(actions_.value(id));
+        }
+    }
+    addToolBar(Qt::TopToolBarArea, toolbar_);
+    connect(toolbar_, &QToolBar::visibilityChanged, actions_[kIdViewToolbar], &QAction::setChecked);
+}
+
+void CMainFrame::CreateStatusBar() {
+    QStatusBar* bar = statusBar();
+    auto makePane = [bar](const QString& sample) {
+        auto* label = new QLabel(bar);
+        label->setFrameShape(QFrame::Panel);
+        label->setFrameShadow(QFrame::Sunken);
+        label->setAlignment(Qt::AlignCenter);
+        label->setMinimumWidth(label->fontMetrics().horizontalAdvance(sample) + 8);
+        bar->addPermanentWidget(label);
+        return label;
+    };
+    messagePane_ = makePane(QString());
+    messagePane_->setObjectName(QStringLiteral("pane101"));
+    messagePane_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    messagePane_->setWhatsThis(
+        tr("<b>Message</b><p>The last message of the program: the summary of a computed "
+           "chart, or what the buffer commands copied.</p>"));
+    capPane_ = makePane(QStringLiteral("CAP"));
+    numPane_ = makePane(QStringLiteral("NUM"));
+    scrlPane_ = makePane(QStringLiteral("SCRL"));
+    for (QLabel* pane : {capPane_, numPane_, scrlPane_}) {
+        pane->setWhatsThis(
+            tr("<b>Keyboard</b><p>CAP, NUM and SCRL show when Caps Lock, Num Lock and Scroll Lock "
+               "are on.</p>"));
+    }
+    bar->showMessage(tr("Ready"));
+}
+
+void CMainFrame::SetStatusMessage(const QString& text) {
+    statusMessage_ = text;
+    if (messagePane_ == nullptr) return;
+    messagePane_->setText(text);
+    const int width =
+        messagePane_->fontMetrics().horizontalAdvance(text) + 2 * messagePane_->frameWidth() + 8;
+    messagePane_->setFixedWidth(width);
+}
+
+void CMainFrame::UpdateLockPanes(const QKeyEvent* event) {
+    if (event->key() == Qt::Key_ScrollLock && event->type() == QEvent::KeyPress && !event->isAutoRepeat()) {
+        scrollLock_ = !scrollLock_;
+    }
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+        const quint32 state = event->nativeModifiers();
+        capPane_->setText((state & kX11LockMask) ? QStringLiteral("CAP") : QString());
+        numPane_->setText((state & kX11NumLockMask) ? QStringLiteral("NUM") : QString());
+    }
+    scrlPane_->setText(scrollLock_ ? QStringLiteral("SCRL") : QString());
+}
+
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+        if (watched->isWidgetType()) UpdateLockPanes(static_cast<QKeyEvent*>(event));
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void CMainFrame::ShowMenus(MenuSet& set) {
+    if (shownMenus_ == &set) return;
+    menuBar()->clear();
+    for (QMenu* menu : set.menus) menuBar()->addAction(menu->menuAction());
+    shownMenus_ = &set;
+}
+
+void CMainFrame::UpdateRecentFileMenus() {
+    const QStringList files = app_.RecentFiles();
+    for (MenuSet* set : {&documentMenus_, &bareMenus_}) {
+        if (set->recentMenu == nullptr) continue;
+        for (QAction* a : set->recentActions) {
+            set->recentMenu->removeAction(a);
+            a->deleteLater();
+        }
+        set->recentActions.clear();
+        const Command* recent = FindCommand(kIdRecentFile);
+        if (files.isEmpty()) {
+            auto* placeholder = new QAction(QString::fromLatin1(recent->menuText), set->recentMenu);
+            placeholder->setEnabled(false);
+            set->recentMenu->insertAction(set->recentAnchor, placeholder);
+            set->recentActions.append(placeholder);
+        }
+        for (int i = 0; i < files.size(); ++i) {
+            const QString label = QStringLiteral("&%1 %2").arg(
+                i < 9 ? QString::number(i + 1) : QString::number(i + 1), QFileInfo(files[i]).fileName());
+            auto* action = new QAction(label, set->recentMenu);
+            action->setStatusTip(StatusPrompt(*recent) + QStringLiteral(": ") + files[i]);
+            action->setToolTip(files[i]);
+            const QString path = files[i];
+            connect(action, &QAction::triggered, this, [this, path] { app_.OpenDocumentFile(path); });
+            set->recentMenu->insertAction(set->recentAnchor, action);
+            set->recentActions.append(action);
+        }
+    }
+}
+
+CChildFrame* CMainFrame::ActiveFrame() const {
+    return mdi_ ? qobject_cast<CChildFrame*>(mdi_->currentSubWindow()) : nullptr;
+}
+
+CQZView* CMainFrame::ActiveView() const {
+    CChildFrame* frame = ActiveFrame();
+    return frame ? frame->View() : nullptr;
+}
+
+ChartDocument* CMainFrame::ActiveDocument() const {
+    CChildFrame* frame = ActiveFrame();
+    return frame ? &frame->Document() : nullptr;
+}
+
+void CMainFrame::UpdateFrameState() {
+    CChildFrame* frame = ActiveFrame();
+    ShowMenus(frame ? documentMenus_ : bareMenus_);
+    const Command* newCommand = FindCommand(kIdFileNew);
+    actions_[kIdFileNew]->setText(
+        QString::fromLatin1(frame ? newCommand->menuText : newCommand->menuTextBare));
+    for (const Command& command : CommandTable()) {
+        QAction* action = actions_.value(command.id);
+        if (action == nullptr) continue;
+        action->setEnabled(command.scope == CommandScope::Always || frame != nullptr);
+    }
+    actions_[kIdTransitFromBuffer]->setEnabled(frame != nullptr && !app_.Buffer().IsEmpty());
+    if (frame) {
+        setWindowTitle(kFrameTitle + QStringLiteral(" - ") +
+                       frame->windowTitle().remove(QStringLiteral("[*]")));
+    } else {
+        setWindowTitle(kFrameTitle);
+    }
+}
+
+HelpWindow* CMainFrame::Help() {
+    if (!help_) help_ = new HelpWindow(nullptr);
+    return help_;
+}
+
+// --- file commands -------------------------------------------------------------------------------
+
+void CMainFrame::OnFileNew() {
+    app_.OnFileNew();
+}
+
+void CMainFrame::OnFileOpen() {
+    const QStringList files =
+        QFileDialog::getOpenFileNames(this, tr("Open"), QString(), tr("QZ Files (*.ast);;All Files (*)"));
+    for (const QString& file : files) app_.OpenDocumentFile(file);
+}
+
+void CMainFrame::OnFileClose() {
+    if (ChartDocument* doc = ActiveDocument()) app_.CloseDocument(*doc);
+}
+
+void CMainFrame::OnFileSave() {
+    if (ChartDocument* doc = ActiveDocument()) app_.SaveDocument(*doc);
+}
+
+void CMainFrame::OnFileSaveAs() {
+    if (ChartDocument* doc = ActiveDocument()) app_.SaveDocumentAs(*doc);
+}
+
+void CMainFrame::OnExit() {
+    close();
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+    if (!app_.CloseAllDocuments()) {
+        event->ignore();
+        return;
+    }
+    if (help_) help_->close();
+    event->accept();
+}
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {
+    const QMimeData* mime = event->mimeData();
+    if (mime->hasUrls()) {
+        for (const QUrl& url : mime->urls()) {
+            if (IsChartFile(url)) {
+                event->acceptProposedAction();
+                return;
+            }
+        }
+    }
+    event->ignore();
+}
+
+void CMainFrame::dropEvent(QDropEvent* event) {
+    const QList<QUrl> urls = event->mimeData()->urls();
+    event->acceptProposedAction();
+    activateWindow();
+    for (const QUrl& url : urls) {
+        if (IsChartFile(url)) app_.OpenDocumentFile(url.toLocalFile());
+    }
+}
+
+// --- document commands ---------------------------------------------------------------------------
+
+void CMainFrame::OnEditChart() {
+    if (ChartDocument* doc = ActiveDocument()) doc->OnEditChart(this);
+}
+
+void CMainFrame::OnEditTransit() {
+    if (ChartDocument* doc = ActiveDocument()) doc->OnEditTransit(this);
+}
+
+void CMainFrame::OnCurrentTransit() {
+    if (ChartDocument* doc = ActiveDocument()) doc->OnCurrentTransit();
+}
+
+void CMainFrame::OnTransitFromBuffer() {
+    if (ChartDocument* doc = ActiveDocument()) doc->OnTransitFromBuffer(app_.Buffer());
+}
+
+void CMainFrame::OnChartToBuffer() {
+    if (ChartDocument* doc = ActiveDocument()) doc->OnChartToBuffer(app_.Buffer());
+    UpdateFrameState();
+}
+
+void CMainFrame::RunReport(const std::function<std::string(const chart::CQZDoc&)>& build) {
+    ChartDocument* doc = ActiveDocument();
+    if (doc == nullptr) return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const std::string text = build(doc->Record());
+    QApplication::restoreOverrideCursor();
+    doc->ShowReport(text, this);
+}
+
+void CMainFrame::OnBasicInfo() {
+    RunReport(reports::BasicInfoReport);
+}
+
+void CMainFrame::OnVimsottariDasa() {
+    RunReport(reports::DasaReport);
+}
+
+void CMainFrame::OnAstakavarga() {
+    RunReport(reports::AstakavargaReport);
+}
+
+void CMainFrame::OnAstroSocionic() {
+    RunReport(reports::AstroSocionicReport);
+}
+
+void CMainFrame::OnLagnaMoonSun() {
+    RunReport([](const chart::CQZDoc& d) { return reports::LagnaMoonSunReading(d, reports::PlainUpper); });
+}
+
+void CMainFrame::OnPlanets() {
+    RunReport([](const chart::CQZDoc& d) { return reports::PlanetsReading(d, reports::PlainUpper); });
+}
+
+void CMainFrame::OnHomes() {
+    RunReport([](const chart::CQZDoc& d) { return reports::HousesReading(d, reports::PlainUpper); });
+}
+
+void CMainFrame::OnSocionics() {
+    RunReport(reports::SocionicsReport);
+}
+
+void CMainFrame::OnTransitReport() {
+    RunReport(reports::TransitReport);
+}
+
+void CMainFrame::OnCompatibility() {
+    RunReport(reports::CompatibilityReport);
+}
+
+void CMainFrame::OnAccountHtml() {
+    RunReport(reports::HtmlAccount);
+}
+
+void CMainFrame::OnChartHtml() {
+    RunReport(reports::ChartHtmlPage);
+}
+
+// --- view commands -------------------------------------------------------------------------------
+
+void CMainFrame::OnChartCircle() {
+    if (CQZView* view = ActiveView()) view->OnChartCircle();
+}
+
+void CMainFrame::OnChartSquare() {
+    if (CQZView* view = ActiveView()) view->OnChartSquare();
+}
+
+void CMainFrame::OnVargas() {
+    if (CQZView* view = ActiveView()) view->OnVargas();
+}
+
+void CMainFrame::OnZoomIn() {
+    if (CQZView* view = ActiveView()) view->ZoomIn();
+}
+
+void CMainFrame::OnZoomOut() {
+    if (CQZView* view = ActiveView()) view->ZoomOut();
+}
+
+void CMainFrame::OnZoomActual() {
+    if (CQZView* view = ActiveView()) view->SetZoom(1.0);
+}
+
+void CMainFrame::OnPrint() {
+    if (CQZView* view = ActiveView()) PrintWithDialog(app_.Printer(), *view, this);
+}
+
+void CMainFrame::OnPrintDirect() {
+    if (CQZView* view = ActiveView()) PrintView(app_.Printer(), *view);
+}
+
+void CMainFrame::OnPrintPreview() {
+    if (CQZView* view = ActiveView()) ShowPrintPreview(app_.Printer(), *view, this);
+}
+
+void CMainFrame::OnPrintSetup() {
+    ShowPrintSetup(app_.Printer(), this);
+}
+
+void CMainFrame::OnExportPage() {
+    CQZView* view = ActiveView();
+    if (view == nullptr) return;
+    const QString path = AskExportPath(*view, this);
+    if (path.isEmpty()) return;
+    const chart::FileResult result = ExportPage(view->Document().Record(), view->m_nDisplayMode, path);
+    if (!result)
+        app_.ReportError(tr("The page was not exported.\n\n%1").arg(QString::fromStdString(result.message)));
+}
+
+// --- frame commands ------------------------------------------------------------------------------
+
+void CMainFrame::OnViewToolbar() {
+    toolbar_->setVisible(!toolbar_->isVisible());
+    actions_[kIdViewToolbar]->setChecked(toolbar_->isVisible());
+}
+
+void CMainFrame::OnViewStatusBar() {
+    statusBar()->setVisible(!statusBar()->isVisible());
+    actions_[kIdViewStatusBar]->setChecked(statusBar()->isVisible());
+}
+
+void CMainFrame::OnNewWindow() {
+    if (ChartDocument* doc = ActiveDocument()) app_.OpenNewWindow(*doc);
+}
+
+void CMainFrame::OnCascade() {
+    mdi_->cascadeSubWindows();
+}
+
+void CMainFrame::OnTile() {
+    mdi_->tileSubWindows();
+}
+
+void CMainFrame::OnArrangeIcons() {
+    // Minimized windows in a row along the bottom of the work area.
+    int x = 0;
+    const int bottom = mdi_->viewport()->height();
+    for (QMdiSubWindow* window : mdi_->subWindowList()) {
+        if (!window->isMinimized()) continue;
+        window->move(x, bottom - window->height());
+        x += window->width();
+    }
+}
+
+void CMainFrame::OnHelpTopics() {
+    Help()->ShowPage(QStringLiteral("index.html"));
+}
+
+void CMainFrame::OnHelp() {
+    // The page about what the user is looking at: the active page of a chart, or the contents.
+    Help()->ShowPage(ActiveView() ? QStringLiteral("pages.html") : QStringLiteral("index.html"));
+}
+
+void CMainFrame::OnContextHelp() {
+    QWhatsThis::enterWhatsThisMode();
+}
+
+void CMainFrame::OnAbout() {
+    AboutDialog dialog(this);
+    dialog.exec();
+}
+
+}  // namespace qz::app

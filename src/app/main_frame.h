@@ -1,0 +1,145 @@
+// The main frame: menus, toolbar and status bar built from the command table, the work area holding
+// the chart windows, and the handlers that route each command to the active document or view.
+#pragma once
+
+#include <QHash>
+#include <QMainWindow>
+#include <QPointer>
+#include <functional>
+#include <string>
+#include <vector>
+
+class QAction;
+class QLabel;
+class QMdiArea;
+class QMenu;
+class QToolBar;
+
+namespace qz::chart {
+class CQZDoc;
+}
+
+namespace qz::app {
+
+struct MenuSpec;
+class CQZApp;
+class CQZView;
+class CChildFrame;
+class ChartDocument;
+class HelpWindow;
+
+class CMainFrame : public QMainWindow {
+    Q_OBJECT
+
+  public:
+    explicit CMainFrame(CQZApp& app);
+    ~CMainFrame() override;
+
+    QMdiArea* MdiArea() const { return mdi_; }
+    QToolBar* ToolBar() const { return toolbar_; }
+    // The action of a command identifier (nullptr for an unknown one).
+    QAction* Action(int id) const { return actions_.value(id); }
+
+    CChildFrame* ActiveFrame() const;
+    CQZView* ActiveView() const;
+    ChartDocument* ActiveDocument() const;
+
+    // The message pane: stores the text and widens the pane to fit it.
+    void SetStatusMessage(const QString& text);
+    QString StatusMessage() const { return statusMessage_; }
+    QLabel* MessagePane() const { return messagePane_; }
+
+    // Menus for the active window (or for none), enabled commands and the frame title.
+    void UpdateFrameState();
+    // The recent-file entries of the menus, from the settings store.
+    void UpdateRecentFileMenus();
+
+    // The help window, created on first use (for tests too).
+    HelpWindow* Help();
+
+    // Command handlers.
+    void OnFileNew();
+    void OnFileOpen();
+    void OnFileClose();
+    void OnFileSave();
+    void OnFileSaveAs();
+    void OnEditChart();
+    void OnEditTransit();
+    void OnCurrentTransit();
+    void OnTransitFromBuffer();
+    void OnChartToBuffer();
+    void OnPrint();
+    void OnPrintDirect();
+    void OnPrintPreview();
+    void OnPrintSetup();
+    void OnExportPage();
+    void OnExit();
+    void OnBasicInfo();
+    void OnVimsottariDasa();
+    void OnAstakavarga();
+    void OnAstroSocionic();
+    void OnChartCircle();
+    void OnChartSquare();
+    void OnVargas();
+    void OnZoomIn();
+    void OnZoomOut();
+    void OnZoomActual();
+    void OnLagnaMoonSun();
+    void OnPlanets();
+    void OnHomes();
+    void OnSocionics();
+    void OnTransitReport();
+    void OnCompatibility();
+    void OnAccountHtml();
+    void OnChartHtml();
+    void OnViewToolbar();
+    void OnViewStatusBar();
+    void OnNewWindow();
+    void OnCascade();
+    void OnTile();
+    void OnArrangeIcons();
+    void OnHelpTopics();
+    void OnHelp();
+    void OnContextHelp();
+    void OnAbout();
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    struct MenuSet {
+        QList<QMenu*> menus;
+        QMenu* recentMenu = nullptr;      // the menu holding the recent-file list
+        QAction* recentAnchor = nullptr;  // the recent entries stand before it
+        QList<QAction*> recentActions;
+    };
+
+    void CreateActions();
+    void BuildMenus(MenuSet& set, const std::vector<MenuSpec>& specs);
+    void CreateToolBar();
+    void CreateStatusBar();
+    void FillWindowList(QMenu* menu);
+    void ShowMenus(MenuSet& set);
+    void UpdateLockPanes(const class QKeyEvent* event);
+    void RunReport(const std::function<std::string(const chart::CQZDoc&)>& build);
+
+    CQZApp& app_;
+    QMdiArea* mdi_ = nullptr;
+    QToolBar* toolbar_ = nullptr;
+    QLabel* messagePane_ = nullptr;
+    QLabel* capPane_ = nullptr;
+    QLabel* numPane_ = nullptr;
+    QLabel* scrlPane_ = nullptr;
+    bool scrollLock_ = false;
+    QHash<int, QAction*> actions_;
+    MenuSet documentMenus_;
+    MenuSet bareMenus_;
+    MenuSet* shownMenus_ = nullptr;
+    QString statusMessage_ = QStringLiteral("KELPHA 7.0");
+    QPointer<HelpWindow> help_;
+};
+
+}  // namespace qz::app

@@ -1,0 +1,235 @@
+// The application object: start-up, documents and their windows, saving, the recent-file list.
+#include "app/qz_app.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QMdiArea>
+#include <QMessageBox>
+#include <QPrinter>
+#include <QSettings>
+
+#include "app/chart_buffer.h"
+#include "app/chart_document.h"
+#include "app/child_frame.h"
+#include "app/main_frame.h"
+#include "app/printing.h"
+#include "app/qz_view.h"
+
+namespace qz::app {
+
+namespace {
+
+const QString kRecentGroup = QStringLiteral("Recent File List");
+const QString kChartFilter = QStringLiteral("QZ Files (*.ast)");
+
+QString RecentKey(int i) {
+    return QStringLiteral("File%1").arg(i + 1);
+}
+
+}  // namespace
+
+void CQZApp::SetUpApplication() {
+    QCoreApplication::setOrganizationName(QStringLiteral("QZ"));
+    QCoreApplication::setApplicationName(QStringLiteral("QZ"));
+    QCoreApplication::setApplicationVersion(QStringLiteral("7.0"));
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("QZ"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("qz"));
+    QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/qz/icons/qz.svg")));
+}
+
+CQZApp::CQZApp() : buffer_(std::make_unique<ChartBuffer>()) {}
+
+CQZApp::~CQZApp() {
+    // Windows go first: their views unregister from documents that still exist.
+    mainFrame_.reset();
+    qDeleteAll(documents_);
+    documents_.clear();
+}
+
+QPrinter& CQZApp::Printer() {
+    if (!printer_) {
+        printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        UseChartPaper(*printer_);
+    }
+    return *printer_;
+}
+
+bool CQZApp::InitInstance(const QStringList& files) {
+    mainFrame_ = std::make_unique<CMainFrame>(*this);
+    if (files.isEmpty()) {
+        OnFileNew();
+    } else {
+        for (const QString& file : files) {
+            if (OpenDocumentFile(file) == nullptr) return false;
+        }
+    }
+    return true;
+}
+
+ChartDocument* CQZApp::AddDocument(std::unique_ptr<ChartDocument> document) {
+    ChartDocument* doc = document.release();
+    documents_.append(doc);
+    connect(doc, &ChartDocument::titleChanged, this, [this, doc] { UpdateTitles(*doc); });
+    connect(doc, &ChartDocument::viewRemoved, this, [this, doc] { UpdateTitles(*doc); });
+    connect(doc, &ChartDocument::lastViewClosed, this, [this, doc] {
+        documents_.removeAll(doc);
+        doc->deleteLater();
+        emit documentsChanged();
+    });
+    return doc;
+}
+
+CChildFrame* CQZApp::CreateFrame(ChartDocument& document) {
+    auto* frame = new CChildFrame(*this, document);
+    mainFrame_->MdiArea()->addSubWindow(frame);
+    UpdateTitles(document);
+    frame->showMaximized();
+    frame->View()->setFocus();
+    emit documentsChanged();
+    return frame;
+}
+
+void CQZApp::UpdateTitles(ChartDocument& document) {
+    if (!mainFrame_) return;  // the main frame is closing its windows
+    for (CQZView* view : document.Views()) {
+        if (auto* frame = qobject_cast<CChildFrame*>(view->parentWidget())) frame->UpdateTitle();
+    }
+    mainFrame_->UpdateFrameState();
+}
+
+ChartDocument* CQZApp::OnFileNew() {
+    auto document = std::make_unique<ChartDocument>();
+    document->NewDocument(++untitledCount_);
+    ChartDocument* doc = AddDocument(std::move(document));
+    CreateFrame(*doc);
+    return doc;
+}
+
+ChartDocument* CQZApp::OpenDocumentFile(const QString& path) {
+    const QString full = QFileInfo(path).absoluteFilePath();
+    for (ChartDocument* doc : documents_) {
+        if (!doc->FilePath().isEmpty() && doc->FilePath() == full && !doc->Views().isEmpty()) {
+            mainFrame_->MdiArea()->setActiveSubWindow(
+                qobject_cast<CChildFrame*>(doc->Views().first()->parentWidget()));
+            AddToRecentFileList(full);
+            return doc;
+        }
+    }
+    auto document = std::make_unique<ChartDocument>();
+    const chart::FileResult result = document->Open(full);
+    if (!result) {
+        RemoveFromRecentFileList(full);
+        ReportError(tr("Cannot open the chart file.\n\n%1").arg(QString::fromStdString(result.message)));
+        return nullptr;
+    }
+    ChartDocument* doc = AddDocument(std::move(document));
+    CreateFrame(*doc);
+    AddToRecentFileList(full);
+    return doc;
+}
+
+bool CQZApp::SaveDocument(ChartDocument& document) {
+    return SaveDocumentAs(document, document.FilePath());
+}
+
+bool CQZApp::SaveDocumentAs(ChartDocument& document, const QString& path) {
+    QString target = path;
+    if (target.isEmpty()) {
+        QFileDialog dialog(mainFrame_.get(), tr("Save As"));
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setNameFilters({kChartFilter, tr("All Files (*)")});
+        dialog.setDefaultSuffix(QStringLiteral("ast"));
+        dialog.selectFile(document.FilePath().isEmpty() ? document.Title() + QStringLiteral(".ast")
+                                                        : document.FilePath());
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
+        target = dialog.selectedFiles().first();
+    }
+    const chart::FileResult result = document.SaveAs(target);
+    if (!result) {
+        ReportError(tr("The chart was not saved.\n\n%1").arg(QString::fromStdString(result.message)));
+        return false;
+    }
+    AddToRecentFileList(document.FilePath());
+    return true;
+}
+
+bool CQZApp::SaveModified(ChartDocument& document) {
+    if (!document.IsModified()) return true;
+    const auto answer = QMessageBox::question(
+        mainFrame_.get(), QStringLiteral("QZ"), tr("Save changes to %1?").arg(document.Title()),
+        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
+    if (answer == QMessageBox::Cancel) return false;
+    if (answer == QMessageBox::No) return true;
+    return SaveDocument(document);
+}
+
+bool CQZApp::CloseDocument(ChartDocument& document) {
+    if (!SaveModified(document)) return false;
+    // The question has been answered: the windows close without asking again.
+    document.SetModified(false);
+    const QList<CQZView*> views = document.Views();
+    for (CQZView* view : views) {
+        if (auto* frame = qobject_cast<CChildFrame*>(view->parentWidget())) frame->close();
+    }
+    return true;
+}
+
+bool CQZApp::CloseAllDocuments() {
+    const QList<ChartDocument*> docs = documents_;
+    for (ChartDocument* doc : docs) {
+        if (documents_.contains(doc) && !CloseDocument(*doc)) return false;
+    }
+    return true;
+}
+
+CChildFrame* CQZApp::OpenNewWindow(ChartDocument& document) {
+    return CreateFrame(document);
+}
+
+QStringList CQZApp::RecentFiles() const {
+    QSettings settings;
+    settings.beginGroup(kRecentGroup);
+    QStringList files;
+    for (int i = 0; i < kRecentFileCount; ++i) {
+        const QString f = settings.value(RecentKey(i)).toString();
+        if (!f.isEmpty()) files.append(f);
+    }
+    return files;
+}
+
+void CQZApp::SaveRecentFiles(const QStringList& files) {
+    QSettings settings;
+    settings.beginGroup(kRecentGroup);
+    for (int i = 0; i < kRecentFileCount; ++i) {
+        if (i < files.size()) {
+            settings.setValue(RecentKey(i), files[i]);
+        } else {
+            settings.remove(RecentKey(i));
+        }
+    }
+    settings.endGroup();
+    settings.sync();
+    emit recentFilesChanged();
+}
+
+void CQZApp::AddToRecentFileList(const QString& path) {
+    const QString full = QFileInfo(path).absoluteFilePath();
+    QStringList files = RecentFiles();
+    files.removeAll(full);
+    files.prepend(full);
+    while (files.size() > kRecentFileCount) files.removeLast();
+    SaveRecentFiles(files);
+}
+
+void CQZApp::RemoveFromRecentFileList(const QString& path) {
+    QStringList files = RecentFiles();
+    if (files.removeAll(QFileInfo(path).absoluteFilePath()) > 0) SaveRecentFiles(files);
+}
+
+void CQZApp::ReportError(const QString& message) {
+    QMessageBox::warning(mainFrame_.get(), QStringLiteral("QZ"), message);
+}
+
+}  // namespace qz::app

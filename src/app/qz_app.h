@@ -1,0 +1,87 @@
+// The application object: lives for the whole run, owns the main frame, the open chart documents, the
+// exchange buffer, the printer settings and the recent-file list kept in the settings store.
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QStringList>
+#include <memory>
+
+class QPrinter;
+
+namespace qz::app {
+
+class CMainFrame;
+class CChildFrame;
+class ChartDocument;
+class ChartBuffer;
+
+class CQZApp : public QObject {
+    Q_OBJECT
+
+  public:
+    static constexpr int kRecentFileCount = 16;
+
+    CQZApp();
+    ~CQZApp() override;
+
+    // Names the program for the settings store and the window system; call once after the
+    // QApplication exists.
+    static void SetUpApplication();
+
+    // Start-up: the main frame, then a new chart or the chart files named in `files`. Returns false
+    // when a named file cannot be opened (the user has been told why); the program then ends.
+    bool InitInstance(const QStringList& files);
+
+    CMainFrame* MainFrame() const { return mainFrame_.get(); }
+    ChartBuffer& Buffer() { return *buffer_; }
+    QPrinter& Printer();
+
+    const QList<ChartDocument*>& Documents() const { return documents_; }
+
+    // File commands. A new chart, computed, in a new maximized window.
+    ChartDocument* OnFileNew();
+    // Opens a chart file in a new window (or activates the window that already shows it). A file that
+    // cannot be read is reported to the user and opens nothing; it leaves the recent-file list.
+    ChartDocument* OpenDocumentFile(const QString& path);
+    // Saves to the document's file, asking for a name when it has none. False when not saved.
+    bool SaveDocument(ChartDocument& document);
+    // Saves under `path`; an empty path asks for one. False when not saved (a failure is reported).
+    bool SaveDocumentAs(ChartDocument& document, const QString& path = {});
+    // The "save changes?" question for a modified chart: Yes saves, No discards, Cancel keeps it open.
+    // True when the document may close.
+    bool SaveModified(ChartDocument& document);
+    // Closes every window of a document after the question; false when the user cancelled.
+    bool CloseDocument(ChartDocument& document);
+    // Closes all documents (Exit); false when the user cancelled one of the questions.
+    bool CloseAllDocuments();
+
+    // A second window on the same document.
+    CChildFrame* OpenNewWindow(ChartDocument& document);
+
+    // The recent-file list, most recent first, as stored in the settings store.
+    QStringList RecentFiles() const;
+    void AddToRecentFileList(const QString& path);
+    void RemoveFromRecentFileList(const QString& path);
+
+    // Shows a failure to the user.
+    void ReportError(const QString& message);
+
+  signals:
+    void recentFilesChanged();
+    void documentsChanged();
+
+  private:
+    ChartDocument* AddDocument(std::unique_ptr<ChartDocument> document);
+    CChildFrame* CreateFrame(ChartDocument& document);
+    void UpdateTitles(ChartDocument& document);
+    void SaveRecentFiles(const QStringList& files);
+
+    std::unique_ptr<ChartBuffer> buffer_;
+    std::unique_ptr<QPrinter> printer_;
+    std::unique_ptr<CMainFrame> mainFrame_;
+    QList<ChartDocument*> documents_;
+    int untitledCount_ = 0;
+};
+
+}  // namespace qz::app

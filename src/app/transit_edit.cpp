@@ -1,0 +1,160 @@
+// The transit dialog and "Current Transit".
+#include "app/transit_edit.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "chart/places.h"
+
+namespace qz::app {
+
+using entry::NewList;
+using entry::NewNumberEdit;
+
+CDataTranEdit::CDataTranEdit(chart::CQZDoc& doc, QWidget* parent) : QDialog(parent), doc_(doc) {
+    setWindowTitle(QStringLiteral("Transit Data Edit"));
+
+    auto* dateGroup = new QGroupBox(QStringLiteral("Date: DD.MM.YYYY"), this);
+    auto* dateLayout = new QHBoxLayout(dateGroup);
+    day_ = NewNumberEdit(dateGroup, "day", 2);
+    month_ = NewNumberEdit(dateGroup, "month", 2);
+    year_ = NewNumberEdit(dateGroup, "year", 4);
+    era_ = NewList(dateGroup, "era", {"AD", "BC"});
+    dateLayout->addWidget(day_);
+    dateLayout->addWidget(month_);
+    dateLayout->addWidget(year_);
+    dateLayout->addWidget(era_);
+    dateLayout->addStretch();
+
+    auto* timeGroup = new QGroupBox(QStringLiteral("Time"), this);
+    auto* timeLayout = new QHBoxLayout(timeGroup);
+    hour_ = NewNumberEdit(timeGroup, "hour", 2);
+    minute_ = NewNumberEdit(timeGroup, "minute", 2);
+    second_ = NewNumberEdit(timeGroup, "second", 2);
+    timeLayout->addWidget(hour_);
+    timeLayout->addWidget(minute_);
+    timeLayout->addWidget(second_);
+    timeLayout->addStretch();
+
+    auto* placeGroup = new QGroupBox(QStringLiteral("Transit Place"), this);
+    auto* placeLayout = new QGridLayout(placeGroup);
+    // The region list is offered as it always was; it neither filters the places nor is stored.
+    region_ = NewList(placeGroup, "region",
+                      {"Russia Big", "Russia East", "Russia West", "Europe", "India", "China", "USA"});
+    placeLayout->addWidget(region_, 0, 0, 1, 4);
+    place_.Build(placeGroup, placeLayout, 1);
+    dst_ = NewList(placeGroup, "dst", {"+0", "DST"});
+    clock_ = NewList(placeGroup, "clock", {"GMT", "LMT"});
+    placeLayout->addWidget(dst_, 5, 1);
+    placeLayout->addWidget(clock_, 5, 2);
+
+    auto* typeGroup = new QGroupBox(QStringLiteral("Transit Type"), this);
+    auto* typeLayout = new QHBoxLayout(typeGroup);
+    transitType_ =
+        NewList(typeGroup, "transitType", {"Common Date & Time Tranist", "Solar Return (Varshaphal)"});
+    typeLayout->addWidget(transitType_);
+
+    auto* periodGroup = new QGroupBox(QStringLiteral("Period: Days"), this);
+    auto* periodLayout = new QHBoxLayout(periodGroup);
+    period_ = NewNumberEdit(periodGroup, "period", 8);
+    periodLayout->addWidget(period_);
+    periodLayout->addStretch();
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    connect(buttons, &QDialogButtonBox::accepted, this, &CDataTranEdit::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &CDataTranEdit::reject);
+
+    auto* top = new QVBoxLayout(this);
+    top->addWidget(dateGroup);
+    top->addWidget(timeGroup);
+    top->addWidget(placeGroup);
+    top->addWidget(typeGroup);
+    top->addWidget(periodGroup);
+    top->addWidget(buttons);
+
+    Load();
+}
+
+namespace {
+
+void SetIndex(QComboBox* list, int index) {
+    list->setCurrentIndex(index >= 0 && index < list->count() ? index : -1);
+}
+
+}  // namespace
+
+void CDataTranEdit::Load() {
+    const chart::CQZDoc& d = doc_;
+    day_->setText(QString::number(d.m_transit.nDay));
+    month_->setText(QString::number(d.m_transit.nMonth));
+    year_->setText(QString::number(d.m_transit.nYear));
+    SetIndex(era_, d.m_transit.nEra);
+    hour_->setText(QString::number(d.m_transit.nHour));
+    minute_->setText(QString::number(d.m_transit.nMinute));
+    second_->setText(QString::number(d.m_transit.nSecond));
+    place_.Load(d.m_transitPlace, d.m_strTransitPlace);
+    SetIndex(dst_, d.m_transit.nDst);
+    SetIndex(clock_, d.m_transit.nLmt);
+    transitType_->setCurrentIndex(0);  // the type is asked afresh every time
+    // Whole days; a value a file may hold beyond any integer still shows (and fails on OK).
+    period_->setText(QString::number(std::trunc(d.m_dPeriodDays), 'f', 0));
+}
+
+void CDataTranEdit::accept() {
+    entry::FieldCheck check(this);
+    chart::MomentData transit = doc_.m_transit;
+    chart::PlaceData place = doc_.m_transitPlace;
+    std::string placeName;
+
+    transit.nDay = static_cast<int>(check.Whole(day_, 1, 31));
+    transit.nMonth = static_cast<int>(check.Whole(month_, 1, 12));
+    transit.nYear = static_cast<int>(check.Whole(year_, 1, 9999));
+    transit.nEra = check.Index(era_);
+    transit.nHour = static_cast<int>(check.Whole(hour_, 0, 23));
+    transit.nMinute = static_cast<int>(check.Whole(minute_, 0, 59));
+    transit.nSecond = static_cast<int>(check.Whole(second_, 0, 59));
+    check.Index(region_);
+    place_.Read(check, place, placeName);
+    transit.nDst = check.Index(dst_);
+    transit.nLmt = check.Index(clock_);
+    const int type = check.Index(transitType_);
+    const long long period = check.Whole(period_, 0, 10000000);
+    if (!check.Ok()) return;
+
+    doc_.m_transit = transit;
+    doc_.m_transitPlace = place;
+    doc_.m_strTransitPlace = std::move(placeName);
+    doc_.m_dPeriodDays = static_cast<double>(period);
+    // The type names the transit; the computation is the same for both.
+    doc_.m_strTransitName = type == 1 ? kSolarReturnTitle : kDateTimeTransitTitle;
+    QDialog::accept();
+}
+
+void SetCurrentTransitAt(chart::CQZDoc& doc, std::time_t now) {
+    std::tm local{};
+    localtime_r(&now, &local);
+    chart::MomentData& t = doc.m_transit;
+    t.nYear = local.tm_year + 1900;
+    t.nMonth = local.tm_mon + 1;
+    t.nDay = local.tm_mday;
+    t.nHour = local.tm_hour;
+    t.nMinute = local.tm_min;
+    t.nSecond = local.tm_sec > 59 ? 59 : local.tm_sec;  // a leap second stays in range
+    t.nEra = 0;
+    chart::ApplyPlaceRow(chart::kDefaultPlaceIndex, doc.m_transitPlace);
+    doc.m_strTransitPlace = "Vladivostok";
+    doc.m_strTransitName = "Current Transit";
+    doc.m_dPeriodDays = 30.0;
+}
+
+void SetCurrentTransit(chart::CQZDoc& doc) {
+    SetCurrentTransitAt(doc, std::time(nullptr));
+}
+
+}  // namespace qz::app

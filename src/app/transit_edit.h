@@ -1,0 +1,56 @@
+// The transit dialog "Transit Data Edit" and the "Current Transit" command: the second moment and place
+// of a chart, for which the transit positions are computed. The natal data are never touched here.
+#pragma once
+
+#include <QDialog>
+#include <ctime>
+
+#include "app/data_edit.h"
+#include "chart/qzdoc.h"
+
+class QComboBox;
+class QLineEdit;
+
+namespace qz::app {
+
+// Titles of the transit by the dialog's transit type.
+inline constexpr const char* kDateTimeTransitTitle = "Date-Time Transit";
+inline constexpr const char* kSolarReturnTitle = "Varshaphal (Solar Return)";
+
+class CDataTranEdit : public QDialog {
+    Q_OBJECT
+  public:
+    // The dialog filled from doc's transit members. exec(): on OK every control was validated and the
+    // transit members (moment, place, place name, period, title by the transit type) written into doc;
+    // on Cancel doc is untouched. The caller then runs ComputeTransit, marks modified and redraws.
+    CDataTranEdit(chart::CQZDoc& doc, QWidget* parent);
+
+    void accept() override;
+
+  private:
+    void Load();
+
+    chart::CQZDoc& doc_;
+    QLineEdit* day_;
+    QLineEdit* month_;
+    QLineEdit* year_;
+    QComboBox* era_;
+    QLineEdit* hour_;
+    QLineEdit* minute_;
+    QLineEdit* second_;
+    QComboBox* region_;
+    entry::PlaceControls place_;
+    QComboBox* dst_;
+    QComboBox* clock_;
+    QComboBox* transitType_;
+    QLineEdit* period_;
+};
+
+// "Current Transit": the transit becomes the present local date and time (AD) at the default place
+// (Vladivostok, 43°08' N 131°54' E, zone 10, place row 2), titled "Current Transit", for 30 days; the
+// transit's DST and clock settings stay. The caller then runs ComputeTransit, marks modified, redraws.
+void SetCurrentTransit(chart::CQZDoc& doc);
+// The same for a given moment (seconds since 1970 UTC, taken in local time).
+void SetCurrentTransitAt(chart::CQZDoc& doc, std::time_t now);
+
+}  // namespace qz::app
