@@ -3,6 +3,7 @@
 // the text speaks of that combination, and the format limits hold.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -181,7 +182,7 @@ std::string ReadAll(const std::filesystem::path& path) {
 // generator makes of its sources today.
 TEST(LibraryPadasGenerator, RebuildsTheFilesExactly) {
   if (std::system("python3 --version > /dev/null 2>&1") != 0) GTEST_SKIP() << "python3 not available";
-  const std::filesystem::path out = std::filesystem::temp_directory_path() / "qz-padas-generator-test";
+  const std::filesystem::path out = std::filesystem::temp_directory_path() / ("qz-padas-generator-test-" + std::to_string(::getpid()));
   std::filesystem::remove_all(out);
   std::filesystem::create_directories(out);
   const std::string command = std::string("python3 '") + QZ_SOURCE_DIR + "/tools/intgen/gen_padas.py' --out '" +

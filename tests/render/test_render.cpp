@@ -1,6 +1,7 @@
 // QtCanvas on an image (arc directions, upright text on its opaque cell, dotted pens, polygon fills)
 // and the page files: PNG, PDF and SVG of every page of a chart.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QFile>
 #include <QImage>
@@ -188,7 +189,7 @@ chart::CQZDoc FixedChart() {
 }
 
 std::filesystem::path OutDir() {
-    const auto dir = std::filesystem::temp_directory_path() / "qz_test_render";
+    const auto dir = std::filesystem::temp_directory_path() / ("qz_test_render_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     return dir;
 }

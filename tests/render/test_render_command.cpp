@@ -1,6 +1,7 @@
 // qzchart render: every page of a chart file to PNG, PDF and SVG without a display, and the exit
 // status of bad command lines.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QImage>
 #include <cstdlib>
@@ -30,12 +31,14 @@ class RenderCommand : public ::testing::Test {
   protected:
     static void SetUpTestSuite() { qz::render::EnsureGuiApplication(); }
     void SetUp() override {
-        dir_ = fs::temp_directory_path() / "qz_test_render_command";
+        // A folder of this process's own: ctest runs the tests of this suite side by side.
+        dir_ = fs::temp_directory_path() / ("qz_test_render_command_" + std::to_string(::getpid()));
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         chart_ = (dir_ / "chart.ast").string();
         ASSERT_EQ(Qzchart("new --name Ann --date 1990-05-17 --time 08:30 -o " + chart_), 0);
     }
+    void TearDown() override { fs::remove_all(dir_); }
     fs::path dir_;
     std::string chart_;
 };
