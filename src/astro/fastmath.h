@@ -32,6 +32,14 @@ inline double CosKernel(double z) {
     return w + (((1.0 - w) - hz) + z * r);
 }
 
+// std::nearbyint(y) in the default rounding mode (ties to even) for |y| < 2^51, without the library call
+// (the instruction for it needs SSE4.1): adding and subtracting 1.5 * 2^52 leaves no fraction bits, and
+// copysign restores the -0 that nearbyint gives for -0.5 <= y <= -0.
+inline double NearestInteger(double y) {
+    constexpr double kShift = 6755399441055744.0;  // 1.5 * 2^52
+    return std::copysign((y + kShift) - kShift, y);
+}
+
 }  // namespace detail
 
 // sin x and cos x together. Arguments beyond the reduction's range (or not finite) go to the library.
@@ -44,7 +52,7 @@ inline void SinCos(double x, double& s, double& c) {
     constexpr double twoOverPi = 6.36619772367581382433e-01;
     constexpr double pio2hi = 1.57079632673412561417e+00;  // first 33 bits of pi/2
     constexpr double pio2lo = 6.07710050650619224932e-11;  // pi/2 - pio2hi
-    const double k = std::nearbyint(x * twoOverPi);
+    const double k = detail::NearestInteger(x * twoOverPi);
     const double r = (x - k * pio2hi) - k * pio2lo;
     const double z = r * r;
     const double sr = detail::SinKernel(r, z);

@@ -16,8 +16,11 @@ EphemerisState& Ephemeris() {
 Vec3 SphericalToCartesian(double r, double lat, double lon) {
     const double b = lat * kDegToRad;
     const double l = lon * kDegToRad;
-    const double rcb = r * fast::Cos(b);
-    return Vec3{rcb * fast::Cos(l), rcb * fast::Sin(l), r * fast::Sin(b)};
+    double sb, cb, sl, cl;
+    fast::SinCos(b, sb, cb);
+    fast::SinCos(l, sl, cl);
+    const double rcb = r * cb;
+    return Vec3{rcb * cl, rcb * sl, r * sb};
 }
 
 Spherical CartesianToSpherical(const Vec3& v) {
@@ -39,8 +42,7 @@ const EphemerisState::Frame& FrameOf(double t) {
     EphemerisState::Frame& f = Ephemeris().frame;
     if (f.valid && f.t == t) return f;
     const double eps = MeanObliquity(t) * kDegToRad;
-    f.cosEps = fast::Cos(eps);
-    f.sinEps = fast::Sin(eps);
+    fast::SinCos(eps, f.sinEps, f.cosEps);
 
     // Nutation: the five largest terms of the IAU 1980 series, with their own fundamental arguments
     // and a linear obliquity.
@@ -51,14 +53,17 @@ const EphemerisState::Frame& FrameOf(double t) {
     const double epsN = 0.4090928 - 0.00022696 * t;
     const double a1 = 2.0 * (fa - d + om);
     const double a2 = 2.0 * (fa + om);
-    const double so = fast::Sin(om), co = fast::Cos(om);
-    const double s1 = fast::Sin(a1), c1 = fast::Cos(a1);
-    const double s2 = fast::Sin(a2), c2 = fast::Cos(a2);
+    double so, co, s1, c1, s2, c2;
+    fast::SinCos(om, so, co);
+    fast::SinCos(a1, s1, c1);
+    fast::SinCos(a2, s2, c2);
     const double s3 = 2.0 * so * co, c3 = co * co - so * so;
     const double dpsi = (-17.200 * so - 1.319 * s1 - 0.227 * s2 + 0.206 * s3 + 0.143 * fast::Sin(ls)) / kArcsecPerRad;
     f.dEps = (9.203 * co + 0.574 * c1 + 0.098 * c2 - 0.090 * c3) / kArcsecPerRad;
-    f.p = dpsi * fast::Cos(epsN);
-    f.q = dpsi * fast::Sin(epsN);
+    double sinN, cosN;
+    fast::SinCos(epsN, sinN, cosN);
+    f.p = dpsi * cosN;
+    f.q = dpsi * sinN;
     f.t = t;
     f.valid = true;
     return f;
@@ -122,7 +127,8 @@ void CalcAscendant(BodyPosition& rec, double t, double eastLon, double lat) {
     const double mjd = 36525.0 * t + 51544.5;
     const EphemerisState::Frame& f = FrameOf(t);
     const double theta = LocalSiderealTime(mjd, eastLon) * kHourToRad;
-    const double st = fast::Sin(theta), ct = fast::Cos(theta);
+    double st, ct;
+    fast::SinCos(theta, st, ct);
     const double mc = fast::Atan2(st, f.cosEps * ct);
     const double phi = lat * (kPi / 180.0);
     // A zero denominator gives atan(+-inf) = +-pi/2; the half-turn test below settles which is meant.
@@ -138,7 +144,10 @@ void CalcAscendant(BodyPosition& rec, double t, double eastLon, double lat) {
     rec.dGeoLon = asc;
     rec.dGeoLat = 0.0;
     rec.dGeoDist = 1.0;
-    Vec3 v = SphericalToCartesian(1.0, 0.0, asc);
+    // SphericalToCartesian(1, 0, asc): cos 0 = 1 and sin 0 = +0 exactly.
+    const double l = asc * kDegToRad;
+    Vec3 v{0.0, 0.0, 0.0};
+    fast::SinCos(l, v.y, v.x);
     RotateToEquator(v, f);  // no nutation for the ascendant
     const Spherical eq = CartesianToSpherical(v);
     rec.dRA = eq.lon;

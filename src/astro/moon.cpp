@@ -195,18 +195,42 @@ inline void ArgumentProduct(const EphemerisState& ws, int p, int q, int r, int s
     AddAngles(x, y, ws.co[s + 6][3], ws.si[s + 6][3]);
 }
 
+// Rows of a group whose multiples of l, l' and F are those of the row before: the product of those
+// three factors is the same, so it is formed once for the run of rows and only the D factor is added.
 template <int N>
-void AddSolarTerms(EphemerisState& ws, const SolarTerm (&rows)[N], double& dlam, double& ds, double& gam1c,
-                   double& sinpi) {
-    for (const SolarTerm& row : rows) {
-        double x, y;
-        ArgumentProduct(ws, row.p, row.q, row.r, row.s, x, y);
+struct SharedPrefix {
+    bool same[N] = {};
+    constexpr explicit SharedPrefix(const SolarTerm (&rows)[N]) {
+        for (int n = 1; n < N; ++n)
+            same[n] = rows[n].p == rows[n - 1].p && rows[n].q == rows[n - 1].q && rows[n].r == rows[n - 1].r;
+    }
+};
+
+template <int N>
+void AddSolarTerms(EphemerisState& ws, const SolarTerm (&rows)[N], const SharedPrefix<N>& prefix, double& dlam,
+                   double& ds, double& gam1c, double& sinpi) {
+    double px = 0.0, py = 0.0;  // cosine and sine of p*l + q*l' + r*F
+    for (int n = 0; n < N; ++n) {
+        const SolarTerm& row = rows[n];
+        if (!prefix.same[n]) {
+            px = ws.co[row.p + 6][0];
+            py = ws.si[row.p + 6][0];
+            AddAngles(px, py, ws.co[row.q + 6][1], ws.si[row.q + 6][1]);
+            AddAngles(px, py, ws.co[row.r + 6][2], ws.si[row.r + 6][2]);
+        }
+        // The same operations as ArgumentProduct.
+        double x = px, y = py;
+        AddAngles(x, y, ws.co[row.s + 6][3], ws.si[row.s + 6][3]);
         dlam += row.cl * y;
         ds += row.cs * y;
         gam1c += row.cg * x;
         sinpi += row.cp * x;
     }
 }
+
+constexpr SharedPrefix kPrefix1(kSolarGroup1);
+constexpr SharedPrefix kPrefix2(kSolarGroup2);
+constexpr SharedPrefix kPrefix3(kSolarGroup3);
 
 }  // namespace
 
@@ -243,8 +267,10 @@ void CalcMoon(BodyPosition& rec, double t) {
     for (int i = 0; i < 4; ++i) {
         ws.co[6][i] = 1.0;
         ws.si[6][i] = 0.0;
-        ws.co[7][i] = fac[i] * fast::Cos(arg[i]);
-        ws.si[7][i] = fac[i] * fast::Sin(arg[i]);
+        double sa, ca;
+        fast::SinCos(arg[i], sa, ca);
+        ws.co[7][i] = fac[i] * ca;
+        ws.si[7][i] = fac[i] * sa;
         for (int j = 2; j <= kMaxMultiple[i]; ++j)
             AddAngles(ws.co[j + 5][i], ws.si[j + 5][i], ws.co[7][i], ws.si[7][i], ws.co[j + 6][i], ws.si[j + 6][i]);
         for (int j = 1; j <= kMaxMultiple[i]; ++j) {
@@ -254,9 +280,9 @@ void CalcMoon(BodyPosition& rec, double t) {
     }
 
     // Solar perturbations, in the three groups of the published series.
-    AddSolarTerms(ws, kSolarGroup1, dlam, ds, gam1c, sinpi);
-    AddSolarTerms(ws, kSolarGroup2, dlam, ds, gam1c, sinpi);
-    AddSolarTerms(ws, kSolarGroup3, dlam, ds, gam1c, sinpi);
+    AddSolarTerms(ws, kSolarGroup1, kPrefix1, dlam, ds, gam1c, sinpi);
+    AddSolarTerms(ws, kSolarGroup2, kPrefix2, dlam, ds, gam1c, sinpi);
+    AddSolarTerms(ws, kSolarGroup3, kPrefix3, dlam, ds, gam1c, sinpi);
 
     // Latitude series.
     for (const LatitudeTerm& row : kLatitudeTerms) {

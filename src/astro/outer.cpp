@@ -91,7 +91,8 @@ void CalcJupiter(BodyPosition& rec, double t) {
 
     // The three-body term of Jupiter, Saturn and Uranus: first on phi itself, then on phi + M5.
     const double phi = 2.0 * m5 - 6.0 * m6 + 3.0 * m7;
-    const double x = fast::Cos(phi), y = fast::Sin(phi);
+    double x, y;
+    fast::SinCos(phi, y, x);
     ws.dl += -0.8 * x + 8.5 * y;
     ws.dr += -0.1 * x;
     double u, v;
@@ -217,7 +218,8 @@ void CalcSaturn(BodyPosition& rec, double t) {
 
     // The three-body terms of Jupiter, Saturn and Uranus, on phi, phi + M6 and phi + 2*M6.
     const double phi = -2.0 * m5 + 5.0 * m6 - 3.0 * m7;
-    const double x = fast::Cos(phi), y = fast::Sin(phi);
+    double x, y;
+    fast::SinCos(phi, y, x);
     const double cm6 = ws.c[kOwnOffset + 1], sm6 = ws.s[kOwnOffset + 1];
     ws.dl += -0.8 * x - 0.1 * y;
     ws.dr += -0.2 * x + 1.8 * y;
@@ -354,10 +356,11 @@ void CalcUranus(BodyPosition& rec, double t) {
     // Jupiter and Saturn together: entry i holds 2*M5 + i*M6 for i = -4, -5, -6.
     double* c = ws.cp + kPertOffset;
     double* s = ws.sp + kPertOffset;
-    c[-1] = fast::Cos(m6);
-    s[-1] = -fast::Sin(m6);
-    c[-4] = fast::Cos(2.0 * m5 - 4.0 * m6);
-    s[-4] = fast::Sin(2.0 * m5 - 4.0 * m6);
+    double sm6, cm6;
+    fast::SinCos(m6, sm6, cm6);
+    c[-1] = cm6;
+    s[-1] = -sm6;
+    fast::SinCos(2.0 * m5 - 4.0 * m6, s[-4], c[-4]);
     for (int i = -5; i >= -6; --i) AddAngles(c[i + 1], s[i + 1], c[-1], s[-1], c[i], s[i]);
     AddTerms(ws, kUranusJupiterSaturn);
 
@@ -498,8 +501,10 @@ void PrecessFrom1950(double& l, double& b, double t) {
     constexpr double bigPi = 3.044;
     const double smallPi = 0.000228 * tau;
     const double p = (0.0243764 + 0.00000539 * tau) * tau;
-    const double c1 = fast::Cos(smallPi), c2 = fast::Cos(bet), c3 = fast::Cos(bigPi - lam);
-    const double s1 = fast::Sin(smallPi), s2 = fast::Sin(bet), s3 = fast::Sin(bigPi - lam);
+    double c1, c2, c3, s1, s2, s3;
+    fast::SinCos(smallPi, s1, c1);
+    fast::SinCos(bet, s2, c2);
+    fast::SinCos(bigPi - lam, s3, c3);
     const double px = c2 * c3;
     const double py = c1 * c2 * s3 - s1 * s2;
     const double pz = s1 * c2 * s3 + c1 * s2;
@@ -528,7 +533,8 @@ void CalcPluto(BodyPosition& rec, double t) {
 
     // Jupiter and Saturn together, on M5 - M6 and M5 - M6 + M9.
     const double phi = m5 - m6;
-    const double x = fast::Cos(phi), y = fast::Sin(phi);
+    double x, y;
+    fast::SinCos(phi, y, x);
     ws.dl += -9.11 * x + 0.12 * y;
     ws.dr += -3.4 * x - 3.3 * y;
     ws.db += 0.81 * x + 0.78 * y;

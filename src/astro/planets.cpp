@@ -13,8 +13,7 @@ void BuildOwnTable(EphemerisState& ws, double m, int jmin, int jmax) {
     double* s = ws.s + kOwnOffset;
     c[0] = 1.0;
     s[0] = 0.0;
-    c[1] = fast::Cos(m);
-    s[1] = fast::Sin(m);
+    fast::SinCos(m, s[1], c[1]);
     for (int j = 2; j <= jmax; ++j) AddAngles(c[j - 1], s[j - 1], c[1], s[1], c[j], s[j]);
     for (int j = -1; j >= jmin; --j) {
         c[j] = c[-j];
@@ -25,7 +24,8 @@ void BuildOwnTable(EphemerisState& ws, double m, int jmin, int jmax) {
 void BuildPerturberTable(EphemerisState& ws, double mp, int imin, int imax) {
     double* c = ws.cp + kPertOffset;
     double* s = ws.sp + kPertOffset;
-    const double cm = fast::Cos(mp), sm = fast::Sin(mp);
+    double sm, cm;
+    fast::SinCos(mp, sm, cm);
     c[0] = 1.0;
     s[0] = 0.0;
     c[-1] = cm;
@@ -85,7 +85,9 @@ void AddTerms(EphemerisState& ws, const Term* rows, int count) {
 
 void PositionVelocity(const Spherical& pos, double dr, double dlat, double dlon, Vec3& x, Vec3& v) {
     const double l = pos.lon * kDegToRad, b = pos.lat * kDegToRad;
-    const double cl = fast::Cos(l), sl = fast::Sin(l), cb = fast::Cos(b), sb = fast::Sin(b);
+    double cl, sl, cb, sb;
+    fast::SinCos(l, sl, cl);
+    fast::SinCos(b, sb, cb);
     const double r = pos.r;
     x = Vec3{r * cl * cb, r * sl * cb, r * sb};
     v = Vec3{dr * cl * cb - dlon * r * sl * cb - dlat * r * cl * sb,
@@ -104,8 +106,7 @@ Rates PlanetRates(int number, double t) {
     double m, c1, s1, c2, s2, c3, s3, c4, s4;
     auto multiples = [&](double a, double b, int top) {
         m = Revolutions(a, b, t);
-        c1 = fast::Cos(m);
-        s1 = fast::Sin(m);
+        fast::SinCos(m, s1, c1);
         if (top >= 2) AddAngles(c1, s1, c1, s1, c2, s2);
         if (top >= 3) AddAngles(c2, s2, c1, s1, c3, s3);
         if (top >= 4) AddAngles(c3, s3, c1, s1, c4, s4);
@@ -172,7 +173,9 @@ void SunVectors(const Spherical& sun, int mode, double t, Vec3& x, Vec3& v) {
         return;
     }
     const double m = Revolutions(0.9931266, 99.9973604, t);
-    PositionVelocity(sun, 2.87 * fast::Cos(m), 0.0, 172.00 + 5.75 * fast::Sin(m), x, v);
+    double sm, cm;
+    fast::SinCos(m, sm, cm);
+    PositionVelocity(sun, 2.87 * cm, 0.0, 172.00 + 5.75 * sm, x, v);
 }
 
 // Light time in days per AU of distance, times the rate unit of 1e-4.
@@ -203,7 +206,11 @@ GeocentricResult GeocentricPosition(const Spherical& planet, const Spherical& su
     return out;
 }
 
-void CompletePlanet(BodyPosition& rec, int number, double t) {
+namespace {
+
+// The apparent geocentric vector of a body with heliocentric position xp and velocity vp, then
+// StorePosition.
+void CompleteFromVectors(BodyPosition& rec, const Vec3& xp, const Vec3& vp, double t) {
     EphemerisState& ws = Ephemeris();
     // The Sun's vectors serve every planet of the moment: compute them once per sunGeo.
     if (ws.sunVecT != t || ws.sunVecOf.r != ws.sunGeo.r || ws.sunVecOf.lat != ws.sunGeo.lat || ws.sunVecOf.lon != ws.sunGeo.lon) {
@@ -211,12 +218,18 @@ void CompletePlanet(BodyPosition& rec, int number, double t) {
         ws.sunVecOf = ws.sunGeo;
         ws.sunVecT = t;
     }
-    Vec3 xp, vp;
-    const Rates q = PlanetRates(number, t);
-    PositionVelocity(Spherical{rec.dGeoDist, rec.dGeoLat, rec.dGeoLon}, q.dr, q.dlat, q.dlon, xp, vp);
     double dist0;
     const Vec3 x = Correct(xp, vp, ws.sunPos, ws.sunVel, kApparent, dist0);
     StorePosition(rec, x, t);
+}
+
+}  // namespace
+
+void CompletePlanet(BodyPosition& rec, int number, double t) {
+    Vec3 xp, vp;
+    const Rates q = PlanetRates(number, t);
+    PositionVelocity(Spherical{rec.dGeoDist, rec.dGeoLat, rec.dGeoLon}, q.dr, q.dlat, q.dlon, xp, vp);
+    CompleteFromVectors(rec, xp, vp, t);
 }
 
 void FinishPlanet(BodyPosition& rec, int number, double r, double b, double l, double t) {
@@ -329,10 +342,15 @@ void CalcSun(BodyPosition& rec, double t) {
     AddTerms(ws, kSunSaturn);
 
     // The Earth-Moon barycentre's motion about the Earth.
-    ws.dl += 6.45 * fast::Sin(d) - 0.42 * fast::Sin(d - a) + 0.18 * fast::Sin(d + a) + 0.17 * fast::Sin(d - m3) -
-             0.06 * fast::Sin(d + m3);
-    ws.dr += 30.76 * fast::Cos(d) - 3.06 * fast::Cos(d - a) + 0.85 * fast::Cos(d + a) - 0.58 * fast::Cos(d + m3) +
-             0.57 * fast::Cos(d - m3);
+    // Sine and cosine of each argument from one SinCos.
+    double sd, cd, sdma, cdma, sdpa, cdpa, sdm3, cdm3, sdp3, cdp3;
+    fast::SinCos(d, sd, cd);
+    fast::SinCos(d - a, sdma, cdma);
+    fast::SinCos(d + a, sdpa, cdpa);
+    fast::SinCos(d - m3, sdm3, cdm3);
+    fast::SinCos(d + m3, sdp3, cdp3);
+    ws.dl += 6.45 * sd - 0.42 * sdma + 0.18 * sdpa + 0.17 * sdm3 - 0.06 * sdp3;
+    ws.dr += 30.76 * cd - 3.06 * cdma + 0.85 * cdpa - 0.58 * cdp3 + 0.57 * cdm3;
     ws.db += 0.576 * fast::Sin(uu);
     // Long-period terms.
     ws.dl += 6.40 * fast::Sin(Revolutions(0.6983, 0.0561, t)) + 1.87 * fast::Sin(Revolutions(0.5764, 0.4174, t)) +
@@ -347,7 +365,10 @@ void CalcSun(BodyPosition& rec, double t) {
     rec.dHelioLon = 360.0 * Frac((l + 180.0) / 360.0);  // the Earth seen from the Sun
     rec.dHelioLat = -b;
     rec.dHelioDist = r;
-    CompletePlanet(rec, kSun, t);
+    // CompletePlanet(rec, kSun, t) without its PositionVelocity: at distance 0 with no rates that gives
+    // +0 in every component of both vectors.
+    const Vec3 atCentre{0.0, 0.0, 0.0};
+    CompleteFromVectors(rec, atCentre, atCentre, t);
 }
 
 // ---- Mercury -------------------------------------------------------------------------------------------
@@ -449,8 +470,10 @@ void CalcMercury(BodyPosition& rec, double t) {
     BuildPerturberTable(ws, m5, -3, -1);
     AddTerms(ws, kMercuryJupiter);
     // Saturn's group has the single argument 2*M6, held in entry -2.
-    ws.cp[kPertOffset - 2] = fast::Cos(2.0 * m6);
-    ws.sp[kPertOffset - 2] = -fast::Sin(2.0 * m6);
+    double s2m6, c2m6;
+    fast::SinCos(2.0 * m6, s2m6, c2m6);
+    ws.cp[kPertOffset - 2] = c2m6;
+    ws.sp[kPertOffset - 2] = -s2m6;
     AddTerms(ws, kMercurySaturn);
 
     ws.dl += 2.8 + 3.2 * t;

@@ -105,38 +105,92 @@ constexpr std::uint16_t kBinduHouses[kBinduReceivers][kBinduContributors] = {
 };
 // clang-format on
 
-// The chart computation works on all nine records of a chart entry at once: one vector per sign, one
-// byte lane per record (lane 0 the sarvashtakavarga, lanes 1..8 Sun .. Rahu, lanes 9..15 unused).
-using Lanes = std::uint8_t __attribute__((vector_size(16)));
+// The chart computation works on one vector per record (the sarvashtakavarga, then Sun .. Rahu), one
+// byte lane per sign; lanes 12..15 are unused and never stored.
+using SignLanes = std::uint8_t __attribute__((vector_size(16)));
+using SignPairs = std::uint16_t __attribute__((vector_size(16)));  // the same bytes, two signs per lane
+using SignQuads = std::uint32_t __attribute__((vector_size(16)));  // four signs per lane
 
-// kLanes[q][x][s]: what contributor q standing in sign x adds to sign s in every lane. Lane 0 holds the
-// sum over Sun .. Saturn, since the sarvashtakavarga is that sum.
-struct LaneTable {
-    std::uint8_t add[kBinduContributors][12][12][16];
+// kGiven.lanes[q][x][r]: the bindus contributor q standing in sign x gives receiver r (0 Sun .. 7 Rahu),
+// sign by sign.
+struct BinduTable {
+    std::uint8_t lanes[kBinduContributors][12][kBinduReceivers][16];
 };
 
-constexpr LaneTable MakeLaneTable() {
-    LaneTable table{};
+constexpr BinduTable MakeBinduTable() {
+    BinduTable table{};
     for (int q = 0; q < kBinduContributors; ++q)
         for (int x = 0; x < 12; ++x)
-            for (int s = 0; s < 12; ++s) {
-                const int house = (s - x + 12) % 12;  // 0-based count from the contributor's sign
-                for (int r = 0; r < kBinduReceivers; ++r) {
-                    const int flag = (kBinduHouses[r][q] >> house) & 1;
-                    table.add[q][x][s][r + 1] = static_cast<std::uint8_t>(flag);
-                    if (r < 7)
-                        table.add[q][x][s][0] = static_cast<std::uint8_t>(table.add[q][x][s][0] + flag);
+            for (int r = 0; r < kBinduReceivers; ++r)
+                for (int s = 0; s < 12; ++s) {
+                    const int house = (s - x + 12) % 12;  // 0-based count from the contributor's sign
+                    table.lanes[q][x][r][s] = static_cast<std::uint8_t>((kBinduHouses[r][q] >> house) & 1);
                 }
-            }
     return table;
 }
 
-constexpr LaneTable kLanes = MakeLaneTable();
+constexpr BinduTable kGiven = MakeBinduTable();
 
-Lanes LoadLanes(const std::uint8_t* bytes) {
-    Lanes v;
+SignLanes LoadLanes(const std::uint8_t* bytes) {
+    SignLanes v;
     std::memcpy(&v, bytes, sizeof v);
     return v;
+}
+
+// Bitwise choice: a where mask is all ones, b where it is zero.
+SignLanes Select(SignLanes mask, SignLanes a, SignLanes b) {
+    return (a & mask) | (b & ~mask);
+}
+
+// Lane s gets the value of sign s + 4 (the next sign of the same trine): whole groups of four signs move.
+SignLanes NextInTrine(SignLanes v) {
+    const SignQuads q = reinterpret_cast<SignQuads>(v);
+#ifdef __clang__
+    return reinterpret_cast<SignLanes>(__builtin_shufflevector(q, q, 1, 2, 0, 3));
+#else
+    return reinterpret_cast<SignLanes>(__builtin_shuffle(q, SignQuads{1, 2, 0, 3}));
+#endif
+}
+
+// Lane s gets the value of the other sign with s's ruler: Aries-Scorpio, Taurus-Libra, Gemini-Virgo
+// (signs 0..7 reversed) and Sagittarius-Pisces, Capricorn-Aquarius (signs 8..11 reversed). The
+// reversals also swap Cancer and Leo, which have no partner; their lanes are left alone.
+// Done as a byte swap inside each pair of signs and a reversal of the pairs, which plain SSE2 has.
+SignLanes SameRuler(SignLanes v) {
+    SignPairs pairs = reinterpret_cast<SignPairs>(v);
+    pairs = (pairs << 8) | (pairs >> 8);
+#ifdef __clang__
+    return reinterpret_cast<SignLanes>(__builtin_shufflevector(pairs, pairs, 3, 2, 1, 0, 5, 4, 6, 7));
+#else
+    return reinterpret_cast<SignLanes>(__builtin_shuffle(pairs, SignPairs{3, 2, 1, 0, 5, 4, 6, 7}));
+#endif
+}
+
+// TrikonaReduction on every lane at once: the three signs of a trine see the same rule, whatever their
+// order, so each lane compares itself with the two signs four and eight further on.
+SignLanes TrikonaLanes(SignLanes a) {
+    const SignLanes zero = {};
+    const SignLanes b = NextInTrine(a);
+    const SignLanes c = NextInTrine(b);
+    const auto zeros = (a == 0) + (b == 0) + (c == 0);  // minus the count of zero values
+    SignLanes least = a < b ? a : b;
+    least = c < least ? c : least;
+    const SignLanes sub = zeros == 0 ? least : zero;                   // three non-zero values
+    const SignLanes keep = reinterpret_cast<SignLanes>(zeros != -2);  // not a single non-zero value
+    return (a - sub) & keep;
+}
+
+// EkadhipatyaReduction on every lane at once. `fixed` marks the lanes left alone (a held sign, Cancer,
+// Leo, the unused lanes), `partnerHeld` the lanes whose partner sign is held. Seen from one sign of a
+// pair, the three cases of the rule read: neither held, both become the smaller value, or 0 when
+// equal; only the partner held, the sign takes the partner's value when smaller, else 0.
+SignLanes EkadhipatyaLanes(SignLanes v, SignLanes fixed, SignLanes partnerHeld) {
+    const SignLanes zero = {};
+    const SignLanes w = SameRuler(v);
+    const SignLanes active = reinterpret_cast<SignLanes>((v != 0) & (w != 0)) & ~fixed;
+    const SignLanes cleared = partnerHeld | reinterpret_cast<SignLanes>(v == w);
+    const SignLanes reduced = Select(reinterpret_cast<SignLanes>(w < v), w, Select(cleared, zero, v));
+    return Select(active, reduced, v);
 }
 
 // Sign pairs with one ruler, (x, y), in the order they are reduced.
@@ -219,71 +273,40 @@ void ReduceBindus(std::uint8_t value[12], const std::uint8_t planetsInSign[12]) 
     EkadhipatyaReduction(value, planetsInSign);
 }
 
-namespace {
-
-// The two reductions of TrikonaReduction and EkadhipatyaReduction, lane by lane.
-void ReduceLanes(Lanes v[12], const std::uint8_t planetsInSign[12]) {
-    const Lanes zero = {};
-    const Lanes all = ~zero;
-    for (int i = 0; i < 4; ++i) {
-        const Lanes a = v[i], b = v[i + 4], c = v[i + 8];
-        const auto nonZero = (a != 0) + (b != 0) + (c != 0);  // minus the count of non-zero values
-        Lanes least = a < b ? a : b;
-        least = c < least ? c : least;
-        const Lanes sub = nonZero == -3 ? least : zero;
-        const Lanes keep = nonZero == -1 ? zero : all;
-        v[i] = (a - sub) & keep;
-        v[i + 4] = (b - sub) & keep;
-        v[i + 8] = (c - sub) & keep;
-    }
-    for (const auto& pair : kSameRulerPairs) {
-        const bool xHeld = planetsInSign[pair[0]] != 0;
-        const bool yHeld = planetsInSign[pair[1]] != 0;
-        if (xHeld && yHeld) continue;
-        const Lanes u = v[pair[0]], w = v[pair[1]];
-        const auto active = (u != 0) & (w != 0);
-        if (!xHeld && !yHeld) {
-            const Lanes both = u == w ? zero : (u < w ? u : w);
-            v[pair[0]] = active ? both : u;
-            v[pair[1]] = active ? both : w;
-        } else if (yHeld) {
-            v[pair[0]] = active ? (w < u ? w : zero) : u;
-        } else {
-            v[pair[1]] = active ? (u < w ? u : zero) : w;
-        }
-    }
-}
-
-}  // namespace
-
 void ComputeAstakavarga(CQZDoc& doc) {
+    // Signs without a partner (Cancer, Leo) and the unused lanes.
+    constexpr SignLanes kNoPartner = {0, 0, 0, 0xFF, 0xFF, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF};
+    // The sarvashtakavarga of a sign is at most 56 (seven receivers, eight contributors each), so four
+    // subtractions of 12 bring it to 1..12 (0 counting as 12).
+    constexpr int kSarvaSteps = (7 * kBinduContributors - 1) / 12;
+
     for (int m = 0; m < kChartCount; ++m) {
-        Lanes v[12] = {};
+        SignLanes v[kBinduReceivers + 1] = {};
         for (int q = 0; q < kBinduContributors; ++q) {
             const int x = doc.m_bodies[q].aCharts[m].nSign % 12;
-            for (int s = 0; s < 12; ++s) v[s] += LoadLanes(kLanes.add[q][x][s]);
+            for (int r = 0; r < kBinduReceivers; ++r) v[r + 1] += LoadLanes(kGiven.lanes[q][x][r]);
         }
-        std::uint8_t bindu[12][16];
-        std::memcpy(bindu, v, sizeof bindu);
+        for (int r = 1; r <= 7; ++r) v[0] += v[r];  // Rahu stays out of the sarvashtakavarga
+        for (int b = 0; b <= kBinduReceivers; ++b) std::memcpy(doc.m_bodies[b].aCharts[m].aBindu, &v[b], 12);
 
-        // The sarvashtakavarga enters its reductions as a count of 1 .. 12 per sign.
-        for (int s = 0; s < 12; ++s) {
-            const int r = bindu[s][0] % 12;
-            v[s][0] = static_cast<std::uint8_t>(r == 0 ? 12 : r);
+        SignLanes sarva = v[0];
+        for (int i = 0; i < kSarvaSteps; ++i) sarva = sarva > 12 ? sarva - 12 : sarva;
+        v[0] = sarva == 0 ? 12 : sarva;
+
+        // Signs whose house holds one of Sun .. Saturn.
+        std::uint8_t planetsInSign[16] = {};
+        int sign = doc.m_bodies[0].aCharts[m].nSign % 12;
+        for (int h = 0; h < 12; ++h) {
+            planetsInSign[sign] = doc.m_houses[h].aTally[m][1];
+            sign = sign == 11 ? 0 : sign + 1;
         }
-        const int lagnaSign = doc.m_bodies[0].aCharts[m].nSign % 12;
-        std::uint8_t planetsInSign[12];
-        for (int s = 0; s < 12; ++s) planetsInSign[s] = doc.m_houses[(s - lagnaSign + 12) % 12].aTally[m][1];
-        ReduceLanes(v, planetsInSign);
-        std::uint8_t reduced[12][16];
-        std::memcpy(reduced, v, sizeof reduced);
+        const SignLanes held = reinterpret_cast<SignLanes>(LoadLanes(planetsInSign) != 0);
+        const SignLanes fixed = held | kNoPartner;
+        const SignLanes partnerHeld = SameRuler(held);
 
-        for (int b = 0; b <= 8; ++b) {
-            ChartEntry& entry = doc.m_bodies[b].aCharts[m];
-            for (int s = 0; s < 12; ++s) {
-                entry.aBindu[s] = bindu[s][b];
-                entry.aBinduReduced[s] = reduced[s][b];
-            }
+        for (int b = 0; b <= kBinduReceivers; ++b) {
+            const SignLanes reduced = EkadhipatyaLanes(TrikonaLanes(v[b]), fixed, partnerHeld);
+            std::memcpy(doc.m_bodies[b].aCharts[m].aBinduReduced, &reduced, 12);
         }
     }
 }

@@ -2,7 +2,9 @@
 // classes, aspects, tallies and the order of bodies inside each house.
 #include "chart/compute.h"
 
+#include <bit>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "astro/ephemeris.h"
@@ -229,6 +231,20 @@ int AspectValue(int target, int from, int source) {
     return kAspects.v[target][from][source];
 }
 
+namespace {
+
+// HouseClass(h + 1) for every value a house byte can hold (0 beyond 0..11).
+struct HouseClassTable {
+    std::uint8_t v[256] = {};
+    constexpr HouseClassTable() {
+        constexpr std::uint8_t kClass[12] = {1, 4, 4, 1, 2, 3, 1, 3, 2, 1, 4, 3};
+        for (int h = 0; h < 12; ++h) v[h] = kClass[h];
+    }
+};
+constexpr HouseClassTable kHouseClassOf;
+
+}  // namespace
+
 void ComputeAspects(CQZDoc& doc) {
     CBodyRecord* const bodies = doc.m_bodies;
     for (int t = 0; t < kTallyBodies; ++t) {
@@ -238,54 +254,75 @@ void ComputeAspects(CQZDoc& doc) {
         for (int i = 1; i < kAspectCount; ++i) a[i] = row[i][bodies[i].nSign % 12];
     }
     for (int k = 0; k < kChartCount; ++k) {
-        int sign[kTallyBodies];
-        for (int b = 0; b < kTallyBodies; ++b) sign[b] = bodies[b].aCharts[k].nSign % 12;
+        // Offset in a target sign's block of kAspects of each aspecting body's row and source sign.
+        int source[kAspectCount];
+        for (int i = 1; i < kAspectCount; ++i) source[i] = 12 * i + bodies[i].aCharts[k].nSign % 12;
         for (int t = 0; t < kTallyBodies; ++t) {
             ChartEntry& e = bodies[t].aCharts[k];
-            e.aAspect[0] = static_cast<std::uint8_t>(HouseClass(e.nHouse + 1));
-            const auto& row = kAspects.v[sign[t]];
-            for (int i = 1; i < kAspectCount; ++i) e.aAspect[i] = row[i][sign[i]];
+            e.aAspect[0] = kHouseClassOf.v[e.nHouse];
+            const std::uint8_t* block = &kAspects.v[e.nSign % 12][0][0];
+            for (int i = 1; i < kAspectCount; ++i) e.aAspect[i] = block[source[i]];
         }
     }
 }
 
+namespace {
+
+// What a body adds to the tally bytes [0] .. [4] of its house, one byte each in a little-endian word:
+// [0] every body, [1] Sun .. Saturn, [2] Sun .. Ketu, [3] malefics, [4] benefics. No byte can carry:
+// ten bodies at most.
+static_assert(std::endian::native == std::endian::little);
+constexpr std::uint64_t TallyBytes(int all, int planet, int graha, int malefic, int benefic) {
+    return static_cast<std::uint64_t>(all) | static_cast<std::uint64_t>(planet) << 8 |
+           static_cast<std::uint64_t>(graha) << 16 | static_cast<std::uint64_t>(malefic) << 24 |
+           static_cast<std::uint64_t>(benefic) << 32;
+}
+constexpr std::uint64_t kTallyOf[kTallyBodies] = {
+    TallyBytes(1, 0, 0, 0, 0),  // Lagna
+    TallyBytes(1, 1, 1, 1, 0),  // Sun
+    TallyBytes(1, 1, 1, 0, 1),  // Moon
+    TallyBytes(1, 1, 1, 1, 0),  // Mars
+    TallyBytes(1, 1, 1, 0, 1),  // Mercury
+    TallyBytes(1, 1, 1, 0, 1),  // Jupiter
+    TallyBytes(1, 1, 1, 0, 1),  // Venus
+    TallyBytes(1, 1, 1, 1, 0),  // Saturn
+    TallyBytes(1, 0, 1, 1, 0),  // Rahu
+    TallyBytes(1, 0, 1, 1, 0),  // Ketu
+};
+
+}  // namespace
+
 void ComputeTallies(CQZDoc& doc, int k) {
     CBodyRecord* const bodies = doc.m_bodies;
+    // Bytes [0] .. [6] cleared, [7] and [8] kept; [0] .. [4] are then counted in place, eight bytes at a
+    // time (byte [7] never receives a carry).
+    constexpr std::uint64_t kKeptByte7 = 0xFF00000000000000ull;
     for (CHouseRecord& h : doc.m_houses) {
-        for (int i = 0; i <= 6; ++i) h.aTally[k][i] = 0;
+        std::uint64_t bytes;
+        std::memcpy(&bytes, h.aTally[k], 8);
+        bytes &= kKeptByte7;
+        std::memcpy(h.aTally[k], &bytes, 8);
     }
     int house[kTallyBodies];
     double lon[kTallyBodies];
+    unsigned members[kHouseCount] = {};  // bit j: body j stands in the house
     for (int j = 0; j < kTallyBodies; ++j) {
         house[j] = bodies[j].aCharts[k].nHouse % kHouseCount;
         lon[j] = bodies[j].aCharts[k].dLon;
+        members[house[j]] |= 1u << j;
         std::uint8_t* tally = doc.m_houses[house[j]].aTally[k];
-        ++tally[0];
-        switch (j) {
-            case kBodySun:
-            case kBodyMars:
-            case kBodySaturn:
-            case kBodyRahu:
-            case kBodyKetu:
-                ++tally[3];
-                break;
-            case kBodyMoon:
-            case kBodyMercury:
-            case kBodyJupiter:
-            case kBodyVenus:
-                ++tally[4];
-                break;
-            default:
-                break;
-        }
-        if (j >= kBodySun && j <= kBodySaturn) ++tally[1];
-        if (j >= kBodySun) ++tally[2];
+        std::uint64_t bytes;
+        std::memcpy(&bytes, tally, 8);
+        bytes += kTallyOf[j];
+        std::memcpy(tally, &bytes, 8);
     }
+
     // Rank inside each house by longitude; equal longitudes keep the index order.
     for (int j = 0; j < kTallyBodies; ++j) {
         int rank = 0;
-        for (int o = 0; o < kTallyBodies; ++o) {
-            rank += house[o] == house[j] && (lon[o] < lon[j] || (lon[o] == lon[j] && o < j));
+        for (unsigned others = members[house[j]] & ~(1u << j); others != 0; others &= others - 1) {
+            const int o = std::countr_zero(others);
+            rank += static_cast<int>(lon[o] < lon[j]) | (static_cast<int>(lon[o] == lon[j]) & static_cast<int>(o < j));
         }
         bodies[j].aCharts[k].nOrder = static_cast<std::uint8_t>(rank);
     }

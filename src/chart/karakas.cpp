@@ -40,6 +40,23 @@ double DegreesInSign(double lon) {
     return d < 0.0 ? 0.0 : d;
 }
 
+constexpr int ArudhaRule(int houseSign, int lordSign) {
+    const int u = (lordSign - houseSign + 24) % 12;
+    const int arudha = (lordSign + u) % 12;
+    // In the house itself or in its 7th: the 10th from there instead.
+    return u % 3 == 0 ? (arudha + 9) % 12 : arudha;
+}
+
+// ArudhaRule for house and lord signs 0..11 (the rule depends on the lord's sign only modulo 12).
+struct ArudhaTable {
+    std::uint8_t v[12][12] = {};
+    constexpr ArudhaTable() {
+        for (int h = 0; h < 12; ++h)
+            for (int l = 0; l < 12; ++l) v[h][l] = static_cast<std::uint8_t>(ArudhaRule(h, l));
+    }
+};
+constexpr ArudhaTable kArudha;
+
 }  // namespace
 
 int SignLord(int sign, int lordScorpio, int lordAquarius) {
@@ -83,10 +100,7 @@ int StrongerCoLord(CoLordSign which, const CoLordCandidate& planet, const CoLord
 }
 
 int ArudhaSign(int houseSign, int lordSign) {
-    const int u = (lordSign - houseSign + 24) % 12;
-    const int arudha = (lordSign + u) % 12;
-    // In the house itself or in its 7th: the 10th from there instead.
-    return u % 3 == 0 ? (arudha + 9) % 12 : arudha;
+    return ArudhaRule(houseSign, lordSign);
 }
 
 void RankCharaKarakas(const double lon[8], int karaka[8]) {
@@ -133,15 +147,11 @@ void ComputeArudhas(CQZDoc& doc) {
         lordAquarius = StrongerCoLord(CoLordSign::kAquarius, candidate(kSaturn), candidate(kRahu),
                                       lordScorpio, lordAquarius);
 
-        int lord[12];
-        for (int s = 0; s < 12; ++s) lord[s] = kSignLord[s];
-        lord[kScorpio] = lordScorpio;
-        lord[kAquarius] = lordAquarius;
-        const int ascendant = doc.m_bodies[0].aCharts[k].nSign % 12;
+        int sign = doc.m_bodies[0].aCharts[k].nSign % 12;  // of house 0
         for (int h = 0; h < 12; ++h) {
-            const int sign = (ascendant + h) % 12;
-            const int lordSign = doc.m_bodies[lord[sign]].aCharts[k].nSign;
-            doc.m_houses[h].aTally[k][7] = static_cast<std::uint8_t>(ArudhaSign(sign, lordSign));
+            const int lord = sign == kScorpio ? lordScorpio : sign == kAquarius ? lordAquarius : kSignLord[sign];
+            doc.m_houses[h].aTally[k][7] = kArudha.v[sign][doc.m_bodies[lord].aCharts[k].nSign % 12];
+            sign = sign == 11 ? 0 : sign + 1;
         }
     }
 }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "chart/moment.h"
 
@@ -43,6 +44,12 @@ constexpr SahamRule kSahams[] = {
 };
 // clang-format on
 constexpr int kFirstSaham = 15;
+
+// Points 0..10 (special lagnas, upagrahas, shadow points) and the sahams of kSahams have a longitude;
+// Kala, Mrityu, Arthaprahara, Yamaghantaka and the sahams after Vivaha stay at 0.
+constexpr bool HasRule(int point) {
+    return point <= 10 || (point >= kFirstSaham && point < kFirstSaham + static_cast<int>(std::size(kSahams)));
+}
 
 double Frac(double x) {
     return x - std::floor(x);
@@ -236,8 +243,16 @@ void ComputeSpecialPoints(CQZDoc& doc) {
     const int moonSign = doc.m_bodies[kBodyMoon].nSign;
     const int sunSign = doc.m_bodies[kBodySun].nSign;
     const int lagnaNavSign = doc.m_bodies[kBodyLagna].nNavSign;
-    for (int i = 0; i < kPointCount; ++i)
-        SetPointPosition(doc.m_points[i], lon[i], lagnaSign, moonSign, sunSign, lagnaNavSign);
+    // The points without a rule all stand at 0 Aries: placed once and copied.
+    SpecialPoint origin;
+    SetPointPosition(origin, 0.0, lagnaSign, moonSign, sunSign, lagnaNavSign);
+    for (int i = 0; i < kPointCount; ++i) {
+        if (HasRule(i)) {
+            SetPointPosition(doc.m_points[i], lon[i], lagnaSign, moonSign, sunSign, lagnaNavSign);
+        } else {
+            doc.m_points[i] = origin;
+        }
+    }
 }
 
 }  // namespace qz::chart

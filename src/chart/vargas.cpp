@@ -49,13 +49,25 @@ int WholeParts(double x, double width, double inverse, int maxParts) {
     return j;
 }
 
+// The most parts any chart divides a sign into (D-150).
+constexpr int kMaxParts = 150;
+
+// 30 i for i = 0 .. kMaxParts: the sign starts and the stretched part boundaries, exact.
+struct MultiplesOf30 {
+    double v[kMaxParts + 1] = {};
+    constexpr MultiplesOf30() {
+        for (int i = 0; i <= kMaxParts; ++i) v[i] = 30.0 * i;
+    }
+};
+constexpr MultiplesOf30 kThirty;
+
 // Divisional position `offset` degrees (0 <= offset < 30) into `sign` 0..11. A sum rounded up to the
 // next sign's start belongs to that sign.
-VargaPosition Place(int sign, double offset) {
-    double lon = 30.0 * sign + offset;
-    if (lon >= 30.0 * (sign + 1)) {
-        sign = (sign + 1) % 12;
-        lon = 30.0 * sign;
+inline VargaPosition Place(int sign, double offset) {
+    double lon = kThirty.v[sign] + offset;
+    if (lon >= kThirty.v[sign + 1]) {
+        sign = sign == 11 ? 0 : sign + 1;
+        lon = kThirty.v[sign];
     }
     return {lon, sign};
 }
@@ -106,6 +118,54 @@ constexpr bool DivisorsAgree() {
 }
 static_assert(DivisorsAgree());
 
+// The sign of part j of sign s in an equal-part chart, split into the two terms of the rule above:
+// first[k][s], where part 0 of s goes, and step[k][j], the signs part j moves on from there (both mod 12).
+struct EqualPartSigns {
+    double parts[kChartCount];  // n as a double, for the stretching
+    std::uint8_t first[kChartCount][12];
+    std::uint8_t step[kChartCount][kMaxParts];
+};
+
+constexpr EqualPartSigns MakeEqualPartSigns() {
+    EqualPartSigns t{};
+    for (int k = 0; k < kChartCount; ++k) {
+        const EqualDivision& e = kEqualDivisions[k];
+        t.parts[k] = e.n;
+        for (int s = 0; s < 12; ++s)
+            t.first[k][s] = static_cast<std::uint8_t>((e.ms * s + e.mp * (s & 1) + e.mq * (s % 3) + e.base) % 12);
+        for (int j = 0; j < e.n; ++j) t.step[k][j] = static_cast<std::uint8_t>((e.mj * j + e.m12 * (j / 12)) % 12);
+    }
+    return t;
+}
+
+constexpr bool PartsFit() {
+    for (const EqualDivision& e : kEqualDivisions)
+        if (e.n > kMaxParts) return false;
+    return true;
+}
+static_assert(PartsFit());
+
+constexpr EqualPartSigns kPartSigns = MakeEqualPartSigns();
+
+// Position in equal-part chart `chart` of the point d degrees (0 <= d < 30, exact) into sign s. Inlined
+// into the loop over the charts of a body, which is most of the divisional work.
+[[gnu::always_inline]] inline VargaPosition EqualPartPosition(int chart, int s, double d) {
+    const int n = kEqualDivisions[chart].n;
+    // The sign stretched n times: part j (WholeParts with the boundaries from kThirty), and the
+    // stretched position inside it.
+    const double stretched = kPartSigns.parts[chart] * d;
+    int j = static_cast<int>(stretched * kInv30);
+    if (j > n - 1) j = n - 1;
+    if (kThirty.v[j] > stretched) {
+        --j;
+    } else if (j + 1 < n && kThirty.v[j + 1] <= stretched) {
+        ++j;
+    }
+    int sign = kPartSigns.first[chart][s] + kPartSigns.step[chart][j];
+    if (sign >= 12) sign -= 12;
+    return Place(sign, stretched - kThirty.v[j]);
+}
+
 // Trimsamsa factors stretching each part over 30 degrees.
 constexpr double kTrimsamsaStretch[2][5] = {
     {6.0, 6.0, 30.0 / 8.0, 30.0 / 7.0, 6.0},
@@ -133,16 +193,8 @@ VargaPosition PositionInSign(int chart, int s, double d) {
             while (i < 4 && d >= bounds[i + 1]) ++i;
             return Place(kFivePartSigns[p][i], (d - bounds[i]) * kTrimsamsaStretch[p][i]);
         }
-        default: {
-            if (chart < kFirstVargaEntry || chart > kLastVargaEntry) chart = 1;
-            const EqualDivision& e = kEqualDivisions[chart];
-            // The sign stretched n times: part j, and the stretched position inside it.
-            const double stretched = e.n * d;
-            const int j = WholeParts(stretched, 30.0, kInv30, e.n);
-            const int sign =
-                (e.ms * s + e.mp * p + e.mq * (s % 3) + e.base + e.mj * j + e.m12 * (j / 12)) % 12;
-            return Place(sign, stretched - 30.0 * j);
-        }
+        default:
+            return EqualPartPosition(chart < kFirstVargaEntry || chart > kLastVargaEntry ? 1 : chart, s, d);
     }
 }
 
@@ -174,12 +226,14 @@ void ComputeDivisionalCharts(CQZDoc& doc, int body) {
     double d;
     SplitLongitude(NormalizeLongitude(rec.dLon), s, d);
     for (int k = 2; k <= kLastVargaEntry; ++k) {
-        const VargaPosition pos = PositionInSign(k, s, d);
+        const VargaPosition pos = kEqualDivisions[k].n != 0 ? EqualPartPosition(k, s, d) : PositionInSign(k, s, d);
         ChartEntry& entry = rec.aCharts[k];
         entry.dLon = pos.dLon;
         entry.nSign = static_cast<std::uint8_t>(pos.nSign);
-        // The Lagna's own entry is written just above when body is 0.
-        entry.nHouse = static_cast<std::uint8_t>((pos.nSign - lagna.aCharts[k].nSign + 24) % 12);
+        // The Lagna's own entry is written just above when body is 0; its signs are 0..11.
+        int house = pos.nSign - lagna.aCharts[k].nSign;
+        if (house < 0) house += 12;
+        entry.nHouse = static_cast<std::uint8_t>(house);
     }
 
     const ChartEntry& navamsa = rec.aCharts[kNavamsaEntry];
