@@ -98,8 +98,12 @@ std::string TrimSpaces(const std::string& s) {
 
 std::string LibraryFolder() {
     if (const char* env = std::getenv("QZ_INT_DIR"); env && *env) return env;
-    const std::string beside = ExecutableFolder() + "/INT";
+    const std::string exe = ExecutableFolder();
+    const std::string beside = exe + "/INT";
     if (IsDirectory(beside)) return beside;
+    // An installed tree moved as a whole: <prefix>/bin/qz next to <prefix>/share/qz/INT.
+    const std::string shared = exe + "/../share/qz/INT";
+    if (IsDirectory(shared)) return shared;
 #ifdef QZ_INSTALLED_INT_DIR
     if (IsDirectory(QZ_INSTALLED_INT_DIR)) return QZ_INSTALLED_INT_DIR;
 #endif

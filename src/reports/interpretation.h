@@ -27,8 +27,8 @@ enum MarkupMode {
 // a section the file does not hold gives "Can't find section 7 in file INT\la-s.txt!!!\r\n".
 std::string ReadInterpretation(const std::string& relativeName, int section, int mode);
 
-// The folder that holds the library: $QZ_INT_DIR, else INT beside the executable, else the installed
-// data folder.
+// The folder that holds the library: $QZ_INT_DIR, else INT beside the executable, else share/qz/INT
+// beside the executable's folder, else the data folder of the installation.
 std::string LibraryFolder();
 
 // The full path of a library file named as the reports name it.
