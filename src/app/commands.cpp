@@ -128,8 +128,8 @@ QString ToolTipText(const Command& command) {
     return nl < 0 ? s : s.mid(nl + 1);
 }
 
-const std::vector<MenuSpec>& DocumentMenus() {
-    static const std::vector<MenuSpec> menus = {
+const std::vector<MenuLayout>& DocumentMenus() {
+    static const std::vector<MenuLayout> menus = {
         {"&Data",
          {kIdFileNew,
           kIdFileOpen,
@@ -164,8 +164,8 @@ const std::vector<MenuSpec>& DocumentMenus() {
     return menus;
 }
 
-const std::vector<MenuSpec>& BareMenus() {
-    static const std::vector<MenuSpec> menus = {
+const std::vector<MenuLayout>& BareMenus() {
+    static const std::vector<MenuLayout> menus = {
         {"&File", {kIdFileNew, kIdFileOpen, 0, kIdPrintSetup, 0, kIdRecentFile, 0, kIdFileClose, kIdExit}},
         {"&View", {kIdViewToolbar, kIdViewStatusBar}},
         {"&Help", {kIdHelpTopics, 0, kIdAbout}},

@@ -95,12 +95,12 @@ QString ToolTipText(const Command& command);
 
 // The two menu bars: menu with a document open and menu without. 0 is a separator, kIdRecentFile the
 // place of the recent-file list.
-struct MenuSpec {
+struct MenuLayout {
     const char* title;
     std::vector<int> items;
 };
-const std::vector<MenuSpec>& DocumentMenus();
-const std::vector<MenuSpec>& BareMenus();
+const std::vector<MenuLayout>& DocumentMenus();
+const std::vector<MenuLayout>& BareMenus();
 
 // The toolbar in order; 0 is a separator.
 std::span<const int> ToolbarButtons();

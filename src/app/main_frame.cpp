@@ -124,10 +124,10 @@ void CMainFrame::CreateActions() {
     actions_[kIdViewStatusBar]->setChecked(true);
 }
 
-void CMainFrame::BuildMenus(MenuSet& set, const std::vector<MenuSpec>& specs) {
-    for (const MenuSpec& spec : specs) {
-        auto* menu = new QMenu(QString::fromLatin1(spec.title), this);
-        for (int id : spec.items) {
+void CMainFrame::BuildMenus(MenuSet& set, const std::vector<MenuLayout>& layouts) {
+    for (const MenuLayout& layout : layouts) {
+        auto* menu = new QMenu(QString::fromLatin1(layout.title), this);
+        for (int id : layout.items) {
             if (id == 0) {
                 menu->addSeparator();
             } else if (id == kIdRecentFile) {
@@ -138,7 +138,7 @@ void CMainFrame::BuildMenus(MenuSet& set, const std::vector<MenuSpec>& specs) {
                 menu->addAction(action);
             }
         }
-        if (spec.items.front() == kIdNewWindow) {
+        if (layout.items.front() == kIdNewWindow) {
             // The window menu ends with the list of open chart windows.
             connect(menu, &QMenu::aboutToShow, this, [this, menu] { FillWindowList(menu); });
         }

@@ -21,7 +21,7 @@ class CQZDoc;
 
 namespace qz::app {
 
-struct MenuSpec;
+struct MenuLayout;
 class CQZApp;
 class CQZView;
 class CChildFrame;
@@ -118,7 +118,7 @@ class CMainFrame : public QMainWindow {
     };
 
     void CreateActions();
-    void BuildMenus(MenuSet& set, const std::vector<MenuSpec>& specs);
+    void BuildMenus(MenuSet& set, const std::vector<MenuLayout>& layouts);
     void CreateToolBar();
     void CreateStatusBar();
     void FillWindowList(QMenu* menu);
