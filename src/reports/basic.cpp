@@ -6,6 +6,7 @@
 
 #include "chart/names.h"
 #include "reports/dasa.h"
+#include "reports/moment_header.h"
 
 namespace qz::reports {
 
@@ -27,13 +28,8 @@ std::string BasicInfoReport(const chart::CQZDoc& doc) {
     char buf[512];
     std::snprintf(buf, sizeof buf, "\r\nName: %s %s", doc.m_strName.c_str(), doc.m_strSecondName.c_str());
     out += buf;
-    std::snprintf(buf, sizeof buf, "\r\nJulian day: %.4f Day J2000.0: %.4f\r\nZone: %g Date: ", doc.m_natal.dMjd,
-                  doc.m_natal.dMjd - 51544.5, doc.m_natal.dZone);
-    out += buf;
-    out += CQZDoc::FormatMjd(doc.m_natal.dMjd);
+    out += MomentHeader(doc.m_natal, doc.m_natalSun);
     const double zone = doc.m_natal.dZone / 24.0;
-    out += "\r\nSunrise: " + CQZDoc::FormatMjd(zone + doc.m_natalSun.dSunrise);
-    out += " Sunset: " + CQZDoc::FormatMjd(zone + doc.m_natalSun.dSunset);
     out += "\r\n\r\n";
     out += kRule;
     out += "Planet   Pl  Longitude (Vedic)   Hm   Nav  Naksatra     Pada\r\n";

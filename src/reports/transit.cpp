@@ -7,6 +7,7 @@
 #include "chart/names.h"
 #include "reports/dasa.h"
 #include "reports/interpretation.h"
+#include "reports/moment_header.h"
 
 namespace qz::reports {
 
@@ -96,15 +97,7 @@ int LunarDayInFortnight(double moonLon, double sunLon) {
 
 std::string TransitReport(const CQZDoc& doc) {
     std::string out = "CURRENT TRANSITS\r\n";
-    char buf[256];
-    std::snprintf(buf, sizeof buf,
-                  "\r\nJulian day: %.4f Day J2000.0: %.4f\r\nZone: %g Date: ", doc.m_transit.dMjd,
-                  doc.m_transit.dMjd - 51544.5, doc.m_transit.dZone);
-    out += buf;
-    out += CQZDoc::FormatMjd(doc.m_transit.dMjd);
-    const double zone = doc.m_transit.dZone / 24.0;
-    out += "\r\nSunrise: " + CQZDoc::FormatMjd(zone + doc.m_transitSun.dSunrise);
-    out += " Sunset: " + CQZDoc::FormatMjd(zone + doc.m_transitSun.dSunset);
+    out += MomentHeader(doc.m_transit, doc.m_transitSun);
     out += "\r\n\r\n";
     out += kRule;
     out += "Planet   Longitude    Naksatra    Pada   MoHm AV  Tara\r\n";
