@@ -23,15 +23,23 @@ Vec3 SphericalToCartesian(double r, double lat, double lon) {
     return Vec3{rcb * cl, rcb * sl, r * sb};
 }
 
-Spherical CartesianToSpherical(const Vec3& v) {
+namespace {
+
+// CartesianToSpherical, inlined into the final steps; the distance only when the caller keeps it.
+template <bool kWithDistance>
+[[gnu::always_inline]] inline Spherical ToSpherical(const Vec3& v) {
     const double rho2 = v.x * v.x + v.y * v.y;
     Spherical s;
-    s.r = std::sqrt(rho2 + v.z * v.z);
+    if constexpr (kWithDistance) s.r = std::sqrt(rho2 + v.z * v.z);
     s.lon = fast::Atan2(v.y, v.x) * kRadToDeg;
     if (s.lon < 0.0) s.lon += 360.0;
     s.lat = fast::Atan2(v.z, std::sqrt(rho2)) * kRadToDeg;
     return s;
 }
+
+}  // namespace
+
+Spherical CartesianToSpherical(const Vec3& v) { return ToSpherical<true>(v); }
 
 // IAU 1976.
 double MeanObliquity(double t) {
@@ -109,12 +117,12 @@ void StorePosition(BodyPosition& rec, const Vec3& v, double t) {
     Vec3 w = v;
     RotateToEquator(w, f);
     Nutate(w, f);
-    const Spherical eq = CartesianToSpherical(w);
+    const Spherical eq = ToSpherical<false>(w);
     rec.dRA = eq.lon;
     rec.dDecl = eq.lat;
     // Back to the ecliptic with the mean obliquity: the longitude keeps the nutation in longitude.
     RotateToEcliptic(w, f);
-    const Spherical ec = CartesianToSpherical(w);
+    const Spherical ec = ToSpherical<true>(w);
     rec.dTropLon = ec.lon;
     rec.dEclLon = ec.lon;
     rec.dEclLat = ec.lat;
@@ -149,7 +157,7 @@ void CalcAscendant(BodyPosition& rec, double t, double eastLon, double lat) {
     Vec3 v{0.0, 0.0, 0.0};
     fast::SinCos(l, v.y, v.x);
     RotateToEquator(v, f);  // no nutation for the ascendant
-    const Spherical eq = CartesianToSpherical(v);
+    const Spherical eq = ToSpherical<false>(v);
     rec.dRA = eq.lon;
     rec.dDecl = eq.lat;
     rec.dTropLon = asc;

@@ -22,11 +22,40 @@ inline double Revolutions(double a, double b, double t) { return kTwoPi * Frac(a
 void BuildOwnTable(EphemerisState& ws, double m, int jmin, int jmax);
 // Perturber table of the perturbing body's mean anomaly mp for i in imin..imax (imax <= 1).
 void BuildPerturberTable(EphemerisState& ws, double mp, int imin, int imax);
-// Adds a group's rows to DL, DR, DB.
-void AddTerms(EphemerisState& ws, const Term* rows, int count);
+// A series row rearranged for AddTerms: the longitude and radius coefficients of the cosine and of the
+// sine side by side, so that both sums advance in one pair of products (the same products and sums, in
+// the same order, as the row's own form).
+using TermPair = double __attribute__((vector_size(16)));
+struct PackedTerm {
+    TermPair lrc;   // dlc, drc
+    TermPair lrs;   // dls, drs
+    double bc, bs;  // dbc, dbs
+    signed char j, i, k;
+};
+
 template <int N>
-inline void AddTerms(EphemerisState& ws, const Term (&rows)[N]) {
-    AddTerms(ws, rows, N);
+struct PackedRows {
+    PackedTerm row[N];
+};
+
+template <int N>
+constexpr PackedRows<N> PackRows(const Term (&rows)[N]) {
+    PackedRows<N> p{};
+    for (int n = 0; n < N; ++n) {
+        const Term& r = rows[n];
+        p.row[n] = PackedTerm{{r.dlc, r.drc}, {r.dls, r.drs}, r.dbc, r.dbs, r.j, r.i, r.k};
+    }
+    return p;
+}
+
+// The packed form of a constant table, built at compile time: AddTerms(ws, Packed<kTable>).
+template <const auto& rows>
+inline constexpr auto Packed = PackRows(rows);
+
+void AddTerms(EphemerisState& ws, const PackedTerm* rows, int count);
+template <int N>
+inline void AddTerms(EphemerisState& ws, const PackedRows<N>& rows) {
+    AddTerms(ws, rows.row, N);
 }
 
 // A group's rows stay within its declared ranges, and every row with k > 0 follows the row with the

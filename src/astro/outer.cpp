@@ -85,9 +85,9 @@ void CalcJupiter(BodyPosition& rec, double t) {
 
     BuildOwnTable(ws, m5, -1, 5);
     BuildPerturberTable(ws, m6, -10, 0);
-    AddTerms(ws, kJupiterSaturn);
+    AddTerms(ws, Packed<kJupiterSaturn>);
     BuildPerturberTable(ws, m7, -2, -1);
-    AddTerms(ws, kJupiterUranus);
+    AddTerms(ws, Packed<kJupiterUranus>);
 
     // The three-body term of Jupiter, Saturn and Uranus: first on phi itself, then on phi + M5.
     const double phi = 2.0 * m5 - 6.0 * m6 + 3.0 * m7;
@@ -210,11 +210,11 @@ void CalcSaturn(BodyPosition& rec, double t) {
 
     BuildOwnTable(ws, m6, 0, 11);
     BuildPerturberTable(ws, m5, -6, 1);
-    AddTerms(ws, kSaturnJupiter);
+    AddTerms(ws, Packed<kSaturnJupiter>);
     BuildPerturberTable(ws, m7, -5, -1);
-    AddTerms(ws, kSaturnUranus);
+    AddTerms(ws, Packed<kSaturnUranus>);
     BuildPerturberTable(ws, m8, -2, -1);
-    AddTerms(ws, kSaturnNeptune);
+    AddTerms(ws, Packed<kSaturnNeptune>);
 
     // The three-body terms of Jupiter, Saturn and Uranus, on phi, phi + M6 and phi + 2*M6.
     const double phi = -2.0 * m5 + 5.0 * m6 - 3.0 * m7;
@@ -348,11 +348,11 @@ void CalcUranus(BodyPosition& rec, double t) {
 
     BuildOwnTable(ws, m7, -2, 7);
     BuildPerturberTable(ws, m5, -2, -1);
-    AddTerms(ws, kUranusJupiter);
+    AddTerms(ws, Packed<kUranusJupiter>);
     BuildPerturberTable(ws, m6, -4, -1);
-    AddTerms(ws, kUranusSaturn);
+    AddTerms(ws, Packed<kUranusSaturn>);
     BuildPerturberTable(ws, m8, -8, 0);
-    AddTerms(ws, kUranusNeptune);
+    AddTerms(ws, Packed<kUranusNeptune>);
     // Jupiter and Saturn together: entry i holds 2*M5 + i*M6 for i = -4, -5, -6.
     double* c = ws.cp + kPertOffset;
     double* s = ws.sp + kPertOffset;
@@ -362,7 +362,7 @@ void CalcUranus(BodyPosition& rec, double t) {
     s[-1] = -sm6;
     fast::SinCos(2.0 * m5 - 4.0 * m6, s[-4], c[-4]);
     for (int i = -5; i >= -6; --i) AddAngles(c[i + 1], s[i + 1], c[-1], s[-1], c[i], s[i]);
-    AddTerms(ws, kUranusJupiterSaturn);
+    AddTerms(ws, Packed<kUranusJupiterSaturn>);
 
     const double l = 360.0 * Frac(0.4734843 + m7 / kTwoPi + ((5082.3 + 34.2 * t) * t + ws.dl) / 1296000.0);
     // The published secular terms of the radius vector and the latitude.
@@ -439,11 +439,11 @@ void CalcNeptune(BodyPosition& rec, double t) {
 
     BuildOwnTable(ws, m8, 0, 6);
     BuildPerturberTable(ws, m5, -2, 0);
-    AddTerms(ws, kNeptuneJupiter);
+    AddTerms(ws, Packed<kNeptuneJupiter>);
     BuildPerturberTable(ws, m6, -2, 0);
-    AddTerms(ws, kNeptuneSaturn);
+    AddTerms(ws, Packed<kNeptuneSaturn>);
     BuildPerturberTable(ws, m7, -6, 0);
-    AddTerms(ws, kNeptuneUranus);
+    AddTerms(ws, Packed<kNeptuneUranus>);
 
     const double l = 360.0 * Frac(0.1254046 + m8 / kTwoPi + ((4982.8 - 21.3 * t) * t + ws.dl) / 1296000.0);
     const double r = 30.072984 + (0.001234 + 0.000003 * t) * t + ws.dr * 1e-5;
@@ -527,9 +527,9 @@ void CalcPluto(BodyPosition& rec, double t) {
 
     BuildOwnTable(ws, m9, 0, 6);
     BuildPerturberTable(ws, m5, -2, 1);
-    AddTerms(ws, kPlutoJupiter);
+    AddTerms(ws, Packed<kPlutoJupiter>);
     BuildPerturberTable(ws, m6, -2, 1);
-    AddTerms(ws, kPlutoSaturn);
+    AddTerms(ws, Packed<kPlutoSaturn>);
 
     // Jupiter and Saturn together, on M5 - M6 and M5 - M6 + M9.
     const double phi = m5 - m6;

@@ -56,30 +56,31 @@ void AddTerm(int j, int i, int k, double dlc, double dls, double drc, double drs
     AddRow(Ephemeris(), j, i, k, dlc, dls, drc, drs, dbc, dbs);
 }
 
-void AddTerms(EphemerisState& ws, const Term* rows, int count) {
-    // Accumulate in locals: the rows hold doubles too, so through the state every row would go to memory.
+void AddTerms(EphemerisState& ws, const PackedTerm* rows, int count) {
+    // The same sums as the plain form above; longitude and radius share each pair of products.
     const double t = ws.dT;
     const double* c = ws.c + kOwnOffset;
     const double* s = ws.s + kOwnOffset;
     const double* cp = ws.cp + kPertOffset;
     const double* sp = ws.sp + kPertOffset;
-    double u = ws.u, v = ws.v, dl = ws.dl, dr = ws.dr, db = ws.db;
+    double u = ws.u, v = ws.v, db = ws.db;
+    TermPair lr = {ws.dl, ws.dr};
     for (int n = 0; n < count; ++n) {
-        const Term& r = rows[n];
+        const PackedTerm& r = rows[n];
         if (r.k == 0) {
             AddAngles(c[r.j], s[r.j], cp[r.i], sp[r.i], u, v);
         } else {
             u *= t;
             v *= t;
         }
-        dl += r.dlc * u + r.dls * v;
-        dr += r.drc * u + r.drs * v;
-        db += r.dbc * u + r.dbs * v;
+        const TermPair uu = {u, u}, vv = {v, v};
+        lr += r.lrc * uu + r.lrs * vv;
+        db += r.bc * u + r.bs * v;
     }
     ws.u = u;
     ws.v = v;
-    ws.dl = dl;
-    ws.dr = dr;
+    ws.dl = lr[0];
+    ws.dr = lr[1];
     ws.db = db;
 }
 
@@ -333,13 +334,13 @@ void CalcSun(BodyPosition& rec, double t) {
 
     BuildOwnTable(ws, m3, -1, 7);
     BuildPerturberTable(ws, m2, -6, 0);
-    AddTerms(ws, kSunVenus);
+    AddTerms(ws, Packed<kSunVenus>);
     BuildPerturberTable(ws, m4, -8, -1);
-    AddTerms(ws, kSunMars);
+    AddTerms(ws, Packed<kSunMars>);
     BuildPerturberTable(ws, m5, -4, -1);
-    AddTerms(ws, kSunJupiter);
+    AddTerms(ws, Packed<kSunJupiter>);
     BuildPerturberTable(ws, m6, -2, -1);
-    AddTerms(ws, kSunSaturn);
+    AddTerms(ws, Packed<kSunSaturn>);
 
     // The Earth-Moon barycentre's motion about the Earth.
     // Sine and cosine of each argument from one SinCos.
@@ -464,17 +465,17 @@ void CalcMercury(BodyPosition& rec, double t) {
 
     BuildOwnTable(ws, m1, -1, 9);
     BuildPerturberTable(ws, m2, -5, 0);
-    AddTerms(ws, kMercuryVenus);
+    AddTerms(ws, Packed<kMercuryVenus>);
     BuildPerturberTable(ws, m3, -4, -1);
-    AddTerms(ws, kMercuryEarth);
+    AddTerms(ws, Packed<kMercuryEarth>);
     BuildPerturberTable(ws, m5, -3, -1);
-    AddTerms(ws, kMercuryJupiter);
+    AddTerms(ws, Packed<kMercuryJupiter>);
     // Saturn's group has the single argument 2*M6, held in entry -2.
     double s2m6, c2m6;
     fast::SinCos(2.0 * m6, s2m6, c2m6);
     ws.cp[kPertOffset - 2] = c2m6;
     ws.sp[kPertOffset - 2] = -s2m6;
-    AddTerms(ws, kMercurySaturn);
+    AddTerms(ws, Packed<kMercurySaturn>);
 
     ws.dl += 2.8 + 3.2 * t;
 
@@ -571,15 +572,15 @@ void CalcVenus(BodyPosition& rec, double t) {
 
     BuildOwnTable(ws, m2, 0, 8);
     BuildPerturberTable(ws, m1, -2, -1);
-    AddTerms(ws, kVenusMercury);
+    AddTerms(ws, Packed<kVenusMercury>);
     BuildPerturberTable(ws, m3, -8, 0);
-    AddTerms(ws, kVenusEarth);
+    AddTerms(ws, Packed<kVenusEarth>);
     BuildPerturberTable(ws, m4, -3, -2);
-    AddTerms(ws, kVenusMars);
+    AddTerms(ws, Packed<kVenusMars>);
     BuildPerturberTable(ws, m5, -3, -1);
-    AddTerms(ws, kVenusJupiter);
+    AddTerms(ws, Packed<kVenusJupiter>);
     BuildPerturberTable(ws, m6, -1, -1);
-    AddTerms(ws, kVenusSaturn);
+    AddTerms(ws, Packed<kVenusSaturn>);
 
     ws.dl += 2.74 * fast::Sin(Revolutions(0.0764, 0.4174, t)) + 0.27 * fast::Sin(Revolutions(0.9201, 0.3307, t));
     ws.dl += 1.9 + 1.8 * t;
@@ -735,13 +736,13 @@ void CalcMars(BodyPosition& rec, double t) {
 
     BuildOwnTable(ws, m4, -2, 16);
     BuildPerturberTable(ws, m2, -2, -1);
-    AddTerms(ws, kMarsVenus);
+    AddTerms(ws, Packed<kMarsVenus>);
     BuildPerturberTable(ws, m3, -9, 0);
-    AddTerms(ws, kMarsEarth);
+    AddTerms(ws, Packed<kMarsEarth>);
     BuildPerturberTable(ws, m5, -5, -1);
-    AddTerms(ws, kMarsJupiter);
+    AddTerms(ws, Packed<kMarsJupiter>);
     BuildPerturberTable(ws, m6, -4, -1);
-    AddTerms(ws, kMarsSaturn);
+    AddTerms(ws, Packed<kMarsSaturn>);
 
     ws.dl += 52.49 * fast::Sin(Revolutions(0.1868, 0.0549, t)) + 0.61 * fast::Sin(Revolutions(0.9220, 0.3307, t)) +
              0.32 * fast::Sin(Revolutions(0.4731, 2.1485, t)) + 0.28 * fast::Sin(Revolutions(0.9467, 0.1133, t));

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <utility>
 
 #include "chart/qzdoc.h"
 
@@ -204,6 +205,20 @@ void SplitLongitude(double lon, int& s, double& d) {
     d = lon - 30.0 * s;  // exact: lon and 30 s are within a factor of two
 }
 
+// Entry `chart` (2 .. 24) of a body d degrees into sign s; the Lagna's entry is already written when
+// the body is the Lagna itself (charts are filled in increasing order), and its signs are 0..11.
+template <int chart>
+[[gnu::always_inline]] inline void SetDivisionalEntry(CBodyRecord& rec, const CBodyRecord& lagna, int s, double d) {
+    const VargaPosition pos =
+        kEqualDivisions[chart].n != 0 ? EqualPartPosition(chart, s, d) : PositionInSign(chart, s, d);
+    ChartEntry& entry = rec.aCharts[chart];
+    entry.dLon = pos.dLon;
+    entry.nSign = static_cast<std::uint8_t>(pos.nSign);
+    int house = pos.nSign - lagna.aCharts[chart].nSign;
+    if (house < 0) house += 12;
+    entry.nHouse = static_cast<std::uint8_t>(house);
+}
+
 }  // namespace
 
 VargaPosition DivisionalPosition(int chart, double lon) {
@@ -225,16 +240,10 @@ void ComputeDivisionalCharts(CQZDoc& doc, int body) {
     int s;
     double d;
     SplitLongitude(NormalizeLongitude(rec.dLon), s, d);
-    for (int k = 2; k <= kLastVargaEntry; ++k) {
-        const VargaPosition pos = kEqualDivisions[k].n != 0 ? EqualPartPosition(k, s, d) : PositionInSign(k, s, d);
-        ChartEntry& entry = rec.aCharts[k];
-        entry.dLon = pos.dLon;
-        entry.nSign = static_cast<std::uint8_t>(pos.nSign);
-        // The Lagna's own entry is written just above when body is 0; its signs are 0..11.
-        int house = pos.nSign - lagna.aCharts[k].nSign;
-        if (house < 0) house += 12;
-        entry.nHouse = static_cast<std::uint8_t>(house);
-    }
+    // Charts 2 .. 24 unrolled, so that each chart's divisor, rule and table rows are constants.
+    [&]<int... k>(std::integer_sequence<int, k...>) {
+        (SetDivisionalEntry<k + 2>(rec, lagna, s, d), ...);
+    }(std::make_integer_sequence<int, kLastVargaEntry - 1>{});
 
     const ChartEntry& navamsa = rec.aCharts[kNavamsaEntry];
     rec.dNavLon = navamsa.dLon;
