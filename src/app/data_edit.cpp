@@ -183,17 +183,60 @@ void PlaceControls::Read(FieldCheck& check, chart::PlaceData& place, std::string
     place.bWest = static_cast<std::int8_t>(check.Index(eastWest_));
 }
 
+void SetIndex(QComboBox* list, int index) {
+    list->setCurrentIndex(index >= 0 && index < list->count() ? index : -1);
+}
+
+void ClockControls::Build(QWidget* parent, QGroupBox*& dateGroup, QGroupBox*& timeGroup) {
+    dateGroup = new QGroupBox(QStringLiteral("Date: DD.MM.YYYY"), parent);
+    auto* dateLayout = new QHBoxLayout(dateGroup);
+    day_ = NewNumberEdit(dateGroup, "day", 2);
+    month_ = NewNumberEdit(dateGroup, "month", 2);
+    year_ = NewNumberEdit(dateGroup, "year", 4);
+    era_ = NewList(dateGroup, "era", {"AD", "BC"});
+    for (QWidget* w : {static_cast<QWidget*>(day_), static_cast<QWidget*>(month_),
+                       static_cast<QWidget*>(year_), static_cast<QWidget*>(era_)})
+        dateLayout->addWidget(w);
+    dateLayout->addStretch();
+
+    timeGroup = new QGroupBox(QStringLiteral("Time"), parent);
+    auto* timeLayout = new QHBoxLayout(timeGroup);
+    hour_ = NewNumberEdit(timeGroup, "hour", 2);
+    minute_ = NewNumberEdit(timeGroup, "minute", 2);
+    second_ = NewNumberEdit(timeGroup, "second", 2);
+    timeLayout->addWidget(hour_);
+    timeLayout->addWidget(minute_);
+    timeLayout->addWidget(second_);
+    timeLayout->addStretch();
+}
+
+void ClockControls::Load(const chart::MomentData& m) {
+    day_->setText(QString::number(m.nDay));
+    month_->setText(QString::number(m.nMonth));
+    year_->setText(QString::number(m.nYear));
+    SetIndex(era_, m.nEra);
+    hour_->setText(QString::number(m.nHour));
+    minute_->setText(QString::number(m.nMinute));
+    second_->setText(QString::number(m.nSecond));
+}
+
+void ClockControls::Read(FieldCheck& check, chart::MomentData& m) const {
+    m.nDay = static_cast<int>(check.Whole(day_, 1, 31));
+    m.nMonth = static_cast<int>(check.Whole(month_, 1, 12));
+    m.nYear = static_cast<int>(check.Whole(year_, 1, 9999));
+    m.nEra = check.Index(era_);
+    m.nHour = static_cast<int>(check.Whole(hour_, 0, 23));
+    m.nMinute = static_cast<int>(check.Whole(minute_, 0, 59));
+    m.nSecond = static_cast<int>(check.Whole(second_, 0, 59));
+}
+
 }  // namespace entry
 
 using entry::NewList;
 using entry::NewNumberEdit;
+using entry::SetIndex;
 
 namespace {
-
-// A list's index from the record, or no selection when the record holds a value the list lacks.
-void SetIndex(QComboBox* list, int index) {
-    list->setCurrentIndex(index >= 0 && index < list->count() ? index : -1);
-}
 
 QGroupBox* NewGroup(const char* title, QWidget* parent) {
     return new QGroupBox(QString::fromUtf8(title), parent);
@@ -213,26 +256,9 @@ CDataEdit::CDataEdit(chart::CQZDoc& doc, QWidget* parent) : QDialog(parent), doc
     nameLayout->addWidget(name_);
     nameLayout->addWidget(secondName_);
 
-    auto* dateGroup = NewGroup("Date: DD.MM.YYYY", this);
-    auto* dateLayout = new QHBoxLayout(dateGroup);
-    day_ = NewNumberEdit(dateGroup, "day", 2);
-    month_ = NewNumberEdit(dateGroup, "month", 2);
-    year_ = NewNumberEdit(dateGroup, "year", 4);
-    era_ = NewList(dateGroup, "era", {"AD", "BC"});
-    for (QWidget* w : {static_cast<QWidget*>(day_), static_cast<QWidget*>(month_),
-                       static_cast<QWidget*>(year_), static_cast<QWidget*>(era_)})
-        dateLayout->addWidget(w);
-    dateLayout->addStretch();
-
-    auto* timeGroup = NewGroup("Time", this);
-    auto* timeLayout = new QHBoxLayout(timeGroup);
-    hour_ = NewNumberEdit(timeGroup, "hour", 2);
-    minute_ = NewNumberEdit(timeGroup, "minute", 2);
-    second_ = NewNumberEdit(timeGroup, "second", 2);
-    timeLayout->addWidget(hour_);
-    timeLayout->addWidget(minute_);
-    timeLayout->addWidget(second_);
-    timeLayout->addStretch();
+    QGroupBox* dateGroup;
+    QGroupBox* timeGroup;
+    when_.Build(this, dateGroup, timeGroup);
 
     auto* placeGroup = NewGroup("Place", this);
     auto* placeLayout = new QGridLayout(placeGroup);
@@ -304,13 +330,7 @@ void CDataEdit::Load() {
     const chart::CQZDoc& d = doc_;
     name_->setText(entry::FromRecord(d.m_strName));
     secondName_->setText(entry::FromRecord(d.m_strSecondName));
-    day_->setText(QString::number(d.m_natal.nDay));
-    month_->setText(QString::number(d.m_natal.nMonth));
-    year_->setText(QString::number(d.m_natal.nYear));
-    SetIndex(era_, d.m_natal.nEra);
-    hour_->setText(QString::number(d.m_natal.nHour));
-    minute_->setText(QString::number(d.m_natal.nMinute));
-    second_->setText(QString::number(d.m_natal.nSecond));
+    when_.Load(d.m_natal);
     place_.Load(d.m_natalPlace, d.m_strPlace);
     SetIndex(dst_, d.m_natal.nDst);
     SetIndex(clock_, d.m_natal.nLmt);
@@ -333,13 +353,7 @@ void CDataEdit::accept() {
 
     std::string name = check.Text(name_, 30);
     std::string secondName = check.Text(secondName_, 30);
-    natal.nDay = static_cast<int>(check.Whole(day_, 1, 31));
-    natal.nMonth = static_cast<int>(check.Whole(month_, 1, 12));
-    natal.nYear = static_cast<int>(check.Whole(year_, 1, 9999));
-    natal.nEra = check.Index(era_);
-    natal.nHour = static_cast<int>(check.Whole(hour_, 0, 23));
-    natal.nMinute = static_cast<int>(check.Whole(minute_, 0, 59));
-    natal.nSecond = static_cast<int>(check.Whole(second_, 0, 59));
+    when_.Read(check, natal);
     place_.Read(check, place, placeName);
     natal.nDst = check.Index(dst_);
     natal.nLmt = check.Index(clock_);

@@ -13,6 +13,7 @@
 #include "chart/qzdoc.h"
 
 class QComboBox;
+class QGroupBox;
 class QGridLayout;
 class QLineEdit;
 class QPlainTextEdit;
@@ -79,9 +80,31 @@ class PlaceControls {
     QComboBox* eastWest_ = nullptr;
 };
 
+// The date and time part of both entry dialogs: the groups "Date: DD.MM.YYYY" (day, month, year, era)
+// and "Time" (hour, minute, second).
+class ClockControls {
+  public:
+    // Creates the two groups, owned by parent.
+    void Build(QWidget* parent, QGroupBox*& dateGroup, QGroupBox*& timeGroup);
+    void Load(const chart::MomentData& moment);
+    // Reads day, month, year, era, hour, minute and second, in this order, into moment.
+    void Read(FieldCheck& check, chart::MomentData& moment) const;
+
+  private:
+    QLineEdit* day_ = nullptr;
+    QLineEdit* month_ = nullptr;
+    QLineEdit* year_ = nullptr;
+    QComboBox* era_ = nullptr;
+    QLineEdit* hour_ = nullptr;
+    QLineEdit* minute_ = nullptr;
+    QLineEdit* second_ = nullptr;
+};
+
 // Helpers that make the dialogs' controls.
 QLineEdit* NewNumberEdit(QWidget* parent, const char* objectName, int digits);
 QComboBox* NewList(QWidget* parent, const char* objectName, std::initializer_list<const char*> items);
+// A list's index from the record, or no selection when the record holds a value the list lacks.
+void SetIndex(QComboBox* list, int index);
 
 }  // namespace entry
 
@@ -101,13 +124,7 @@ class CDataEdit : public QDialog {
     chart::CQZDoc& doc_;
     QLineEdit* name_;
     QLineEdit* secondName_;
-    QLineEdit* day_;
-    QLineEdit* month_;
-    QLineEdit* year_;
-    QComboBox* era_;
-    QLineEdit* hour_;
-    QLineEdit* minute_;
-    QLineEdit* second_;
+    entry::ClockControls when_;
     QComboBox* country_;
     entry::PlaceControls place_;
     QComboBox* dst_;

@@ -16,31 +16,14 @@ namespace qz::app {
 
 using entry::NewList;
 using entry::NewNumberEdit;
+using entry::SetIndex;
 
 CDataTranEdit::CDataTranEdit(chart::CQZDoc& doc, QWidget* parent) : QDialog(parent), doc_(doc) {
     setWindowTitle(QStringLiteral("Transit Data Edit"));
 
-    auto* dateGroup = new QGroupBox(QStringLiteral("Date: DD.MM.YYYY"), this);
-    auto* dateLayout = new QHBoxLayout(dateGroup);
-    day_ = NewNumberEdit(dateGroup, "day", 2);
-    month_ = NewNumberEdit(dateGroup, "month", 2);
-    year_ = NewNumberEdit(dateGroup, "year", 4);
-    era_ = NewList(dateGroup, "era", {"AD", "BC"});
-    dateLayout->addWidget(day_);
-    dateLayout->addWidget(month_);
-    dateLayout->addWidget(year_);
-    dateLayout->addWidget(era_);
-    dateLayout->addStretch();
-
-    auto* timeGroup = new QGroupBox(QStringLiteral("Time"), this);
-    auto* timeLayout = new QHBoxLayout(timeGroup);
-    hour_ = NewNumberEdit(timeGroup, "hour", 2);
-    minute_ = NewNumberEdit(timeGroup, "minute", 2);
-    second_ = NewNumberEdit(timeGroup, "second", 2);
-    timeLayout->addWidget(hour_);
-    timeLayout->addWidget(minute_);
-    timeLayout->addWidget(second_);
-    timeLayout->addStretch();
+    QGroupBox* dateGroup;
+    QGroupBox* timeGroup;
+    when_.Build(this, dateGroup, timeGroup);
 
     auto* placeGroup = new QGroupBox(QStringLiteral("Transit Place"), this);
     auto* placeLayout = new QGridLayout(placeGroup);
@@ -81,23 +64,9 @@ CDataTranEdit::CDataTranEdit(chart::CQZDoc& doc, QWidget* parent) : QDialog(pare
     Load();
 }
 
-namespace {
-
-void SetIndex(QComboBox* list, int index) {
-    list->setCurrentIndex(index >= 0 && index < list->count() ? index : -1);
-}
-
-}  // namespace
-
 void CDataTranEdit::Load() {
     const chart::CQZDoc& d = doc_;
-    day_->setText(QString::number(d.m_transit.nDay));
-    month_->setText(QString::number(d.m_transit.nMonth));
-    year_->setText(QString::number(d.m_transit.nYear));
-    SetIndex(era_, d.m_transit.nEra);
-    hour_->setText(QString::number(d.m_transit.nHour));
-    minute_->setText(QString::number(d.m_transit.nMinute));
-    second_->setText(QString::number(d.m_transit.nSecond));
+    when_.Load(d.m_transit);
     place_.Load(d.m_transitPlace, d.m_strTransitPlace);
     SetIndex(dst_, d.m_transit.nDst);
     SetIndex(clock_, d.m_transit.nLmt);
@@ -112,13 +81,7 @@ void CDataTranEdit::accept() {
     chart::PlaceData place = doc_.m_transitPlace;
     std::string placeName;
 
-    transit.nDay = static_cast<int>(check.Whole(day_, 1, 31));
-    transit.nMonth = static_cast<int>(check.Whole(month_, 1, 12));
-    transit.nYear = static_cast<int>(check.Whole(year_, 1, 9999));
-    transit.nEra = check.Index(era_);
-    transit.nHour = static_cast<int>(check.Whole(hour_, 0, 23));
-    transit.nMinute = static_cast<int>(check.Whole(minute_, 0, 59));
-    transit.nSecond = static_cast<int>(check.Whole(second_, 0, 59));
+    when_.Read(check, transit);
     check.Index(region_);
     place_.Read(check, place, placeName);
     transit.nDst = check.Index(dst_);

@@ -31,13 +31,7 @@ class CDataTranEdit : public QDialog {
     void Load();
 
     chart::CQZDoc& doc_;
-    QLineEdit* day_;
-    QLineEdit* month_;
-    QLineEdit* year_;
-    QComboBox* era_;
-    QLineEdit* hour_;
-    QLineEdit* minute_;
-    QLineEdit* second_;
+    entry::ClockControls when_;
     QComboBox* region_;
     entry::PlaceControls place_;
     QComboBox* dst_;
