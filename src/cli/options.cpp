@@ -7,6 +7,7 @@
 #include <regex>
 #include <vector>
 
+#include "chart/compute.h"
 #include "chart/cp1251.h"
 #include "chart/places.h"
 
@@ -331,6 +332,15 @@ void ApplyOptions(const ChartOptions& o, CQZDoc& doc) {
     if (o.transitName) doc.m_strTransitName = *o.transitName;
     ApplyMoment(o.transit, doc.m_transit);
     ApplyPlace(o.transitPlace, doc.m_transitPlace, doc.m_strTransitPlace);
+}
+
+qz::chart::FileResult ChartForCommand(bool fromFields, const ChartOptions& fields, const std::string& file,
+                                      CQZDoc& doc) {
+    if (!fromFields) return qz::chart::LoadChartFile(file, doc);
+    doc.OnNewDocument();
+    ApplyOptions(fields, doc);
+    qz::chart::ComputeChart(doc);
+    return {};
 }
 
 const char* UsageText() {

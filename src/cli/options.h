@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "chart/chartfile.h"
 #include "chart/qzdoc.h"
 
 namespace qz::cli {
@@ -57,6 +58,11 @@ CommandLine ParseCommandLine(std::span<const std::string> args);
 // Applies the fields to a chart that holds a new chart's defaults. Without transit fields the transit
 // is the birth moment and place; transit fields change a copy of them.
 void ApplyOptions(const ChartOptions& options, qz::chart::CQZDoc& doc);
+
+// The chart a command works on: a new chart with the fields applied and computed (fromFields), or the
+// chart file, loaded and computed. A file that cannot be loaded gives the loader's message.
+qz::chart::FileResult ChartForCommand(bool fromFields, const ChartOptions& fields, const std::string& file,
+                                      qz::chart::CQZDoc& doc);
 
 // The text of qzchart --help.
 const char* UsageText();

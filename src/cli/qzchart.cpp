@@ -34,9 +34,7 @@ int Fail(int status, const std::string& message) {
 // A new chart of the present moment with the fields applied, computed.
 CQZDoc NewChart(const ChartOptions& fields) {
     CQZDoc doc;
-    doc.OnNewDocument();
-    ApplyOptions(fields, doc);
-    ComputeChart(doc);
+    ChartForCommand(true, fields, {}, doc);
     return doc;
 }
 
@@ -71,25 +69,22 @@ int Run(const CommandLine& cl) {
         }
         case Command::Json: {
             CQZDoc doc;
-            if (cl.fromFields) {
-                doc = NewChart(cl.fields);
-            } else if (const FileResult r = LoadChartFile(cl.file, doc); !r) {
+            if (const FileResult r = ChartForCommand(cl.fromFields, cl.fields, cl.file, doc); !r) {
                 return Fail(kExitFile, r.message);
             }
             std::fputs(ChartJson(doc).c_str(), stdout);
             return 0;
         }
         case Command::Report: {
+            // A bad command line is reported before any file is read.
+            if (!IsReportKind(cl.kind)) {
+                return Fail(kExitUsage, "report: unknown KIND '" + cl.kind + "' (one of " + ReportKinds() + ")");
+            }
             CQZDoc doc;
-            if (cl.fromFields) {
-                doc = NewChart(cl.fields);
-            } else if (const FileResult r = LoadChartFile(cl.file, doc); !r) {
+            if (const FileResult r = ChartForCommand(cl.fromFields, cl.fields, cl.file, doc); !r) {
                 return Fail(kExitFile, r.message);
             }
             const std::optional<std::string> text = BuildReport(cl.kind, doc);
-            if (!text) {
-                return Fail(kExitUsage, "report: unknown KIND '" + cl.kind + "' (one of " + ReportKinds() + ")");
-            }
             if (cl.output.empty()) {
                 PrintUtf8(*text);
                 return 0;

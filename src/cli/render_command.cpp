@@ -156,11 +156,7 @@ int RunRender(std::span<const std::string> args) {
     }
 
     chart::CQZDoc doc;
-    if (r.fromFields) {
-        doc.OnNewDocument();
-        ApplyOptions(r.fields, doc);
-        chart::ComputeChart(doc);
-    } else if (const chart::FileResult loaded = chart::LoadChartFile(r.file, doc); !loaded) {
+    if (const chart::FileResult loaded = ChartForCommand(r.fromFields, r.fields, r.file, doc); !loaded) {
         return Fail(kExitFile, loaded.message);
     }
 

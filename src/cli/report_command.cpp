@@ -44,6 +44,12 @@ std::optional<std::string> BuildReport(const std::string& kind, const chart::CQZ
     return std::nullopt;
 }
 
+bool IsReportKind(const std::string& kind) {
+    for (const Kind& k : kKinds)
+        if (kind == k.name) return true;
+    return false;
+}
+
 const char* ReportKinds() {
     return "basic, dasa, astakavarga, transit, compatibility, lagna-moon-sun, planets, houses, socionics, "
            "astro-socionic, account-html, chart-html";
