@@ -4,6 +4,7 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")" && pwd)"
 source "$root/tools/setup.sh"
 qz_install_packages
+"$root/tools/format-check.sh"
 qz_build
 cd "$root/build"
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}

@@ -11,25 +11,27 @@
 
 namespace {
 
-void PaintCirclePage(benchmark::State &state, double dpi) {
-  qz::render::EnsureGuiApplication();
-  qz::chart::CQZDoc doc;
-  doc.NewDocumentAt(1'700'000'000);
-  QImage image(qz::render::PageSizeAt(dpi), QImage::Format_RGB32);
-  for (auto _ : state) {
-    QPainter painter(&image);
-    qz::render::PaintPage(painter, doc, 0, dpi / 254.0);
-    painter.end();
-    benchmark::DoNotOptimize(image.constBits());
-  }
+void PaintCirclePage(benchmark::State& state, double dpi) {
+    qz::render::EnsureGuiApplication();
+    qz::chart::CQZDoc doc;
+    doc.NewDocumentAt(1'700'000'000);
+    QImage image(qz::render::PageSizeAt(dpi), QImage::Format_RGB32);
+    for (auto _ : state) {
+        QPainter painter(&image);
+        qz::render::PaintPage(painter, doc, 0, dpi / 254.0);
+        painter.end();
+        benchmark::DoNotOptimize(image.constBits());
+    }
 }
 
-void BM_CirclePage96Dpi(benchmark::State &state) { PaintCirclePage(state, 96); }
-void BM_CirclePage300Dpi(benchmark::State &state) {
-  PaintCirclePage(state, 300);
+void BM_CirclePage96Dpi(benchmark::State& state) {
+    PaintCirclePage(state, 96);
+}
+void BM_CirclePage300Dpi(benchmark::State& state) {
+    PaintCirclePage(state, 300);
 }
 
-} // namespace
+}  // namespace
 
 BENCHMARK(BM_CirclePage96Dpi)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CirclePage300Dpi)->Unit(benchmark::kMillisecond);

@@ -29,24 +29,23 @@ struct BodyPosition {
     double dDist = 0.0;     // geocentric distance
     double dRA = 0.0;       // apparent right ascension, degrees [0, 360)
     double dDecl = 0.0;     // apparent declination
-    double dHelioLon = 0.0, dHelioLat = 0.0, dHelioDist = 0.0;  // heliocentric (the Earth's in the Sun's record)
-    double dGeoDist = 0.0, dGeoLat = 0.0, dGeoLon = 0.0;        // the series' output before the frame steps
+    double dHelioLon = 0.0, dHelioLat = 0.0,
+           dHelioDist = 0.0;                              // heliocentric (the Earth's in the Sun's record)
+    double dGeoDist = 0.0, dGeoLat = 0.0, dGeoLon = 0.0;  // the series' output before the frame steps
 };
 
 // 0 geometric, 1 light time, 2 light time and aberration (apparent). The body routines use 2.
 enum GeoMode { kGeometric = 0, kLightTime = 1, kApparent = 2 };
 
 // 0 Sun, 1 Mercury, 2 Venus, 3 Mars, 4 Jupiter, 5 Saturn, 6 Uranus, 7 Neptune, 8 Pluto.
-enum PlanetNumber {
-    kSun = 0, kMercury, kVenus, kMars, kJupiter, kSaturn, kUranus, kNeptune, kPluto
-};
+enum PlanetNumber { kSun = 0, kMercury, kVenus, kMars, kJupiter, kSaturn, kUranus, kNeptune, kPluto };
 
 // Working state of the engine. One per thread: the routines are not reentrant, but separate threads may
 // compute separate charts.
 struct EphemerisState {
-    double dT = 0.0;          // T of the body computation under way
-    double dAyanamsa = 0.0;   // current ayanamsa, degrees; subtracted by every body routine
-    Spherical sunGeo;         // the Sun's geocentric ecliptic coordinates of date from the last CalcSun
+    double dT = 0.0;         // T of the body computation under way
+    double dAyanamsa = 0.0;  // current ayanamsa, degrees; subtracted by every body routine
+    Spherical sunGeo;        // the Sun's geocentric ecliptic coordinates of date from the last CalcSun
 
     // The Sun's geocentric cartesian position and velocity for sunGeo, kept for the planets of the same
     // moment (sunVecOf tells which sunGeo they belong to).
@@ -58,15 +57,15 @@ struct EphemerisState {
     struct Frame {
         bool valid = false;
         double t = 0.0;
-        double cosEps = 1.0, sinEps = 0.0;  // mean obliquity
+        double cosEps = 1.0, sinEps = 0.0;    // mean obliquity
         double p = 0.0, q = 0.0, dEps = 0.0;  // nutation: dpsi*cos(eps'), dpsi*sin(eps'), d(eps)
     } frame;
 
     // Planetary workspace.
     double dl = 0.0, dr = 0.0, db = 0.0;  // perturbations in longitude ("), radius, latitude (")
     double u = 0.0, v = 0.0;              // cosine and sine of the current term's argument
-    double c[20] = {}, s[20] = {};         // own table, index j + kOwnOffset
-    double cp[12] = {}, sp[12] = {};       // perturber table, index i + kPertOffset
+    double c[20] = {}, s[20] = {};        // own table, index j + kOwnOffset
+    double cp[12] = {}, sp[12] = {};      // perturber table, index i + kPertOffset
 
     // Lunar workspace: CO[j][i], SI[j][i] for j in -6..6 and the four arguments.
     double co[13][4] = {}, si[13][4] = {};
@@ -81,7 +80,9 @@ EphemerisState& Ephemeris();
 // --- numerical helpers ---------------------------------------------------------------------------------
 
 // x - floor(x), in [0, 1).
-inline double Frac(double x) { return x - __builtin_floor(x); }
+inline double Frac(double x) {
+    return x - __builtin_floor(x);
+}
 
 // Cosine and sine of the sum of two angles given by their cosines and sines.
 inline void AddAngles(double c1, double s1, double c2, double s2, double& c, double& s) {
@@ -152,10 +153,10 @@ void AddTerm(int j, int i, int k, double dlc, double dls, double drc, double drs
 void PositionVelocity(const Spherical& pos, double dr, double dlat, double dlon, Vec3& x, Vec3& v);
 
 struct GeocentricResult {
-    Vec3 planet;    // heliocentric cartesian position of the planet
-    Vec3 sun;       // geocentric cartesian position of the Sun
-    Vec3 geo;       // geocentric position of the planet for the mode
-    double dist0;   // geometric geocentric distance
+    Vec3 planet;   // heliocentric cartesian position of the planet
+    Vec3 sun;      // geocentric cartesian position of the Sun
+    Vec3 geo;      // geocentric position of the planet for the mode
+    double dist0;  // geometric geocentric distance
 };
 GeocentricResult GeocentricPosition(const Spherical& planet, const Spherical& sun, int mode, int number,
                                     double t);

@@ -39,7 +39,9 @@ template <bool kWithDistance>
 
 }  // namespace
 
-Spherical CartesianToSpherical(const Vec3& v) { return ToSpherical<true>(v); }
+Spherical CartesianToSpherical(const Vec3& v) {
+    return ToSpherical<true>(v);
+}
 
 // IAU 1976.
 double MeanObliquity(double t) {
@@ -66,7 +68,8 @@ const EphemerisState::Frame& FrameOf(double t) {
     fast::SinCos(a1, s1, c1);
     fast::SinCos(a2, s2, c2);
     const double s3 = 2.0 * so * co, c3 = co * co - so * so;
-    const double dpsi = (-17.200 * so - 1.319 * s1 - 0.227 * s2 + 0.206 * s3 + 0.143 * fast::Sin(ls)) / kArcsecPerRad;
+    const double dpsi =
+        (-17.200 * so - 1.319 * s1 - 0.227 * s2 + 0.206 * s3 + 0.143 * fast::Sin(ls)) / kArcsecPerRad;
     f.dEps = (9.203 * co + 0.574 * c1 + 0.098 * c2 - 0.090 * c3) / kArcsecPerRad;
     double sinN, cosN;
     fast::SinCos(epsN, sinN, cosN);
@@ -98,9 +101,15 @@ static void Nutate(Vec3& v, const EphemerisState::Frame& f) {
     v.z = in.z + (f.q * in.x + f.dEps * in.y);
 }
 
-void EclipticToEquatorial(Vec3& v, double t) { RotateToEquator(v, FrameOf(t)); }
-void EquatorialToEcliptic(Vec3& v, double t) { RotateToEcliptic(v, FrameOf(t)); }
-void ApplyNutation(Vec3& v, double t) { Nutate(v, FrameOf(t)); }
+void EclipticToEquatorial(Vec3& v, double t) {
+    RotateToEquator(v, FrameOf(t));
+}
+void EquatorialToEcliptic(Vec3& v, double t) {
+    RotateToEcliptic(v, FrameOf(t));
+}
+void ApplyNutation(Vec3& v, double t) {
+    Nutate(v, FrameOf(t));
+}
 
 // IAU 1982 Greenwich mean sidereal time.
 double LocalSiderealTime(double mjd, double eastLon) {

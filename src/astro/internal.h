@@ -16,7 +16,9 @@ inline constexpr double kHourToRad = 0.2617993877991494;  // one hour of siderea
 const EphemerisState::Frame& FrameOf(double t);
 
 // 2*pi*Frac(a + b*T): a mean argument given in revolutions.
-inline double Revolutions(double a, double b, double t) { return kTwoPi * Frac(a + b * t); }
+inline double Revolutions(double a, double b, double t) {
+    return kTwoPi * Frac(a + b * t);
+}
 
 // Own table of the body's mean anomaly m for j in jmin..jmax (jmin >= -kOwnOffset).
 void BuildOwnTable(EphemerisState& ws, double m, int jmin, int jmax);

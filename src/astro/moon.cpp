@@ -12,7 +12,7 @@ namespace qz::astro {
 namespace {
 
 struct SolarTerm {
-    double cl, cs, cg, cp;  // DLAM, DS, GAM1C, SINPI coefficients (")
+    double cl, cs, cg, cp;   // DLAM, DS, GAM1C, SINPI coefficients (")
     signed char p, q, r, s;  // multiples of l, l', F, D
 };
 struct LatitudeTerm {
@@ -21,6 +21,7 @@ struct LatitudeTerm {
 };
 
 // Group 1: cL, cS, cG, cP (") then the multiples p, q, r, s of l, l', F, D.
+// clang-format off
 constexpr SolarTerm kSolarGroup1[] = {
     {   13.902,    14.06, -0.001,   0.2607, 0,  0,  0,  4},
     {    0.403,    -4.01,  0.394,   0.0023, 0,  0,  0,  3},
@@ -58,8 +59,10 @@ constexpr SolarTerm kSolarGroup1[] = {
     {    0.233,     0.36,  0.012,  -0.0025, 1,  1,  0, -3},
     {   -4.391,    -9.66, -0.471,   0.0673, 1,  1,  0, -4},
 };
+// clang-format on
 
 // Group 2: cL, cS, cG, cP (") then the multiples p, q, r, s of l, l', F, D.
+// clang-format off
 constexpr SolarTerm kSolarGroup2[] = {
     {    0.283,     1.53, -0.111,   0.0060, 1, -1,  0,  4},
     {   14.577,    31.70, -1.540,   0.2302, 1, -1,  0,  2},
@@ -108,8 +111,10 @@ constexpr SolarTerm kSolarGroup2[] = {
     {    9.366,     0.71,    0.0,  -0.0112, 1,  0, -2, -2},
     {    0.202,     0.02,    0.0,      0.0, 1,  0, -2, -4},
 };
+// clang-format on
 
 // Group 3: cL, cS, cG, cP (") then the multiples p, q, r, s of l, l', F, D.
+// clang-format off
 constexpr SolarTerm kSolarGroup3[] = {
     {    0.415,     0.10,    0.0,   0.0013, 0,  1,  2,  0},
     {   -2.152,    -2.26,    0.0,  -0.0066, 0,  1,  2, -2},
@@ -135,8 +140,10 @@ constexpr SolarTerm kSolarGroup3[] = {
     {    0.418,      0.0,    0.0,      0.0, 0,  0,  4,  0},
     {   -0.330,    -0.04,    0.0,      0.0, 3,  0,  2,  0},
 };
+// clang-format on
 
 // Latitude series N: cN (") then p, q, r, s.
+// clang-format off
 constexpr LatitudeTerm kLatitudeTerms[] = {
     {-526.069,  0,  0, 1, -2},
     {  -3.352,  0,  0, 1, -4},
@@ -149,6 +156,7 @@ constexpr LatitudeTerm kLatitudeTerms[] = {
     { -22.571,  0,  1, 1, -2},
     {  10.985,  0, -1, 1, -2},
 };
+// clang-format on
 
 constexpr int kMaxMultiple[4] = {4, 3, 4, 6};  // l, l', F, D
 
@@ -163,12 +171,14 @@ constexpr bool MultiplesFit(const Row (&rows)[N]) {
 }
 static_assert(MultiplesFit(kSolarGroup1) && MultiplesFit(kSolarGroup2) && MultiplesFit(kSolarGroup3));
 static_assert(MultiplesFit(kLatitudeTerms));
-static_assert(std::size(kSolarGroup1) == 35 && std::size(kSolarGroup2) == 46 && std::size(kSolarGroup3) == 23);
+static_assert(std::size(kSolarGroup1) == 35 && std::size(kSolarGroup2) == 46 &&
+              std::size(kSolarGroup3) == 23);
 
 // Planetary perturbations in longitude: k * sin(2*pi*(a + b*T)).
 struct PlanetaryTerm {
     double k, a, b;
 };
+// clang-format off
 constexpr PlanetaryTerm kPlanetaryTerms[] = {
     {0.82, 0.7736,  -62.5512},
     {0.31, 0.0466, -125.1025},
@@ -182,8 +192,11 @@ constexpr PlanetaryTerm kPlanetaryTerms[] = {
     {0.28, 0.2965,    2.6929},
     {0.33, 0.3132,    6.3368},
 };
+// clang-format on
 
-double S(double a, double b, double t) { return fast::Sin(Revolutions(a, b, t)); }
+double S(double a, double b, double t) {
+    return fast::Sin(Revolutions(a, b, t));
+}
 
 // Cosine and sine of p*l + q*l' + r*F + s*D from the multiple-angle tables. Entry 0 of each table is
 // (1, 0), so a zero multiple leaves the product exactly as it is and needs no test.
@@ -207,8 +220,8 @@ struct SharedPrefix {
 };
 
 template <int N>
-void AddSolarTerms(EphemerisState& ws, const SolarTerm (&rows)[N], const SharedPrefix<N>& prefix, double& dlam,
-                   double& ds, double& gam1c, double& sinpi) {
+void AddSolarTerms(EphemerisState& ws, const SolarTerm (&rows)[N], const SharedPrefix<N>& prefix,
+                   double& dlam, double& ds, double& gam1c, double& sinpi) {
     double px = 0.0, py = 0.0;  // cosine and sine of p*l + q*l' + r*F
     for (int n = 0; n < N; ++n) {
         const SolarTerm& row = rows[n];
@@ -255,12 +268,14 @@ void CalcMoon(BodyPosition& rec, double t) {
     // Mean arguments (radians).
     const double t2 = t * t;
     const double l0 = kTwoPi * Frac(0.60643382 + 1336.85522467 * t - 0.00000313 * t2) + dl0 / kArcsecPerRad;
+    // clang-format off
     const double arg[4] = {
         kTwoPi * Frac(0.37489701 + 1325.55240982 * t + 0.00002565 * t2) + dl / kArcsecPerRad,   // l
         kTwoPi * Frac(0.99312619 + 99.99735956 * t - 0.00000044 * t2) + dls / kArcsecPerRad,    // l'
         kTwoPi * Frac(0.25909118 + 1342.2278298 * t - 0.00000892 * t2) + df / kArcsecPerRad,    // F
         kTwoPi * Frac(0.82736186 + 1236.85308708 * t - 0.00000397 * t2) + dd / kArcsecPerRad,   // D
     };
+    // clang-format on
     const double fac[4] = {1.000002208, 0.997504612 - 0.002495388 * t, 1.000002708 + 139.978 * dgam, 1.0};
 
     // Multiple-angle tables, the scale factor raised to |j| in entry j.
@@ -272,7 +287,8 @@ void CalcMoon(BodyPosition& rec, double t) {
         ws.co[7][i] = fac[i] * ca;
         ws.si[7][i] = fac[i] * sa;
         for (int j = 2; j <= kMaxMultiple[i]; ++j)
-            AddAngles(ws.co[j + 5][i], ws.si[j + 5][i], ws.co[7][i], ws.si[7][i], ws.co[j + 6][i], ws.si[j + 6][i]);
+            AddAngles(ws.co[j + 5][i], ws.si[j + 5][i], ws.co[7][i], ws.si[7][i], ws.co[j + 6][i],
+                      ws.si[j + 6][i]);
         for (int j = 1; j <= kMaxMultiple[i]; ++j) {
             ws.co[6 - j][i] = ws.co[6 + j][i];
             ws.si[6 - j][i] = -ws.si[6 + j][i];
@@ -297,7 +313,8 @@ void CalcMoon(BodyPosition& rec, double t) {
     const double lambda = 360.0 * Frac((l0 + dlam / kArcsecPerRad) / kTwoPi);
     const double sArg = arg[2] + ds / kArcsecPerRad;
     const double facF = 1.000002708 + 139.978 * dgam;
-    const double beta = (facF * (18518.511 + 1.189 * gam1c) * fast::Sin(sArg) - 6.24 * fast::Sin(3.0 * sArg) + n) / 3600.0;
+    const double beta =
+        (facF * (18518.511 + 1.189 * gam1c) * fast::Sin(sArg) - 6.24 * fast::Sin(3.0 * sArg) + n) / 3600.0;
     sinpi *= 0.999953253;
     const double r = kArcsecPerRad / sinpi;  // Earth radii
 

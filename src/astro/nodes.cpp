@@ -28,6 +28,7 @@ struct AyanamsaType {
     const char* name;
     double base;
 };
+// clang-format off
 constexpr AyanamsaType kAyanamsas[] = {
     {"Tropical",              0.0},
     {"Lahiri (Chitrapaksha)", 23.85686461},
@@ -41,13 +42,18 @@ constexpr AyanamsaType kAyanamsas[] = {
     {"(Lahiri+Raman)/2",      23.13186461},
     {"Shill Pond",            20.569722},
 };
+// clang-format on
 constexpr int kAyanamsaCount = static_cast<int>(std::size(kAyanamsas));
 
 }  // namespace
 
-void CalcRahu(BodyPosition& rec, double t) { StoreNode(rec, 360.0 * Frac(MeanNode(t) / 360.0), t); }
+void CalcRahu(BodyPosition& rec, double t) {
+    StoreNode(rec, 360.0 * Frac(MeanNode(t) / 360.0), t);
+}
 
-void CalcKetu(BodyPosition& rec, double t) { StoreNode(rec, 360.0 * Frac(MeanNode(t) / 360.0 + 0.5), t); }
+void CalcKetu(BodyPosition& rec, double t) {
+    StoreNode(rec, 360.0 * Frac(MeanNode(t) / 360.0 + 0.5), t);
+}
 
 double CalcAyanamsa(int type, double t) {
     if (type == 0) return 0.0;
@@ -57,9 +63,9 @@ double CalcAyanamsa(int type, double t) {
     const double sunMeanLon = (1009677.85 + (129602771.27 + 1.089 * t) * t) / 3600.0;
     // Accumulated precession since J2000.0 and the two principal nutation terms, so that a sidereal
     // longitude formed from an apparent one is nearly free of nutation.
-    return kAyanamsas[type].base +
-           ((5027.86 + 1.11 * t) * t - 17.23 * fast::Sin(node * rad) - 1.27 * fast::Sin(2.0 * sunMeanLon * rad)) /
-               3600.0;
+    return kAyanamsas[type].base + ((5027.86 + 1.11 * t) * t - 17.23 * fast::Sin(node * rad) -
+                                    1.27 * fast::Sin(2.0 * sunMeanLon * rad)) /
+                                       3600.0;
 }
 
 const char* AyanamsaName(int type) {
@@ -69,9 +75,12 @@ const char* AyanamsaName(int type) {
 
 double CalcYearLength(int type) {
     switch (type) {
-        case 0: return 365.2425;
-        case 2: return 365.25;
-        default: return 360.0;
+        case 0:
+            return 365.2425;
+        case 2:
+            return 365.25;
+        default:
+            return 360.0;
     }
 }
 

@@ -13,6 +13,7 @@ namespace qz::astro {
 namespace {
 
 // Jupiter perturbed by Saturn: j, i, k, then dL cos/sin ("), dR cos/sin, dB cos/sin (").
+// clang-format off
 constexpr Term kJupiterSaturn[] = {
     {-1,  -1, 0,   -0.2,     1.4,      2.0,    0.6,     0.1,  -0.2},
     { 0,  -1, 0,    9.4,     8.9,      3.9,   -8.3,    -0.4,  -1.4},
@@ -63,12 +64,15 @@ constexpr Term kJupiterSaturn[] = {
     { 5,  -9, 0,   -0.5,    -0.1,      0.1,   -0.8,     0.0,   0.0},
     { 5, -10, 0,    2.5,    -2.2,      2.8,    3.1,     0.1,  -0.2},
 };
+// clang-format on
 
 // Jupiter perturbed by Uranus: j, i, k, then dL cos/sin ("), dR cos/sin, dB cos/sin (").
+// clang-format off
 constexpr Term kJupiterUranus[] = {
     {1, -1, 0, 0.4, 0.9,  0.0, 0.0, 0.0, 0.0},
     {1, -2, 0, 0.4, 0.4, -0.4, 0.3, 0.0, 0.0},
 };
+// clang-format on
 
 static_assert(RowsFit(kJupiterSaturn, -1, 5, -10, 0, 2));
 static_assert(RowsFit(kJupiterUranus, 1, 1, -2, -1, 0));
@@ -112,6 +116,7 @@ void CalcJupiter(BodyPosition& rec, double t) {
 namespace {
 
 // Saturn perturbed by Jupiter: j, i, k, then dL cos/sin ("), dR cos/sin, dB cos/sin (").
+// clang-format off
 constexpr Term kSaturnJupiter[] = {
     { 0, -1, 0,    12.0,    -1.4,    -13.9,    6.4,     1.2,   -1.8},
     { 0, -2, 0,     0.0,    -0.2,     -0.9,    1.0,     0.0,   -0.1},
@@ -167,8 +172,10 @@ constexpr Term kSaturnJupiter[] = {
     {10, -4, 1,     1.0,     1.7,     -0.4,    0.4,     0.0,    0.0},
     {11, -4, 0,     1.6,    -1.3,      3.0,    3.7,     0.8,   -0.2},
 };
+// clang-format on
 
 // Saturn perturbed by Uranus: j, i, k, then dL cos/sin ("), dR cos/sin, dB cos/sin (").
+// clang-format off
 constexpr Term kSaturnUranus[] = {
     {0, -1, 0,   1.0,   0.7,   0.4,  -1.5,  0.1,  0.0},
     {0, -2, 0,   0.0,  -0.4,  -1.1,   0.1, -0.1, -0.1},
@@ -185,13 +192,16 @@ constexpr Term kSaturnUranus[] = {
     {3, -4, 0,   0.3,  -0.7,   2.0,   0.7,  0.0,  0.0},
     {3, -5, 0,  -0.1,  -0.4,   1.1,  -0.3,  0.0,  0.0},
 };
+// clang-format on
 
 // Saturn perturbed by Neptune: j, i, k, then dL cos/sin ("), dR cos/sin, dB cos/sin (").
+// clang-format off
 constexpr Term kSaturnNeptune[] = {
     {1, -1, 0, -1.3, -1.2, 2.3, -2.5, 0.0, 0.0},
     {1, -2, 0,  1.0, -0.1, 0.1,  1.4, 0.0, 0.0},
     {2, -2, 0,  1.1, -0.1, 0.2,  3.3, 0.0, 0.0},
 };
+// clang-format on
 
 static_assert(RowsFit(kSaturnJupiter, 0, 11, -6, 1, 2));
 static_assert(RowsFit(kSaturnUranus, 0, 3, -5, -1, 0));
@@ -245,6 +255,7 @@ void CalcSaturn(BodyPosition& rec, double t) {
 namespace {
 
 // Uranus perturbed by Jupiter: j, i, k, then dL cos/sin ("), dR cos/sin, dB cos/sin (").
+// clang-format off
 constexpr Term kUranusJupiter[] = {
     {-1, -1, 0,   0.0,  0.0,   -0.1,    1.7, -0.1, 0.0},
     { 0, -1, 0,   0.5, -1.2,   18.9,    9.1, -0.9, 0.1},
@@ -254,8 +265,10 @@ constexpr Term kUranusJupiter[] = {
     { 2, -2, 0,  -0.2,  0.2,    1.1,    1.5,  0.0, 0.0},
     { 3, -1, 0,   0.0,  0.2,   -1.8,    0.4,  0.0, 0.0},
 };
+// clang-format on
 
 // Uranus perturbed by Saturn: j, i, k, then dL cos/sin ("), dR cos/sin, dB cos/sin (").
+// clang-format off
 constexpr Term kUranusSaturn[] = {
     {0, -1, 0,   1.4,   -0.5,   -6.4,    9.0, -0.4, -0.8},
     {1, -1, 0, -18.6,  -12.6,   36.7, -336.8,  1.0,  0.3},
@@ -277,8 +290,10 @@ constexpr Term kUranusSaturn[] = {
     {5, -4, 0,  -0.1,    0.0,    0.1,    1.2,  0.0,  0.0},
     {6, -2, 0,  -0.2,   -0.6,    1.4,   -0.7,  0.0,  0.0},
 };
+// clang-format on
 
 // Uranus perturbed by Neptune: j, i, k, then dL cos/sin ("), dR cos/sin, dB cos/sin (").
+// clang-format off
 constexpr Term kUranusNeptune[] = {
     { 1,  0, 0, -78.1, 19518.1, -90718.2, -334.7, 2759.5, -311.9},
     { 1,  0, 1, -81.6,   107.7,   -497.4, -379.5,   -2.8,  -43.7},
@@ -316,8 +331,10 @@ constexpr Term kUranusNeptune[] = {
     { 7, -7, 0,   0.1,    -0.2,      1.3,    0.5,    0.0,    0.0},
     { 7, -8, 0,   0.1,     0.0,      0.4,    0.9,    0.0,    0.0},
 };
+// clang-format on
 
 // Uranus perturbed by JupiterSaturn: j, i, k, then dL cos/sin ("), dR cos/sin, dB cos/sin (").
+// clang-format off
 constexpr Term kUranusJupiterSaturn[] = {
     {-2, -4, 0, -0.7,  0.4,  -1.5,  -2.5, 0.0, 0.0},
     {-1, -4, 0, -0.1, -0.1,  -2.2,   1.0, 0.0, 0.0},
@@ -329,6 +346,7 @@ constexpr Term kUranusJupiterSaturn[] = {
     { 3, -6, 1,  0.8, -0.4,   0.2,   0.3, 0.0, 0.0},
     { 4, -6, 0,  0.0,  1.3,  -6.0,  -0.1, 0.0, 0.0},
 };
+// clang-format on
 
 static_assert(RowsFit(kUranusJupiter, -1, 3, -2, -1, 0));
 static_assert(RowsFit(kUranusSaturn, 0, 6, -4, -1, 1));
@@ -376,6 +394,7 @@ void CalcUranus(BodyPosition& rec, double t) {
 namespace {
 
 // Neptune perturbed by Jupiter: j, i, k, then dL cos/sin ("), dR cos/sin, dB cos/sin (").
+// clang-format off
 constexpr Term kNeptuneJupiter[] = {
     {0, -1, 0,   0.1,   0.1,  -3.0,    1.8, -0.3, -0.3},
     {1,  0, 0,   0.0,   0.0, -15.9,    9.0,  0.0,  0.0},
@@ -383,8 +402,10 @@ constexpr Term kNeptuneJupiter[] = {
     {1, -2, 0,  -0.4,  -0.7,  10.4,   -6.2,  0.0,  0.0},
     {2, -1, 0,  -0.2,  -0.4,   2.4,   -1.4,  0.4, -0.3},
 };
+// clang-format on
 
 // Neptune perturbed by Saturn: j, i, k, then dL cos/sin ("), dR cos/sin, dB cos/sin (").
+// clang-format off
 constexpr Term kNeptuneSaturn[] = {
     {0, -1, 0, -0.1,   0.0,   0.2,  -1.8, -0.1, -0.5},
     {1,  0, 0,  0.0,   0.0,  -8.3, -10.4,  0.0,  0.0},
@@ -393,8 +414,10 @@ constexpr Term kNeptuneSaturn[] = {
     {2, -1, 0,  0.4,  -0.1,   1.7,  -3.2,  0.2,  0.2},
     {2, -2, 0, -0.1,   0.0,  -0.2,   2.7,  0.0,  0.0},
 };
+// clang-format on
 
 // Neptune perturbed by Uranus: j, i, k, then dL cos/sin ("), dR cos/sin, dB cos/sin (").
+// clang-format off
 constexpr Term kNeptuneUranus[] = {
     {1,  0, 0, 32.3, 3549.5, -25880.2, 235.8, -6360.5, 374.0},
     {1,  0, 1, 31.2,   34.4,   -251.4, 227.4,    34.9,  29.3},
@@ -421,6 +444,7 @@ constexpr Term kNeptuneUranus[] = {
     {6, -5, 0,  0.1,   -0.1,     -1.4,  -1.4,     0.0,   0.0},
     {6, -6, 0, -0.1,    0.1,      1.4,   0.7,     0.0,   0.0},
 };
+// clang-format on
 
 static_assert(RowsFit(kNeptuneJupiter, 0, 2, -2, 0, 0));
 static_assert(RowsFit(kNeptuneSaturn, 0, 2, -2, 0, 0));
@@ -456,6 +480,7 @@ void CalcNeptune(BodyPosition& rec, double t) {
 namespace {
 
 // Pluto perturbed by Jupiter: j, i, k, then dL cos/sin ("), dR cos/sin, dB cos/sin (").
+// clang-format off
 constexpr Term kPlutoJupiter[] = {
     {1,  0, 0,    0.06, 100924.08, -960396.0, 15965.1, 51987.68, -24288.76},
     {2,  0, 0, 3274.74,  17835.12, -118252.2,  3632.4, 12687.49,  -6049.72},
@@ -476,8 +501,10 @@ constexpr Term kPlutoJupiter[] = {
     {1, -2, 0,    0.32,      0.49,      -9.4,     5.7,    -0.01,      0.03},
     {0, -2, 0,   -0.04,     -0.07,       2.6,    -1.5,     0.07,     -0.02},
 };
+// clang-format on
 
 // Pluto perturbed by Saturn: j, i, k, then dL cos/sin ("), dR cos/sin, dB cos/sin (").
+// clang-format off
 constexpr Term kPlutoSaturn[] = {
     {1, -1, 0, -29.47,  75.97, -106.4, -204.9, -40.71, -17.55},
     {0,  1, 0, -13.88,  18.20,   42.6,  -46.1,   1.13,   0.43},
@@ -488,6 +515,7 @@ constexpr Term kPlutoSaturn[] = {
     {1, -2, 0,  -5.04,  -0.83,   -9.2,   -3.1,   0.79,  -0.24},
     {0, -2, 0,   4.25,   2.48,   -5.9,   -3.3,   0.58,   0.02},
 };
+// clang-format on
 
 static_assert(RowsFit(kPlutoJupiter, 0, 6, -2, 1, 0));
 static_assert(RowsFit(kPlutoSaturn, 0, 3, -2, 1, 0));

@@ -115,7 +115,8 @@ Rates PlanetRates(int number, double t) {
     switch (number) {
         case kMercury:
             multiples(0.4855407, 415.2014314, 4);
-            q.dlon = 714.00 + 292.66 * c1 + 71.96 * c2 + 18.16 * c3 + 4.61 * c4 + 3.81 * s2 + 2.43 * s3 + 1.08 * s4;
+            q.dlon = 714.00 + 292.66 * c1 + 71.96 * c2 + 18.16 * c3 + 4.61 * c4 + 3.81 * s2 + 2.43 * s3 +
+                     1.08 * s4;
             q.dr = 55.94 * s1 + 11.36 * s2 + 2.60 * s3;
             q.dlat = 73.40 * c1 + 29.82 * c2 + 10.22 * c3 + 3.28 * c4 - 40.44 * s1 - 16.55 * s2 - 5.56 * s3 -
                      1.72 * s4;
@@ -214,7 +215,8 @@ namespace {
 void CompleteFromVectors(BodyPosition& rec, const Vec3& xp, const Vec3& vp, double t) {
     EphemerisState& ws = Ephemeris();
     // The Sun's vectors serve every planet of the moment: compute them once per sunGeo.
-    if (ws.sunVecT != t || ws.sunVecOf.r != ws.sunGeo.r || ws.sunVecOf.lat != ws.sunGeo.lat || ws.sunVecOf.lon != ws.sunGeo.lon) {
+    if (ws.sunVecT != t || ws.sunVecOf.r != ws.sunGeo.r || ws.sunVecOf.lat != ws.sunGeo.lat ||
+        ws.sunVecOf.lon != ws.sunGeo.lon) {
         SunVectors(ws.sunGeo, kApparent, t, ws.sunPos, ws.sunVel);
         ws.sunVecOf = ws.sunGeo;
         ws.sunVecT = t;
@@ -245,6 +247,7 @@ void FinishPlanet(BodyPosition& rec, int number, double r, double b, double l, d
 namespace {
 
 // Sun perturbed by Venus: j, i, k, then dL cos/sin ("), dR cos/sin, dB cos/sin (").
+// clang-format off
 constexpr Term kSunVenus[] = {
     {1,  0, 0, -0.22, 6892.76, -16707.37, -0.54,  0.00,  0.00},
     {1,  0, 1, -0.06,  -17.35,     42.04, -0.15,  0.00,  0.00},
@@ -270,8 +273,10 @@ constexpr Term kSunVenus[] = {
     {6, -6, 0,  0.00,   -0.04,     -0.18,  0.02,  0.00,  0.00},
     {7, -5, 0, -0.12,   -0.03,     -0.08,  0.31, -0.02, -0.01},
 };
+// clang-format on
 
 // Sun perturbed by Mars: j, i, k, then dL cos/sin ("), dR cos/sin, dB cos/sin (").
+// clang-format off
 constexpr Term kSunMars[] = {
     {1, -1, 0, -0.22,  0.17, -0.21, -0.27, 0.00, 0.00},
     {1, -2, 0, -1.66,  0.62,  0.16,  0.28, 0.00, 0.00},
@@ -287,8 +292,10 @@ constexpr Term kSunMars[] = {
     {5, -7, 0, -0.05,  0.00,  0.01, -0.14, 0.00, 0.00},
     {5, -8, 0,  0.05,  0.01, -0.02,  0.10, 0.00, 0.00},
 };
+// clang-format on
 
 // Sun perturbed by Jupiter: j, i, k, then dL cos/sin ("), dR cos/sin, dB cos/sin (").
+// clang-format off
 constexpr Term kSunJupiter[] = {
     {-1, -1, 0,  0.01,  0.07,  0.18,  -0.02, 0.00, -0.02},
     { 0, -1, 0, -0.31,  2.58,  0.52,   0.34, 0.02,  0.00},
@@ -303,14 +310,17 @@ constexpr Term kSunJupiter[] = {
     { 3, -3, 0, -0.16, -0.03,  0.08,  -0.64, 0.00,  0.00},
     { 3, -4, 0, -0.04, -0.01,  0.03,  -0.17, 0.00,  0.00},
 };
+// clang-format on
 
 // Sun perturbed by Saturn: j, i, k, then dL cos/sin ("), dR cos/sin, dB cos/sin (").
+// clang-format off
 constexpr Term kSunSaturn[] = {
     {0, -1, 0,  0.00,  0.32,  0.01,  0.00, 0.00,  0.00},
     {1, -1, 0, -0.08, -0.41,  0.97, -0.18, 0.00, -0.01},
     {1, -2, 0,  0.04,  0.10, -0.23,  0.10, 0.00,  0.00},
     {2, -2, 0,  0.04,  0.10, -0.35,  0.13, 0.00,  0.00},
 };
+// clang-format on
 
 static_assert(RowsFit(kSunVenus, 0, 7, -6, 0, 2));
 static_assert(RowsFit(kSunMars, 1, 5, -8, -1, 0));
@@ -354,15 +364,16 @@ void CalcSun(BodyPosition& rec, double t) {
     ws.dr += 30.76 * cd - 3.06 * cdma + 0.85 * cdpa - 0.58 * cdp3 + 0.57 * cdm3;
     ws.db += 0.576 * fast::Sin(uu);
     // Long-period terms.
-    ws.dl += 6.40 * fast::Sin(Revolutions(0.6983, 0.0561, t)) + 1.87 * fast::Sin(Revolutions(0.5764, 0.4174, t)) +
-             0.27 * fast::Sin(Revolutions(0.4189, 0.3306, t)) + 0.20 * fast::Sin(Revolutions(0.3581, 2.4814, t));
+    ws.dl +=
+        6.40 * fast::Sin(Revolutions(0.6983, 0.0561, t)) + 1.87 * fast::Sin(Revolutions(0.5764, 0.4174, t)) +
+        0.27 * fast::Sin(Revolutions(0.4189, 0.3306, t)) + 0.20 * fast::Sin(Revolutions(0.3581, 2.4814, t));
 
     const double l = 360.0 * Frac(0.7859453 + m3 / kTwoPi + ((6191.2 + 1.1 * t) * t + ws.dl) / 1296000.0);
     const double r = 1.0001398 - 0.0000007 * t + ws.dr * 1e-6;
     const double b = ws.db / 3600.0;
 
     ws.sunGeo = Spherical{r, b, l};
-    rec.dGeoDist = rec.dGeoLat = rec.dGeoLon = 0.0;  // the body sits at the Sun's centre
+    rec.dGeoDist = rec.dGeoLat = rec.dGeoLon = 0.0;     // the body sits at the Sun's centre
     rec.dHelioLon = 360.0 * Frac((l + 180.0) / 360.0);  // the Earth seen from the Sun
     rec.dHelioLat = -b;
     rec.dHelioDist = r;
@@ -377,6 +388,7 @@ void CalcSun(BodyPosition& rec, double t) {
 namespace {
 
 // Mercury perturbed by Venus: j, i, k, then dL cos/sin ("), dR cos/sin, dB cos/sin (").
+// clang-format off
 constexpr Term kMercuryVenus[] = {
     { 1,  0, 0,  259.74, 84547.39, -78342.34,  0.01, 11683.22, 21203.79},
     { 1,  0, 1,    2.30,     5.04,     -7.52,  0.02,   138.55,   -71.01},
@@ -415,8 +427,10 @@ constexpr Term kMercuryVenus[] = {
     { 4, -5, 0,    0.67,     0.12,     -0.09,  0.47,     0.24,    -0.08},
     { 5, -5, 0,    0.18,     0.03,     -0.02,  0.12,     0.09,    -0.03},
 };
+// clang-format on
 
 // Mercury perturbed by Earth: j, i, k, then dL cos/sin ("), dR cos/sin, dB cos/sin (").
+// clang-format off
 constexpr Term kMercuryEarth[] = {
     {0, -4, 0, -0.11, -0.07, -0.08,  0.11, -0.02, -0.04},
     {1, -1, 0,  0.10, -0.20,  0.15,  0.07,  0.00,  0.00},
@@ -426,8 +440,10 @@ constexpr Term kMercuryEarth[] = {
     {2, -3, 0,  0.13, -0.02,  0.02,  0.14,  0.01,  0.00},
     {2, -4, 0, -0.33, -0.18,  0.17, -0.31, -0.04,  0.00},
 };
+// clang-format on
 
 // Mercury perturbed by Jupiter: j, i, k, then dL cos/sin ("), dR cos/sin, dB cos/sin (").
+// clang-format off
 constexpr Term kMercuryJupiter[] = {
     {-1, -1, 0, -0.08,  0.16,  0.15,  0.08, -0.04,  0.01},
     {-1, -2, 0,  0.10, -0.06, -0.07, -0.12,  0.07, -0.01},
@@ -440,6 +456,7 @@ constexpr Term kMercuryJupiter[] = {
     { 2, -2, 0,  0.75, -0.56,  0.45,  0.60,  0.08, -0.17},
     { 3, -2, 0,  0.20, -0.15,  0.10,  0.14,  0.04, -0.08},
 };
+// clang-format on
 
 // Mercury perturbed by Saturn: j, i, k, then dL cos/sin ("), dR cos/sin, dB cos/sin (").
 constexpr Term kMercurySaturn[] = {
@@ -490,14 +507,17 @@ void CalcMercury(BodyPosition& rec, double t) {
 namespace {
 
 // Venus perturbed by Mercury: j, i, k, then dL cos/sin ("), dR cos/sin, dB cos/sin (").
+// clang-format off
 constexpr Term kVenusMercury[] = {
     {1, -1, 0,  0.00,  0.00,  0.06, -0.09,  0.01,  0.00},
     {2, -1, 0,  0.25, -0.09, -0.09, -0.27,  0.00,  0.00},
     {4, -2, 0, -0.07, -0.08, -0.14,  0.14, -0.01, -0.01},
     {5, -2, 0, -0.35,  0.08,  0.02,  0.09,  0.00,  0.00},
 };
+// clang-format on
 
 // Venus perturbed by Earth: j, i, k, then dL cos/sin ("), dR cos/sin, dB cos/sin (").
+// clang-format off
 constexpr Term kVenusEarth[] = {
     {1,  0, 0,    2.37, 2793.23, -4899.07,   0.11, 9995.27, 7027.22},
     {1,  0, 1,    0.10,  -19.65,    34.40,   0.22,   64.95,  -86.10},
@@ -527,15 +547,19 @@ constexpr Term kVenusEarth[] = {
     {7, -7, 0,   -0.03,   -0.06,     0.18,  -0.08,    0.00,    0.00},
     {8, -8, 0,   -0.03,   -0.02,     0.06,  -0.08,    0.00,    0.00},
 };
+// clang-format on
 
 // Venus perturbed by Mars: j, i, k, then dL cos/sin ("), dR cos/sin, dB cos/sin (").
+// clang-format off
 constexpr Term kVenusMars[] = {
     {1, -3, 0, -0.65, 1.02, -0.04, -0.02, -0.02, 0.00},
     {2, -2, 0, -0.05, 0.04, -0.09, -0.10,  0.00, 0.00},
     {2, -3, 0, -0.50, 0.45, -0.79, -0.89,  0.01, 0.03},
 };
+// clang-format on
 
 // Venus perturbed by Jupiter: j, i, k, then dL cos/sin ("), dR cos/sin, dB cos/sin (").
+// clang-format off
 constexpr Term kVenusJupiter[] = {
     {0, -1, 0, -0.05,  1.56,  0.16,  0.04, -0.08, -0.04},
     {1, -1, 0, -2.62,  1.40, -2.35, -4.40,  0.02,  0.03},
@@ -544,12 +568,15 @@ constexpr Term kVenusJupiter[] = {
     {2, -3, 0, -0.14, -0.10,  0.25, -0.34,  0.00,  0.00},
     {3, -3, 0, -0.01,  0.04, -0.11, -0.02,  0.00,  0.00},
 };
+// clang-format on
 
 // Venus perturbed by Saturn: j, i, k, then dL cos/sin ("), dR cos/sin, dB cos/sin (").
+// clang-format off
 constexpr Term kVenusSaturn[] = {
     {0, -1, 0,  0.00,  0.21, 0.00,  0.00, 0.00, -0.01},
     {1, -1, 0, -0.11, -0.14, 0.24, -0.20, 0.01,  0.00},
 };
+// clang-format on
 
 static_assert(RowsFit(kVenusMercury, 1, 5, -2, -1, 0));
 static_assert(RowsFit(kVenusEarth, 1, 8, -8, 0, 2));
@@ -582,7 +609,8 @@ void CalcVenus(BodyPosition& rec, double t) {
     BuildPerturberTable(ws, m6, -1, -1);
     AddTerms(ws, Packed<kVenusSaturn>);
 
-    ws.dl += 2.74 * fast::Sin(Revolutions(0.0764, 0.4174, t)) + 0.27 * fast::Sin(Revolutions(0.9201, 0.3307, t));
+    ws.dl +=
+        2.74 * fast::Sin(Revolutions(0.0764, 0.4174, t)) + 0.27 * fast::Sin(Revolutions(0.9201, 0.3307, t));
     ws.dl += 1.9 + 1.8 * t;
 
     const double l = 360.0 * Frac(0.3654783 + m2 / kTwoPi + ((5071.2 + 1.1 * t) * t + ws.dl) / 1296000.0);
@@ -596,6 +624,7 @@ void CalcVenus(BodyPosition& rec, double t) {
 namespace {
 
 // Mars perturbed by Venus: j, i, k, then dL cos/sin ("), dR cos/sin, dB cos/sin (").
+// clang-format off
 constexpr Term kMarsVenus[] = {
     {0, -1, 0, -0.01, -0.03,  0.10, -0.04,  0.00,  0.00},
     {1, -1, 0,  0.05,  0.10, -2.08,  0.75,  0.00,  0.00},
@@ -610,8 +639,10 @@ constexpr Term kMarsVenus[] = {
     {6, -2, 0, -0.36, -0.28, -0.20,  0.25,  0.00,  0.00},
     {7, -2, 0, -0.03, -0.03,  0.11, -0.13,  0.00, -0.01},
 };
+// clang-format on
 
 // Mars perturbed by Earth: j, i, k, then dL cos/sin ("), dR cos/sin, dB cos/sin (").
+// clang-format off
 constexpr Term kMarsEarth[] = {
     { 1,  0, 0, -5.32, 38481.97, -141856.04,   0.40, -6321.67, 1876.89},
     { 1,  0, 1, -1.12,    37.98,    -138.67,  -2.93,    37.28,  117.48},
@@ -667,8 +698,10 @@ constexpr Term kMarsEarth[] = {
     {16, -8, 0, -0.14,     0.02,      -0.10,  -0.55,    -0.01,   -0.02},
     {16, -9, 0,  0.03,    -0.06,      -0.25,  -0.11,     0.00,    0.00},
 };
+// clang-format on
 
 // Mars perturbed by Jupiter: j, i, k, then dL cos/sin ("), dR cos/sin, dB cos/sin (").
+// clang-format off
 constexpr Term kMarsJupiter[] = {
     {-2, -1, 0,   0.05,   0.03,   0.08,  -0.14,  0.01, -0.01},
     {-1, -1, 0,   0.39,   0.27,   0.92,  -1.50, -0.03, -0.06},
@@ -700,8 +733,10 @@ constexpr Term kMarsJupiter[] = {
     { 5, -4, 0,  -0.02,  -0.03,   0.13,  -0.09,  0.00,  0.00},
     { 5, -5, 0,   0.00,  -0.03,   0.21,   0.01,  0.00,  0.00},
 };
+// clang-format on
 
 // Mars perturbed by Saturn: j, i, k, then dL cos/sin ("), dR cos/sin, dB cos/sin (").
+// clang-format off
 constexpr Term kMarsSaturn[] = {
     {-1, -1, 0, 0.03,  0.13,  0.48, -0.13,  0.02,  0.00},
     { 0, -1, 0, 0.27,  0.84,  0.40, -0.43,  0.01, -0.01},
@@ -716,6 +751,7 @@ constexpr Term kMarsSaturn[] = {
     { 2, -4, 0, 0.01, -0.02,  0.11,  0.05,  0.00,  0.00},
     { 3, -2, 0, 0.07, -0.05,  0.16,  0.22,  0.01,  0.01},
 };
+// clang-format on
 
 static_assert(RowsFit(kMarsVenus, 0, 7, -2, -1, 0));
 static_assert(RowsFit(kMarsEarth, -1, 16, -9, 0, 2));
@@ -744,8 +780,9 @@ void CalcMars(BodyPosition& rec, double t) {
     BuildPerturberTable(ws, m6, -4, -1);
     AddTerms(ws, Packed<kMarsSaturn>);
 
-    ws.dl += 52.49 * fast::Sin(Revolutions(0.1868, 0.0549, t)) + 0.61 * fast::Sin(Revolutions(0.9220, 0.3307, t)) +
-             0.32 * fast::Sin(Revolutions(0.4731, 2.1485, t)) + 0.28 * fast::Sin(Revolutions(0.9467, 0.1133, t));
+    ws.dl +=
+        52.49 * fast::Sin(Revolutions(0.1868, 0.0549, t)) + 0.61 * fast::Sin(Revolutions(0.9220, 0.3307, t)) +
+        0.32 * fast::Sin(Revolutions(0.4731, 2.1485, t)) + 0.28 * fast::Sin(Revolutions(0.9467, 0.1133, t));
     ws.dl += 0.14 + 0.87 * t - 0.11 * t * t;
 
     const double l = 360.0 * Frac(0.9334591 + m4 / kTwoPi + ((6615.5 + 1.1 * t) * t + ws.dl) / 1296000.0);

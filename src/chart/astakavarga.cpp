@@ -175,7 +175,7 @@ SignLanes TrikonaLanes(SignLanes a) {
     const auto zeros = (a == 0) + (b == 0) + (c == 0);  // minus the count of zero values
     SignLanes least = a < b ? a : b;
     least = c < least ? c : least;
-    const SignLanes sub = zeros == 0 ? least : zero;                   // three non-zero values
+    const SignLanes sub = zeros == 0 ? least : zero;                  // three non-zero values
     const SignLanes keep = reinterpret_cast<SignLanes>(zeros != -2);  // not a single non-zero value
     return (a - sub) & keep;
 }

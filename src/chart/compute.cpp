@@ -322,7 +322,8 @@ void ComputeTallies(CQZDoc& doc, int k) {
         int rank = 0;
         for (unsigned others = members[house[j]] & ~(1u << j); others != 0; others &= others - 1) {
             const int o = std::countr_zero(others);
-            rank += static_cast<int>(lon[o] < lon[j]) | (static_cast<int>(lon[o] == lon[j]) & static_cast<int>(o < j));
+            rank += static_cast<int>(lon[o] < lon[j]) |
+                    (static_cast<int>(lon[o] == lon[j]) & static_cast<int>(o < j));
         }
         bodies[j].aCharts[k].nOrder = static_cast<std::uint8_t>(rank);
     }

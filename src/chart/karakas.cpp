@@ -149,7 +149,9 @@ void ComputeArudhas(CQZDoc& doc) {
 
         int sign = doc.m_bodies[0].aCharts[k].nSign % 12;  // of house 0
         for (int h = 0; h < 12; ++h) {
-            const int lord = sign == kScorpio ? lordScorpio : sign == kAquarius ? lordAquarius : kSignLord[sign];
+            const int lord = sign == kScorpio    ? lordScorpio
+                             : sign == kAquarius ? lordAquarius
+                                                 : kSignLord[sign];
             doc.m_houses[h].aTally[k][7] = kArudha.v[sign][doc.m_bodies[lord].aCharts[k].nSign % 12];
             sign = sign == 11 ? 0 : sign + 1;
         }

@@ -8,30 +8,30 @@ namespace qz::chart {
 
 // A place as typed or taken from the place table.
 struct PlaceData {
-    int nPlaceIndex = -1;       // row of the place table, -1 when typed by hand
-    std::uint8_t nLatDeg = 0;   // 0..89
-    std::uint8_t nLatMin = 0;   // 0..59
-    std::uint8_t nLonDeg = 0;   // 0..179
-    std::uint8_t nLonMin = 0;   // 0..59
-    std::int8_t bWest = 0;      // 0 east, 1 west
-    std::int8_t bSouth = 0;     // 0 north, 1 south
-    float fZone = 0.0f;         // hours; made negative for western places by the normalisation
+    int nPlaceIndex = -1;      // row of the place table, -1 when typed by hand
+    std::uint8_t nLatDeg = 0;  // 0..89
+    std::uint8_t nLatMin = 0;  // 0..59
+    std::uint8_t nLonDeg = 0;  // 0..179
+    std::uint8_t nLonMin = 0;  // 0..59
+    std::int8_t bWest = 0;     // 0 east, 1 west
+    std::int8_t bSouth = 0;    // 0 north, 1 south
+    float fZone = 0.0f;        // hours; made negative for western places by the normalisation
 };
 
 // A clock reading at a place, with its derived values.
 struct MomentData {
-    int nYear = 2000;     // 1..9999 in the era of nEra
-    int nMonth = 1;       // 1..12
-    int nDay = 1;         // 1..31
-    int nHour = 0;        // 0..23
-    int nMinute = 0;      // 0..59
-    int nSecond = 0;      // 0..59
-    int nWeekday = 0;     // 0 Sunday .. 6 Saturday (computed)
-    double dZone = 0.0;   // effective offset from universal time, hours east (computed)
-    double dMjd = 0.0;    // the clock reading as an MJD, zone not removed (computed)
-    int nDst = 0;         // 1: daylight saving time
-    int nLmt = 0;         // 1: local mean time of the longitude
-    int nEra = 0;         // 0 AD, 1 BC
+    int nYear = 2000;    // 1..9999 in the era of nEra
+    int nMonth = 1;      // 1..12
+    int nDay = 1;        // 1..31
+    int nHour = 0;       // 0..23
+    int nMinute = 0;     // 0..59
+    int nSecond = 0;     // 0..59
+    int nWeekday = 0;    // 0 Sunday .. 6 Saturday (computed)
+    double dZone = 0.0;  // effective offset from universal time, hours east (computed)
+    double dMjd = 0.0;   // the clock reading as an MJD, zone not removed (computed)
+    int nDst = 0;        // 1: daylight saving time
+    int nLmt = 0;        // 1: local mean time of the longitude
+    int nEra = 0;        // 0 AD, 1 BC
 };
 
 // MJD of a clock reading (no zone applied). Julian calendar up to 4 October 1582, Gregorian after;
@@ -39,7 +39,7 @@ struct MomentData {
 double CalendarToMjd(int year, int month, int day, int hour, int minute, int second, int era);
 
 struct CalendarDate {
-    int year;      // astronomical numbering: 0 = 1 BC
+    int year;  // astronomical numbering: 0 = 1 BC
     int month;
     int day;
     double hours;  // hours of the day with fraction

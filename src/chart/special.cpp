@@ -48,7 +48,8 @@ constexpr int kFirstSaham = 15;
 // Points 0..10 (special lagnas, upagrahas, shadow points) and the sahams of kSahams have a longitude;
 // Kala, Mrityu, Arthaprahara, Yamaghantaka and the sahams after Vivaha stay at 0.
 constexpr bool HasRule(int point) {
-    return point <= 10 || (point >= kFirstSaham && point < kFirstSaham + static_cast<int>(std::size(kSahams)));
+    return point <= 10 ||
+           (point >= kFirstSaham && point < kFirstSaham + static_cast<int>(std::size(kSahams)));
 }
 
 double Frac(double x) {

@@ -133,8 +133,10 @@ constexpr EqualPartSigns MakeEqualPartSigns() {
         const EqualDivision& e = kEqualDivisions[k];
         t.parts[k] = e.n;
         for (int s = 0; s < 12; ++s)
-            t.first[k][s] = static_cast<std::uint8_t>((e.ms * s + e.mp * (s & 1) + e.mq * (s % 3) + e.base) % 12);
-        for (int j = 0; j < e.n; ++j) t.step[k][j] = static_cast<std::uint8_t>((e.mj * j + e.m12 * (j / 12)) % 12);
+            t.first[k][s] =
+                static_cast<std::uint8_t>((e.ms * s + e.mp * (s & 1) + e.mq * (s % 3) + e.base) % 12);
+        for (int j = 0; j < e.n; ++j)
+            t.step[k][j] = static_cast<std::uint8_t>((e.mj * j + e.m12 * (j / 12)) % 12);
     }
     return t;
 }
@@ -208,7 +210,8 @@ void SplitLongitude(double lon, int& s, double& d) {
 // Entry `chart` (2 .. 24) of a body d degrees into sign s; the Lagna's entry is already written when
 // the body is the Lagna itself (charts are filled in increasing order), and its signs are 0..11.
 template <int chart>
-[[gnu::always_inline]] inline void SetDivisionalEntry(CBodyRecord& rec, const CBodyRecord& lagna, int s, double d) {
+[[gnu::always_inline]] inline void SetDivisionalEntry(CBodyRecord& rec, const CBodyRecord& lagna, int s,
+                                                      double d) {
     const VargaPosition pos =
         kEqualDivisions[chart].n != 0 ? EqualPartPosition(chart, s, d) : PositionInSign(chart, s, d);
     ChartEntry& entry = rec.aCharts[chart];
@@ -243,7 +246,8 @@ void ComputeDivisionalCharts(CQZDoc& doc, int body) {
     // Charts 2 .. 24 unrolled, so that each chart's divisor, rule and table rows are constants.
     [&]<int... k>(std::integer_sequence<int, k...>) {
         (SetDivisionalEntry<k + 2>(rec, lagna, s, d), ...);
-    }(std::make_integer_sequence<int, kLastVargaEntry - 1>{});
+    }
+    (std::make_integer_sequence<int, kLastVargaEntry - 1>{});
 
     const ChartEntry& navamsa = rec.aCharts[kNavamsaEntry];
     rec.dNavLon = navamsa.dLon;

@@ -78,7 +78,8 @@ int Run(const CommandLine& cl) {
         case Command::Report: {
             // A bad command line is reported before any file is read.
             if (!IsReportKind(cl.kind)) {
-                return Fail(kExitUsage, "report: unknown KIND '" + cl.kind + "' (one of " + ReportKinds() + ")");
+                return Fail(kExitUsage,
+                            "report: unknown KIND '" + cl.kind + "' (one of " + ReportKinds() + ")");
             }
             CQZDoc doc;
             if (const FileResult r = ChartForCommand(cl.fromFields, cl.fields, cl.file, doc); !r) {

@@ -20,6 +20,7 @@ struct Kind {
     std::string (*build)(const chart::CQZDoc&);
 };
 
+// clang-format off
 const Kind kKinds[] = {
     {"basic", reports::BasicInfoReport},
     {"dasa", reports::DasaReport},
@@ -35,6 +36,7 @@ const Kind kKinds[] = {
     {"account-html", reports::HtmlAccount},
     {"chart-html", reports::ChartHtmlPage},
 };
+// clang-format on
 
 }  // namespace
 

@@ -38,11 +38,12 @@ std::string BasicInfoReport(const chart::CQZDoc& doc) {
         const chart::CBodyRecord& r = doc.m_bodies[b];
         const int lord = kVimsottariLord[((r.nNakshatra % 9) + 9) % 9];
         const int navRuler = chart::kSigns[static_cast<size_t>(((r.nNavSign % 12) + 12) % 12)].ruler;
-        std::snprintf(buf, sizeof buf, "%-8s %2s  %s %2d\xB0%02d'%05.2f\" %sH%02d  %3s  %3s Z%02d(%s)  P%d(%s)\r\n",
-                      chart::BodyName(b), chart::BodyCode(b), chart::SignCode(r.nSign), r.nDeg, r.nMin, r.dSec,
-                      r.bRetro ? "R  " : "   ", r.nHouse + 1, chart::SignCode(r.nNavSign),
-                      chart::NakshatraCode(r.nNakshatra), r.nNakshatra + 1, chart::BodyCode(lord), r.nPada + 1,
-                      chart::BodyCode(navRuler));
+        std::snprintf(buf, sizeof buf,
+                      "%-8s %2s  %s %2d\xB0%02d'%05.2f\" %sH%02d  %3s  %3s Z%02d(%s)  P%d(%s)\r\n",
+                      chart::BodyName(b), chart::BodyCode(b), chart::SignCode(r.nSign), r.nDeg, r.nMin,
+                      r.dSec, r.bRetro ? "R  " : "   ", r.nHouse + 1, chart::SignCode(r.nNavSign),
+                      chart::NakshatraCode(r.nNakshatra), r.nNakshatra + 1, chart::BodyCode(lord),
+                      r.nPada + 1, chart::BodyCode(navRuler));
         out += buf;
     }
     out += kRule;

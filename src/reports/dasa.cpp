@@ -68,8 +68,8 @@ std::string DasaReport(const chart::CQZDoc& doc) {
     std::string out = "VIMSOTTARI DASA\r\n";
     char buf[256];
     const chart::CalendarDate birth = chart::MjdToCalendar(doc.m_natal.dMjd);
-    std::snprintf(buf, sizeof buf, "\r\nInitial point: %02d.%02d.%04d %g\r\n", birth.day, birth.month, birth.year,
-                  birth.hours);
+    std::snprintf(buf, sizeof buf, "\r\nInitial point: %02d.%02d.%04d %g\r\n", birth.day, birth.month,
+                  birth.year, birth.hours);
     out += buf;
     for (const DasaPeriod& dasa : Dasas(doc)) {
         std::snprintf(buf, sizeof buf, "DASA %s: ", chart::BodyName(kVimsottariLord[dasa.lord]));
@@ -80,7 +80,8 @@ std::string DasaReport(const chart::CQZDoc& doc) {
         std::snprintf(buf, sizeof buf, " (%.0f years)", (dasa.end - dasa.start) / 360.0);
         out += buf;
         for (const DasaPeriod& bhukti : SubPeriods(dasa)) {
-            std::snprintf(buf, sizeof buf, "\r\n   Bhukti %s: ", chart::BodyName(kVimsottariLord[bhukti.lord]));
+            std::snprintf(buf, sizeof buf,
+                          "\r\n   Bhukti %s: ", chart::BodyName(kVimsottariLord[bhukti.lord]));
             out += buf;
             AppendDate(out, bhukti.start);
             out += " - ";
@@ -89,7 +90,8 @@ std::string DasaReport(const chart::CQZDoc& doc) {
             out += buf;
             out += "\r\n      Antardasas:";
             for (const DasaPeriod& antar : SubPeriods(bhukti)) {
-                std::snprintf(buf, sizeof buf, "\r\n      %s: ", chart::BodyCode(kVimsottariLord[antar.lord]));
+                std::snprintf(buf, sizeof buf,
+                              "\r\n      %s: ", chart::BodyCode(kVimsottariLord[antar.lord]));
                 out += buf;
                 AppendDate(out, antar.start);
                 out += " - ";

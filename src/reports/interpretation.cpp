@@ -1,6 +1,7 @@
 // Reading and marking up sections of the interpretation library.
 #include "reports/interpretation.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -8,7 +9,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
-#include <sys/stat.h>
 
 namespace qz::reports {
 
@@ -46,14 +46,18 @@ void ReplaceAll(std::string& text, const std::string& what, const std::string& w
 
 unsigned OpenErrorCause(int err) {
     switch (err) {
-        case ENOENT: return 2;  // no such file
+        case ENOENT:
+            return 2;  // no such file
         case ENOTDIR:
         case ENAMETOOLONG:
-        case ELOOP: return 3;   // bad path
+        case ELOOP:
+            return 3;  // bad path
         case EACCES:
         case EPERM:
-        case EISDIR: return 5;  // access denied
-        default: return 0;
+        case EISDIR:
+            return 5;  // access denied
+        default:
+            return 0;
     }
 }
 
@@ -151,13 +155,14 @@ std::string ReadInterpretation(const std::string& relativeName, int section, int
     }
     if (!found) {
         char line[1024];
-        std::snprintf(line, sizeof line, "Can't find section %d in file %s!!!\r\n", section, relativeName.c_str());
+        std::snprintf(line, sizeof line, "Can't find section %d in file %s!!!\r\n", section,
+                      relativeName.c_str());
         return line;
     }
 
     const std::string title = TrimSpaces(header.size() > 4 ? header.substr(4) : std::string());
-    static const char* const kOpen[] = {"", "", "\\section{", "\\subsection{", "\\subsubsection{", "{\\bf ",
-                                        "<h1>", "<h2>", "<h3>", "<b>"};
+    static const char* const kOpen[] = {"",       "",     "\\section{", "\\subsection{", "\\subsubsection{",
+                                        "{\\bf ", "<h1>", "<h2>",       "<h3>",          "<b>"};
     static const char* const kClose[] = {"", "", "}", "}", "}", "}", "</h1>", "</h2>", "</h3>", "</b>"};
     std::string out;
     if (mode == ShowPath) {
@@ -172,8 +177,10 @@ std::string ReadInterpretation(const std::string& relativeName, int section, int
             const unsigned char u = static_cast<unsigned char>(c);
             if (u >= 'a' && u <= 'z') c = static_cast<char>(u - 32);
             // The Cyrillic small letters of code page 1251 (0xE0..0xFF, and 0xB8 for yo).
-            else if (u >= 0xE0) c = static_cast<char>(u - 32);
-            else if (u == 0xB8) c = static_cast<char>(0xA8);
+            else if (u >= 0xE0)
+                c = static_cast<char>(u - 32);
+            else if (u == 0xB8)
+                c = static_cast<char>(0xA8);
         }
     }
     out += "\n\n";

@@ -16,8 +16,8 @@ enum MarkupMode {
     HtmlH1 = 6,              // <h1>title</h1>, paragraphs opened with <p>
     HtmlH2 = 7,
     HtmlH3 = 8,
-    HtmlBold = 9,            // <b>title</b>
-    ShowPath = 10,           // the file's full path, an empty line, then the title
+    HtmlBold = 9,   // <b>title</b>
+    ShowPath = 10,  // the file's full path, an empty line, then the title
 };
 
 // Reads one section of a library file named as the reports name it ("INT\la-s.txt") and returns its

@@ -21,7 +21,9 @@ double Wrap180(double d) {
 }
 
 TEST(EngineHelpers, Frac) {
-    const struct { double x, frac; } cases[] = {
+    const struct {
+        double x, frac;
+    } cases[] = {
         {-0.25, 0.75}, {3.0, 0.0}, {0.0, 0.0}, {2.5, 0.5}, {-3.0, 0.0}, {-1e-20, 1.0}, {1e9 + 0.5, 0.5},
     };
     for (const auto& c : cases) {
@@ -43,11 +45,13 @@ TEST(EngineHelpers, AddAnglesBothForms) {
 }
 
 TEST(EngineHelpers, CartesianToSphericalAtTheAxes) {
+    // clang-format off
     const struct { Vec3 v; double r, lat, lon; } cases[] = {
         {{1, 0, 0}, 1, 0, 0},     {{-2, 0, 0}, 2, 0, 180},  {{0, 3, 0}, 3, 0, 90},
         {{0, -1, 0}, 1, 0, 270},  {{0, 0, 1}, 1, 90, 0},    {{0, 0, -4}, 4, -90, 0},
         {{1, -1, 0}, std::sqrt(2.0), 0, 315},
     };
+    // clang-format on
     for (const auto& c : cases) {
         const Spherical s = CartesianToSpherical(c.v);
         EXPECT_NEAR(s.r, c.r, 1e-15);
@@ -73,8 +77,11 @@ TEST(EngineHelpers, FastTrigMatchesTheLibrary) {
         ASSERT_NEAR(fast::Atan(y), std::atan(y), 4.5e-16) << y;
         ASSERT_NEAR(fast::Atan2(y, z), std::atan2(y, z), 9e-16) << y << " " << z;
     }
-    const struct { double y, x; } special[] = {{0, 1}, {0, -1}, {-0.0, -1}, {1, 0}, {-1, 0}, {0, 0}, {1e-300, -1}, {1e300, 1}};
-    for (const auto& c : special) EXPECT_DOUBLE_EQ(fast::Atan2(c.y, c.x), std::atan2(c.y, c.x)) << c.y << " " << c.x;
+    const struct {
+        double y, x;
+    } special[] = {{0, 1}, {0, -1}, {-0.0, -1}, {1, 0}, {-1, 0}, {0, 0}, {1e-300, -1}, {1e300, 1}};
+    for (const auto& c : special)
+        EXPECT_DOUBLE_EQ(fast::Atan2(c.y, c.x), std::atan2(c.y, c.x)) << c.y << " " << c.x;
     EXPECT_DOUBLE_EQ(fast::Atan(HUGE_VAL), std::atan(HUGE_VAL));
     // Beyond the reduction's range, and for values that are not numbers, the library's answer.
     for (double x : {1e5, -3e77, 1e300}) {
@@ -123,7 +130,8 @@ TEST(EngineFrames, LocalSiderealTime) {
         }
     }
     // One solar day later the sidereal clock is about 3m56s ahead.
-    EXPECT_NEAR(std::fmod(LocalSiderealTime(51545.25, 10) - LocalSiderealTime(51544.25, 10) + 24, 24), 0.0657098, 1e-6);
+    EXPECT_NEAR(std::fmod(LocalSiderealTime(51545.25, 10) - LocalSiderealTime(51544.25, 10) + 24, 24),
+                0.0657098, 1e-6);
 }
 
 TEST(EngineAscendant, RisesOnTheEasternHorizon) {
@@ -146,7 +154,9 @@ TEST(EngineAscendant, RisesOnTheEasternHorizon) {
                 EXPECT_LT(std::sin(h), 1e-9) << "not rising: " << lat << " " << lon << " " << t;
                 // Between 0 and 180 degrees after the midheaven.
                 const double eps = MeanObliquity(t) * kDegToRad;
-                const double mc = std::atan2(std::sin(theta * kDegToRad), std::cos(eps) * std::cos(theta * kDegToRad)) * kRadToDeg;
+                const double mc =
+                    std::atan2(std::sin(theta * kDegToRad), std::cos(eps) * std::cos(theta * kDegToRad)) *
+                    kRadToDeg;
                 const double after = std::fmod(asc.dTropLon - mc + 720.0, 360.0);
                 EXPECT_GE(after, 0.0);
                 EXPECT_LE(after, 180.0);
@@ -174,11 +184,13 @@ TEST(EngineAyanamsa, Types) {
     const double node0 = 125.0445222, sun0 = 280.4660694;
     const double rad = M_PI / 180.0;
     const double nut0 = (-17.23 * std::sin(node0 * rad) - 1.27 * std::sin(2 * sun0 * rad)) / 3600.0;
+    // clang-format off
     const struct { int type; double base; } cases[] = {
         {1, 23.85686461}, {2, 22.40686461}, {3, 23.75536461}, {4, 20.05242017}, {5, 20.876944},
         {6, 24.74853127}, {7, 23.47992016}, {8, 22.899444},   {9, 23.13186461}, {10, 20.569722},
         {11, 23.85686461}, {-1, 23.85686461}, {1000, 23.85686461},
     };
+    // clang-format on
     for (const auto& c : cases) EXPECT_NEAR(CalcAyanamsa(c.type, 0.0), c.base + nut0, 1e-8) << c.type;
     EXPECT_NEAR(CalcAyanamsa(1, 0.0), 23.8531, 1e-4);
     for (double t : {-50.0, -1.0, 0.0, 0.3, 20.0}) {
@@ -237,8 +249,8 @@ TEST(EnginePluto, PrecessionFrom1950) {
 using BodyRoutine = void (*)(BodyPosition&, double);
 
 TEST(EngineBodies, FiniteFromMinusToPlusHundredCenturies) {
-    const BodyRoutine bodies[] = {CalcSun, CalcMoon, CalcMercury, CalcVenus, CalcMars, CalcJupiter, CalcSaturn,
-                                  CalcRahu, CalcKetu, CalcUranus, CalcNeptune, CalcPluto};
+    const BodyRoutine bodies[] = {CalcSun,    CalcMoon, CalcMercury, CalcVenus,  CalcMars,    CalcJupiter,
+                                  CalcSaturn, CalcRahu, CalcKetu,    CalcUranus, CalcNeptune, CalcPluto};
     for (double t = -100.0; t <= 100.0; t += 0.731) {
         for (int type = 0; type <= 10; type += 5) {
             Ephemeris().dAyanamsa = CalcAyanamsa(type, t);
@@ -246,8 +258,8 @@ TEST(EngineBodies, FiniteFromMinusToPlusHundredCenturies) {
             CalcAscendant(rec[12], t, -77.0, -54.0);
             for (int b = 0; b < 12; ++b) bodies[b](rec[b], t);
             for (const BodyPosition& r : rec) {
-                for (double v : {r.dTropLon, r.dLon, r.dEclLon, r.dEclLat, r.dDist, r.dRA, r.dDecl, r.dHelioLon,
-                                 r.dHelioLat, r.dHelioDist, r.dGeoDist, r.dGeoLat, r.dGeoLon}) {
+                for (double v : {r.dTropLon, r.dLon, r.dEclLon, r.dEclLat, r.dDist, r.dRA, r.dDecl,
+                                 r.dHelioLon, r.dHelioLat, r.dHelioDist, r.dGeoDist, r.dGeoLat, r.dGeoLon}) {
                     ASSERT_TRUE(std::isfinite(v)) << "T = " << t;
                 }
                 ASSERT_GE(r.dLon, 0.0);
@@ -280,10 +292,12 @@ TEST(EngineBodies, PhysicalRanges) {
         EXPECT_LT(std::abs(Wrap180(mercury.dTropLon - sun.dTropLon)), 28.5);
         CalcVenus(venus, t);
         EXPECT_LT(std::abs(Wrap180(venus.dTropLon - sun.dTropLon)), 47.5);
+        // clang-format off
         const struct { BodyRoutine routine; double lo, hi; } outer[] = {
             {CalcJupiter, 4.9, 5.5}, {CalcSaturn, 9.0, 10.1}, {CalcUranus, 18.2, 20.2},
             {CalcNeptune, 29.7, 30.4}, {CalcPluto, 29.6, 49.4},
         };
+        // clang-format on
         for (const auto& o : outer) {
             o.routine(planet, t);
             EXPECT_GT(planet.dHelioDist, o.lo);
@@ -317,9 +331,10 @@ TEST(EngineBodies, ApparentDiffersFromGeometricByUpToAnArcMinute) {
         const Spherical helio{mars.dGeoDist, mars.dGeoLat, mars.dGeoLon};
         const GeocentricResult geo = GeocentricPosition(helio, Ephemeris().sunGeo, kGeometric, kMars, t);
         const GeocentricResult app = GeocentricPosition(helio, Ephemeris().sunGeo, kApparent, kMars, t);
-        const double shift = std::acos(std::min(1.0, (geo.geo.x * app.geo.x + geo.geo.y * app.geo.y + geo.geo.z * app.geo.z) /
-                                                         (geo.dist0 * std::hypot(app.geo.x, app.geo.y, app.geo.z)))) *
-                             kRadToDeg * 3600.0;
+        const double shift =
+            std::acos(std::min(1.0, (geo.geo.x * app.geo.x + geo.geo.y * app.geo.y + geo.geo.z * app.geo.z) /
+                                        (geo.dist0 * std::hypot(app.geo.x, app.geo.y, app.geo.z)))) *
+            kRadToDeg * 3600.0;
         EXPECT_LT(shift, 75.0);
         largest = std::max(largest, shift);
     }

@@ -51,12 +51,14 @@ struct BodyCase {
     double lonBound1800;  // arc-seconds, 1800..2200 (0: not in that file)
 };
 
+// clang-format off
 const BodyCase kBodies[] = {
     {"sun", CalcSun, 4, 5},           {"moon", CalcMoon, 6, 12},       {"mercury", CalcMercury, 7, 8},
     {"venus", CalcVenus, 11, 13},     {"mars", CalcMars, 13, 23},      {"jupiter", CalcJupiter, 7, 11},
     {"saturn", CalcSaturn, 9, 13},    {"uranus", CalcUranus, 10, 11},  {"neptune", CalcNeptune, 24, 42},
     {"pluto", CalcPluto, 19, 0},      {"rahu", CalcRahu, 1, 1},
 };
+// clang-format on
 constexpr double kLatBound = 15.0;  // arc-seconds, every body
 
 double AngleDiffArcsec(double a, double b) {
@@ -96,13 +98,17 @@ void CheckFile(const char* file, bool wide) {
             maxLat = std::max(maxLat, std::abs(dLat));
             sumLon2 += dLon * dLon;
         }
-        std::printf("%-16s %-8s longitude rms %6.2f\" max %6.2f\" (bound %4.0f\"), latitude max %6.2f\"\n", file,
-                    body.name, std::sqrt(sumLon2 / ref.rows.size()), maxLon, bound, maxLat);
+        std::printf("%-16s %-8s longitude rms %6.2f\" max %6.2f\" (bound %4.0f\"), latitude max %6.2f\"\n",
+                    file, body.name, std::sqrt(sumLon2 / ref.rows.size()), maxLon, bound, maxLat);
     }
 }
 
-TEST(EngineReference, Years1900To2100) { CheckFile("positions-1900-2100.csv", false); }
-TEST(EngineReference, Years1800To2200) { CheckFile("positions-1800-2200.csv", true); }
+TEST(EngineReference, Years1900To2100) {
+    CheckFile("positions-1900-2100.csv", false);
+}
+TEST(EngineReference, Years1800To2200) {
+    CheckFile("positions-1800-2200.csv", true);
+}
 
 TEST(EngineReference, KetuOppositeRahu) {
     for (const auto& row : ReadCsv(std::string(QZ_TEST_DATA) + "/positions-1900-2100.csv").rows) {

@@ -10,6 +10,7 @@ namespace {
 using namespace qz::chart;
 
 TEST(Calendar, KnownDates) {
+    // clang-format off
     const struct { int y, m, d, h, mi, s, era; double mjd; } cases[] = {
         {2000, 1, 1, 12, 0, 0, 0, 51544.5},
         {1858, 11, 17, 0, 0, 0, 0, 0.0},
@@ -20,8 +21,10 @@ TEST(Calendar, KnownDates) {
         {4713, 1, 1, 12, 0, 0, 1, -2400000.5},  // JD 0
         {2024, 2, 29, 6, 30, 0, 0, 60369.0 + 6.5 / 24.0},
     };
+    // clang-format on
     for (const auto& c : cases)
-        EXPECT_NEAR(CalendarToMjd(c.y, c.m, c.d, c.h, c.mi, c.s, c.era), c.mjd, 1e-9) << c.y << "-" << c.m << "-" << c.d;
+        EXPECT_NEAR(CalendarToMjd(c.y, c.m, c.d, c.h, c.mi, c.s, c.era), c.mjd, 1e-9)
+            << c.y << "-" << c.m << "-" << c.d;
     // A 31st of a 30-day month is simply the next day.
     EXPECT_EQ(CalendarToMjd(2023, 4, 31, 0, 0, 0, 0), CalendarToMjd(2023, 5, 1, 0, 0, 0, 0));
 }
@@ -43,8 +46,10 @@ TEST(Calendar, RoundTripsOverFourteenThousandYears) {
     for (int year = -4000; year <= 9999; year += (year > 1500 && year < 1700) ? 1 : 7) {
         for (int month = 1; month <= 12; ++month) {
             for (int day : {1, 13, 28, monthDays[month - 1]}) {
-                const bool julian = year < 1582 || (year == 1582 && (month < 10 || (month == 10 && day <= 4)));
-                const bool leap = julian ? year % 4 == 0 : (year % 4 == 0 && (year % 100 != 0 || year % 400 == 0));
+                const bool julian =
+                    year < 1582 || (year == 1582 && (month < 10 || (month == 10 && day <= 4)));
+                const bool leap =
+                    julian ? year % 4 == 0 : (year % 4 == 0 && (year % 100 != 0 || year % 400 == 0));
                 if (month == 2 && day == 29 && !leap) continue;
                 if (year == 1582 && month == 10 && day > 4 && day < 15) continue;  // the days that never were
                 const int era = year <= 0 ? 1 : 0;
@@ -73,9 +78,18 @@ TEST(Calendar, ConsecutiveDaysAcrossTheReform) {
 
 TEST(Moment, Normalisation) {
     PlaceData place;
-    place.nLatDeg = 43; place.nLatMin = 8; place.nLonDeg = 131; place.nLonMin = 54; place.fZone = 10.0f;
+    place.nLatDeg = 43;
+    place.nLatMin = 8;
+    place.nLonDeg = 131;
+    place.nLonMin = 54;
+    place.fZone = 10.0f;
     MomentData m;
-    m.nYear = 2000; m.nMonth = 1; m.nDay = 1; m.nHour = 22; m.nMinute = 0; m.nSecond = 0;
+    m.nYear = 2000;
+    m.nMonth = 1;
+    m.nDay = 1;
+    m.nHour = 22;
+    m.nMinute = 0;
+    m.nSecond = 0;
     const double t = NormalizeMoment(m, place);
     EXPECT_DOUBLE_EQ(m.dZone, 10.0);
     EXPECT_NEAR(m.dMjd, 51544.5 + 10.0 / 24, 1e-9);
@@ -87,12 +101,16 @@ TEST(Moment, Normalisation) {
     // Greenwich noon of 1 January 2000 is T = 0.
     PlaceData greenwich;
     MomentData noon;
-    noon.nYear = 2000; noon.nMonth = 1; noon.nDay = 1; noon.nHour = 12;
+    noon.nYear = 2000;
+    noon.nMonth = 1;
+    noon.nDay = 1;
+    noon.nHour = 12;
     EXPECT_DOUBLE_EQ(NormalizeMoment(noon, greenwich), 0.0);
     EXPECT_DOUBLE_EQ(noon.dMjd, 51544.5);
 }
 
 TEST(Moment, ZonesDstAndLocalMeanTime) {
+    // clang-format off
     const struct { int west, lonDeg, lonMin; float zone; int dst, lmt; double dZone; float storedZone; } cases[] = {
         {1, 75, 0, 5.0f, 1, 0, -6.0, -5.0f},         // western place, zone 5, DST
         {0, 37, 35, 3.0f, 1, 0, 4.0, 3.0f},          // eastern place, zone 3, DST
@@ -101,6 +119,7 @@ TEST(Moment, ZonesDstAndLocalMeanTime) {
         {1, 75, 0, -5.0f, 0, 0, -5.0, -5.0f},        // already negative
         {1, 0, 30, 0.0f, 1, 0, -1.0, 0.0f},
     };
+    // clang-format on
     for (const auto& c : cases) {
         PlaceData p;
         p.bWest = static_cast<std::int8_t>(c.west);
@@ -124,7 +143,10 @@ TEST(Moment, ZoneThatIsNotANumber) {
         PlaceData p;
         p.fZone = zone;
         MomentData m;
-        m.nYear = 2000; m.nMonth = 1; m.nDay = 1; m.nHour = 12;
+        m.nYear = 2000;
+        m.nMonth = 1;
+        m.nDay = 1;
+        m.nHour = 12;
         EXPECT_EQ(NormalizeMoment(m, p), 0.0);
         EXPECT_EQ(m.dZone, 0.0);
     }
@@ -136,8 +158,12 @@ TEST(Moment, WeekdaysAtEveryHour) {
     for (int day = 0; day < 14; ++day) {
         for (int hour : {0, 1, 12, 23}) {
             MomentData m;
-            m.nYear = 2000; m.nMonth = 1; m.nDay = 3 + day; m.nHour = hour;
-            m.nMinute = hour == 23 ? 59 : 0; m.nSecond = hour == 23 ? 59 : 0;
+            m.nYear = 2000;
+            m.nMonth = 1;
+            m.nDay = 3 + day;
+            m.nHour = hour;
+            m.nMinute = hour == 23 ? 59 : 0;
+            m.nSecond = hour == 23 ? 59 : 0;
             NormalizeMoment(m, p);
             EXPECT_EQ(m.nWeekday, (1 + day) % 7) << "day " << 3 + day << " hour " << hour;
         }

@@ -39,6 +39,7 @@ Outcome Qzchart(const std::string& args) {
 const std::string kChart = "--new --date 1985-07-04 --time 06:30 --gender 2 --type 5";
 
 TEST(CliReport, EveryKindOnAFixedChart) {
+    // clang-format off
     const struct { const char* kind; const char* firstLine; } cases[] = {
         {"basic", "BASIC CHART INFO"},
         {"dasa", "VIMSOTTARI DASA"},
@@ -53,6 +54,7 @@ TEST(CliReport, EveryKindOnAFixedChart) {
         {"account-html", "<!-- QZ account frame"},
         {"chart-html", ""},
     };
+    // clang-format on
     for (const auto& c : cases) {
         const Outcome r = Qzchart(std::string("report ") + c.kind + " " + kChart);
         EXPECT_EQ(r.status, 0) << c.kind << ": " << r.err;
@@ -63,20 +65,22 @@ TEST(CliReport, EveryKindOnAFixedChart) {
 }
 
 TEST(CliReport, OutputFileHoldsTheReportBytes) {
-    const fs::path file = fs::temp_directory_path() / ("qz_report_bytes_" + std::to_string(::getpid()) + ".txt");
+    const fs::path file =
+        fs::temp_directory_path() / ("qz_report_bytes_" + std::to_string(::getpid()) + ".txt");
     const Outcome r = Qzchart("report basic " + kChart + " -o '" + file.string() + "'");
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_TRUE(r.out.empty());
     const std::string bytes = Slurp(file);
     fs::remove(file);
     EXPECT_EQ(bytes.rfind("BASIC CHART INFO\r\n\r\nName: Current Event\r\n", 0), 0u);
-    EXPECT_NE(bytes.find('\xB0'), std::string::npos);           // the degree sign of code page 1251
-    EXPECT_EQ(bytes.find("\xC2\xB0"), std::string::npos);       // not its UTF-8 form
+    EXPECT_NE(bytes.find('\xB0'), std::string::npos);      // the degree sign of code page 1251
+    EXPECT_EQ(bytes.find("\xC2\xB0"), std::string::npos);  // not its UTF-8 form
     // On the terminal the same text comes as UTF-8.
     EXPECT_NE(Qzchart("report basic " + kChart).out.find("\xC2\xB0"), std::string::npos);
 }
 
 TEST(CliReport, Errors) {
+    // clang-format off
     const struct { const char* args; int status; const char* message; } cases[] = {
         {"report", 2, "report: missing KIND"},
         {"report nonsense --new", 2, "unknown KIND 'nonsense'"},
@@ -85,6 +89,7 @@ TEST(CliReport, Errors) {
         {"report basic --new --date 1985-13-01", 2, "--date"},
         {"report basic --new -o /no/such/folder/out.txt", 1, "/no/such/folder/out.txt"},
     };
+    // clang-format on
     for (const auto& c : cases) {
         const Outcome r = Qzchart(c.args);
         EXPECT_EQ(r.status, c.status) << c.args;

@@ -13,16 +13,20 @@ namespace {
 
 struct AspectFile {
     const char* name;
-    int body;       // index into kPlanets
+    int body;        // index into kPlanets
     int exaltation;  // sign index 0..11 of the body's exaltation
 };
 
+// clang-format off
 const AspectFile kAspectFiles[] = {
     {"su-za.txt", 0, 0}, {"mo-za.txt", 1, 1}, {"ma-za.txt", 2, 9},  {"me-za.txt", 3, 5},
     {"ju-za.txt", 4, 3}, {"ve-za.txt", 5, 11}, {"sa-za.txt", 6, 6},
 };
+// clang-format on
 
-void PrintTo(const AspectFile& file, std::ostream* out) { *out << file.name; }
+void PrintTo(const AspectFile& file, std::ostream* out) {
+    *out << file.name;
+}
 
 // The k-th (1..6) planet other than the body, in the order Sun .. Saturn.
 std::string Aspecting(int body, int k) {
@@ -34,7 +38,7 @@ std::string Aspecting(int body, int k) {
 }
 
 class LibraryAspects : public ::testing::TestWithParam<AspectFile> {
-protected:
+  protected:
     void SetUp() override { file_ = ParseLibraryFile(LibraryPath(GetParam().name)); }
     ParsedFile file_;
 };
@@ -81,11 +85,10 @@ TEST_P(LibraryAspects, EachSectionNamesItsCombination) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, LibraryAspects, ::testing::ValuesIn(kAspectFiles),
-                         [](const auto& info) {
-                             std::string name = info.param.name;
-                             return name.substr(0, 2);
-                         });
+INSTANTIATE_TEST_SUITE_P(Files, LibraryAspects, ::testing::ValuesIn(kAspectFiles), [](const auto& info) {
+    std::string name = info.param.name;
+    return name.substr(0, 2);
+});
 
 // The cases the reports rely on, spelled out rather than computed.
 TEST(LibraryAspectsTitles, KnownSections) {

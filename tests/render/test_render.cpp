@@ -189,7 +189,8 @@ chart::CQZDoc FixedChart() {
 }
 
 std::filesystem::path OutDir() {
-    const auto dir = std::filesystem::temp_directory_path() / ("qz_test_render_" + std::to_string(::getpid()));
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("qz_test_render_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     return dir;
 }

@@ -1,6 +1,7 @@
 // qzchart render: every page of a chart file to PNG, PDF and SVG without a display, and the exit
 // status of bad command lines.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QImage>
@@ -9,8 +10,6 @@
 #include <fstream>
 #include <sstream>
 #include <string>
-
-#include <sys/wait.h>
 
 #include "drawing/pages.h"
 #include "render/page_output.h"

@@ -28,12 +28,14 @@ int Count(const std::string& text, const std::string& what) {
 }
 
 TEST(Dasa, FirstDasaFromTheMoon) {
+    // clang-format off
     const struct { double lon; int k0; double balance; } cases[] = {
         {0.0, 0, 1.0},                       // Ketu from the birth moment
         {40.0 / 3.0, 1, 1.0},                // 13 deg 20': Venus
         {120.0, 0, 1.0},                     // tenth nakshatra: Ketu again
         {359.9, 8, 1.0 - 0.9925},            // Mercury, almost over
     };
+    // clang-format on
     for (const auto& c : cases) {
         const DasaPeriods d = Dasas(MoonAt(c.lon));
         EXPECT_EQ(d[0].lord, c.k0) << c.lon;
@@ -70,7 +72,9 @@ TEST(Dasa, SubPeriodsEndExactlyWithTheirPeriod) {
 
 TEST(Dasa, Report) {
     const std::string text = DasaReport(MoonAt(0.0));
-    EXPECT_EQ(text.rfind("VIMSOTTARI DASA\r\n\r\nInitial point: 01.01.2000 12\r\n\r\nDASA KETU: 01.01.2000 - ", 0), 0u)
+    EXPECT_EQ(
+        text.rfind("VIMSOTTARI DASA\r\n\r\nInitial point: 01.01.2000 12\r\n\r\nDASA KETU: 01.01.2000 - ", 0),
+        0u)
         << text.substr(0, 120);
     EXPECT_NE(text.find(" (7 years)\r\n   Bhukti Ketu: 01.01.2000 - "), std::string::npos);
     EXPECT_NE(text.find(" (147 days)\r\n      Antardasas:\r\n      Ke: 01.01.2000 - "), std::string::npos);
@@ -80,7 +84,8 @@ TEST(Dasa, Report) {
     EXPECT_EQ(Count(text, "\r\n      ") - 81, 729);
     EXPECT_NE(text.substr(text.size() - 2), "\r\n");  // ends after the last antardasa
     // A year of 365.25 days still shows whole years of the dasa's length.
-    EXPECT_NE(DasaReport(MoonAt(0.0, 365.25)).find("DASA KETU: 01.01.2000 - 01.01.2007 (7 years)"), std::string::npos);
+    EXPECT_NE(DasaReport(MoonAt(0.0, 365.25)).find("DASA KETU: 01.01.2000 - 01.01.2007 (7 years)"),
+              std::string::npos);
 }
 
 TEST(BasicInfo, LayoutOnAComputedChart) {
@@ -89,14 +94,17 @@ TEST(BasicInfo, LayoutOnAComputedChart) {
     chart::ComputeChart(doc);
     const std::string text = BasicInfoReport(doc);
     EXPECT_EQ(text.rfind("BASIC CHART INFO\r\n\r\nName: Current Event\r\nJulian day: ", 0), 0u);
-    EXPECT_NE(text.find("Planet   Pl  Longitude (Vedic)   Hm   Nav  Naksatra     Pada\r\n"), std::string::npos);
+    EXPECT_NE(text.find("Planet   Pl  Longitude (Vedic)   Hm   Nav  Naksatra     Pada\r\n"),
+              std::string::npos);
     EXPECT_EQ(Count(text, "--------------------------------------------------------------\r\n"), 3);
     // One line per body, Lagna to Pluto, in the fixed columns.
     const size_t first = text.find("Lagna    La  ");
     ASSERT_NE(first, std::string::npos);
     EXPECT_EQ(Count(text, " Z"), 13);
     const std::string line = text.substr(first, text.find("\r\n", first) - first);
-    EXPECT_EQ(line.size(), std::string("Lagna    La  Ari 12\xB0" "34'56.78\"    H01  Ari  ASV Z01(Ke)  P1(Ma)").size());
+    EXPECT_EQ(line.size(), std::string("Lagna    La  Ari 12\xB0"
+                                       "34'56.78\"    H01  Ari  ASV Z01(Ke)  P1(Ma)")
+                               .size());
     EXPECT_NE(text.find("\r\nGhati Lagna (GL): "), std::string::npos);
     EXPECT_NE(text.substr(text.size() - 2), "\r\n");
 }

@@ -1,7 +1,6 @@
 // The library reader: the section format, the reflow of paragraphs, every markup mode and the error
 // lines.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <cstdlib>
@@ -17,7 +16,7 @@ using namespace qz::reports;
 namespace fs = std::filesystem;
 
 class Interpretation : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir_ = fs::temp_directory_path() / ("qz-int-" + std::to_string(::getpid()));
         fs::create_directories(dir_);
@@ -56,6 +55,7 @@ TEST_F(Interpretation, ParagraphsAndTitles) {
 }
 
 TEST_F(Interpretation, EveryMode) {
+    // clang-format off
     const struct { int mode; const char* text; } cases[] = {
         {Plain, "Title\r\n\r\nBody twelve."},
         {PlainUpper, "TITLE\r\n\r\nBody twelve."},
@@ -68,27 +68,34 @@ TEST_F(Interpretation, EveryMode) {
         {HtmlH3, "<h3>Title</h3>\r\n\r\n<p> Body twelve."},
         {HtmlBold, "<b>Title</b>\r\n\r\n<p> Body twelve."},
     };
-    for (const auto& c : cases) EXPECT_EQ(ReadInterpretation("INT\\sample.txt", 12, c.mode), c.text) << c.mode;
+    // clang-format on
+    for (const auto& c : cases)
+        EXPECT_EQ(ReadInterpretation("INT\\sample.txt", 12, c.mode), c.text) << c.mode;
     EXPECT_EQ(ReadInterpretation("INT\\sample.txt", 12, ShowPath),
               (dir_ / "sample.txt").string() + "\r\n\r\nTitle\r\n\r\nBody twelve.");
 }
 
 TEST_F(Interpretation, CarriageReturnsReadAsInTextMode) {
     Write("crlf.txt", "Lead\r\n\r\n#  1 One\r\nLine a\r\nline b\r\n\r\nPara\r\n\r\n#  2 Two\r\nX\r\n");
-    EXPECT_EQ(ReadInterpretation("INT\\crlf.txt", 1, PlainUpper), "ONE\r\n\r\nLine a line b\r\n\r\nPara\r\n\r\n");
+    EXPECT_EQ(ReadInterpretation("INT\\crlf.txt", 1, PlainUpper),
+              "ONE\r\n\r\nLine a line b\r\n\r\nPara\r\n\r\n");
 }
 
 TEST_F(Interpretation, Errors) {
-    EXPECT_EQ(ReadInterpretation("INT\\la-s.txt", 1, Plain), "Can't open file INT\\la-s.txt, error = 2!!!\r\n");
+    EXPECT_EQ(ReadInterpretation("INT\\la-s.txt", 1, Plain),
+              "Can't open file INT\\la-s.txt, error = 2!!!\r\n");
     EXPECT_EQ(ReadInterpretation("INT\\sample.txt\\x.txt", 1, Plain),
               "Can't open file INT\\sample.txt\\x.txt, error = 3!!!\r\n");
-    EXPECT_EQ(ReadInterpretation("INT\\sample.txt", 99, Plain), "Can't find section 99 in file INT\\sample.txt!!!\r\n");
+    EXPECT_EQ(ReadInterpretation("INT\\sample.txt", 99, Plain),
+              "Can't find section 99 in file INT\\sample.txt!!!\r\n");
     Write("empty.txt", "");
-    EXPECT_EQ(ReadInterpretation("INT\\empty.txt", 1, Plain), "Can't find section 1 in file INT\\empty.txt!!!\r\n");
+    EXPECT_EQ(ReadInterpretation("INT\\empty.txt", 1, Plain),
+              "Can't find section 1 in file INT\\empty.txt!!!\r\n");
     if (::geteuid() != 0) {  // root reads everything
         Write("locked.txt", "x\n#  1 T\nB\n");
         ::chmod((dir_ / "locked.txt").c_str(), 0);
-        EXPECT_EQ(ReadInterpretation("INT\\locked.txt", 1, Plain), "Can't open file INT\\locked.txt, error = 5!!!\r\n");
+        EXPECT_EQ(ReadInterpretation("INT\\locked.txt", 1, Plain),
+                  "Can't open file INT\\locked.txt, error = 5!!!\r\n");
     }
 }
 
