@@ -1,0 +1,154 @@
+// The golden digest: the whole computed record of a few thousand random charts, bit for bit, against
+// digests committed in tests/data/golden-charts.txt. Any change to a computed value changes a digest.
+//
+// Regenerate after an intended change of results (say why in the commit):
+//   QZ_GOLDEN_WRITE=tests/data/golden-charts.txt build/tests/test_golden
+// Compare two builds chart by chart: QZ_GOLDEN_DUMP=DIR writes the JSON of every chart whose digest
+// differs into DIR, one file per chart, for diff against the same run of the other build.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "chart/compute.h"
+#include "chart/qzdoc.h"
+#include "cli/record_json.h"
+
+namespace qz::chart {
+namespace {
+
+constexpr int kCharts = 2000;
+constexpr std::uint64_t kSeed = 0x51A7C4A27u;
+
+// splitmix64: a generator whose sequence is fixed by its definition, unlike the standard distributions.
+struct Rng {
+    std::uint64_t state;
+    std::uint64_t Next() {
+        std::uint64_t z = (state += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return z ^ (z >> 31);
+    }
+    int Pick(int lo, int hi) {
+        return lo + static_cast<int>(Next() % static_cast<std::uint64_t>(hi - lo + 1));
+    }
+};
+
+void RandomMoment(Rng& rng, MomentData& m, PlaceData& p) {
+    // Mostly the years users enter, some far ones, a few BC.
+    const int kind = rng.Pick(0, 9);
+    m.nYear = kind < 7 ? rng.Pick(1800, 2100) : kind < 9 ? rng.Pick(1, 9999) : rng.Pick(1, 3000);
+    m.nEra = kind == 9 ? 1 : 0;
+    m.nMonth = rng.Pick(1, 12);
+    m.nDay = rng.Pick(1, 28);
+    m.nHour = rng.Pick(0, 23);
+    m.nMinute = rng.Pick(0, 59);
+    m.nSecond = rng.Pick(0, 59);
+    m.nDst = rng.Pick(0, 3) == 0 ? 1 : 0;
+    m.nLmt = rng.Pick(0, 7) == 0 ? 1 : 0;
+    p.nPlaceIndex = -1;
+    p.nLatDeg = static_cast<std::uint8_t>(rng.Pick(0, 69));
+    p.nLatMin = static_cast<std::uint8_t>(rng.Pick(0, 59));
+    p.nLonDeg = static_cast<std::uint8_t>(rng.Pick(0, 179));
+    p.nLonMin = static_cast<std::uint8_t>(rng.Pick(0, 59));
+    p.bWest = static_cast<std::int8_t>(rng.Pick(0, 1));
+    p.bSouth = static_cast<std::int8_t>(rng.Pick(0, 1));
+    p.fZone = static_cast<float>(rng.Pick(0, 48) * 0.25);
+}
+
+CQZDoc RandomChart(Rng& rng) {
+    CQZDoc doc;
+    doc.m_tCreated = 1700000000;
+    RandomMoment(rng, doc.m_natal, doc.m_natalPlace);
+    if (rng.Pick(0, 3) == 0) {
+        // The transit at the birth moment and place, as in every new chart.
+        doc.m_transit = doc.m_natal;
+        doc.m_transitPlace = doc.m_natalPlace;
+    } else {
+        RandomMoment(rng, doc.m_transit, doc.m_transitPlace);
+    }
+    doc.m_nAyanamsaType = rng.Pick(0, 3) == 0 ? rng.Pick(0, 10) : 1;
+    doc.m_nYearType = rng.Pick(0, 2);
+    doc.m_nGender = rng.Pick(0, 2);
+    return doc;
+}
+
+std::uint64_t Fnv1a(const std::string& text) {
+    std::uint64_t h = 0xCBF29CE484222325ull;
+    for (unsigned char c : text) {
+        h ^= c;
+        h *= 0x100000001B3ull;
+    }
+    return h;
+}
+
+std::string Hex(std::uint64_t v) {
+    char buf[17];
+    std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(v));
+    return buf;
+}
+
+std::string ChartInputs(const CQZDoc& doc) {
+    std::ostringstream out;
+    out << doc.FormatNatalDate() << " " << doc.FormatNatalPlace() << " / transit " << doc.FormatTransitDate()
+        << " " << doc.FormatTransitPlace() << " / ayanamsa " << doc.m_nAyanamsaType << " year type "
+        << doc.m_nYearType;
+    return out.str();
+}
+
+TEST(Golden, EveryComputedValueOfTheRandomChartsIsUnchanged) {
+    std::vector<std::string> digests;
+    std::vector<std::string> jsons;
+    std::vector<std::string> inputs;
+    Rng rng{kSeed};
+    for (int n = 0; n < kCharts; ++n) {
+        CQZDoc doc = RandomChart(rng);
+        ComputeChart(doc);
+        std::string json = cli::ChartJson(doc);
+        digests.push_back(Hex(Fnv1a(json)));
+        inputs.push_back(ChartInputs(doc));
+        jsons.push_back(std::move(json));
+    }
+
+    const std::string path = std::string(QZ_TEST_DATA) + "/golden-charts.txt";
+    if (const char* out = std::getenv("QZ_GOLDEN_WRITE")) {
+        std::ofstream file(out, std::ios::binary);
+        file << "# FNV-1a 64 of qzchart's JSON record of " << kCharts << " random charts (tests/golden)\n";
+        for (int n = 0; n < kCharts; ++n) file << n << ' ' << digests[n] << '\n';
+        ASSERT_TRUE(file.good()) << "cannot write " << out;
+        GTEST_SKIP() << "wrote " << out;
+    }
+
+    std::ifstream file(path);
+    ASSERT_TRUE(file) << "cannot read " << path;
+    std::vector<std::string> expected;
+    std::string line;
+    while (std::getline(file, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream row(line);
+        int n = 0;
+        std::string digest;
+        row >> n >> digest;
+        ASSERT_EQ(n, static_cast<int>(expected.size())) << "bad line in " << path << ": " << line;
+        expected.push_back(digest);
+    }
+    ASSERT_EQ(expected.size(), digests.size()) << path;
+
+    const char* dump = std::getenv("QZ_GOLDEN_DUMP");
+    int changed = 0;
+    for (int n = 0; n < kCharts; ++n) {
+        if (digests[n] == expected[n]) continue;
+        if (++changed <= 10) ADD_FAILURE() << "chart " << n << " changed: " << inputs[n];
+        if (dump != nullptr)
+            std::ofstream(std::string(dump) + "/chart-" + std::to_string(n) + ".json") << jsons[n];
+    }
+    EXPECT_EQ(changed, 0) << changed << " of " << kCharts << " charts differ";
+}
+
+}  // namespace
+}  // namespace qz::chart
