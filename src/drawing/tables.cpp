@@ -8,10 +8,10 @@
 #include <string>
 
 #include "astro/ephemeris.h"
+#include "chart/dasa.h"
 #include "chart/moment.h"
 #include "chart/names.h"
 #include "drawing/square.h"
-#include "reports/dasa.h"
 
 namespace qz::drawing {
 
@@ -77,7 +77,7 @@ void Line(Canvas& dc, int x1, int y1, int x2, int y2) {
 
 // Abbreviation of the Vimsottari lord of nakshatra n.
 const char* NakshatraLordCode(int n) {
-    return chart::BodyCode(reports::kVimsottariLord[((n % 9) + 9) % 9]);
+    return chart::BodyCode(chart::kVimsottariLord[((n % 9) + 9) % 9]);
 }
 
 // Abbreviation of the lord of a sign.
@@ -169,11 +169,11 @@ void DrawDasaTable(Canvas& dc, const chart::CQZDoc& doc, int x, int y, int step)
     Line(dc, x - 10, y - 45, x + 500, y - 45);
 
     state.SetTextColor(kBlack);
-    const reports::DasaPeriods dasas = reports::Dasas(doc);
+    const chart::DasaPeriods dasas = chart::Dasas(doc);
     for (int i = 0; i < 9; ++i) {
-        const reports::DasaPeriod& p = dasas[static_cast<std::size_t>(i)];
+        const chart::DasaPeriod& p = dasas[static_cast<std::size_t>(i)];
         const int row = y - step * (i + 1);
-        dc.TextOut(x, row, chart::BodyCode(reports::kVimsottariLord[p.lord]));
+        dc.TextOut(x, row, chart::BodyCode(chart::kVimsottariLord[p.lord]));
         dc.TextOut(x + 65, row, FormatDate(p.start));
         dc.TextOut(x + 250, row, " - " + FormatDate(p.end));
     }

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "chart/dasa.h"
 #include "chart/names.h"
-#include "reports/dasa.h"
 #include "reports/moment_header.h"
 
 namespace qz::reports {
@@ -36,7 +36,7 @@ std::string BasicInfoReport(const chart::CQZDoc& doc) {
     out += kRule;
     for (int b = 0; b <= chart::kBodyPluto; ++b) {
         const chart::CBodyRecord& r = doc.m_bodies[b];
-        const int lord = kVimsottariLord[((r.nNakshatra % 9) + 9) % 9];
+        const int lord = chart::kVimsottariLord[((r.nNakshatra % 9) + 9) % 9];
         const int navRuler = chart::kSigns[static_cast<size_t>(((r.nNavSign % 12) + 12) % 12)].ruler;
         std::snprintf(buf, sizeof buf,
                       "%-8s %2s  %s %2d\xB0%02d'%05.2f\" %sH%02d  %3s  %3s Z%02d(%s)  P%d(%s)\r\n",

@@ -6,8 +6,8 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "chart/dasa.h"
 #include "chart/names.h"
-#include "reports/dasa.h"
 
 namespace qz::reports {
 
@@ -295,7 +295,8 @@ void AppendPerson(std::string& out, const char* title, const std::string& date, 
     out += Printf("\r\nMoon Longitude: %s %2d\xB0%04.1f', ", chart::SignCode(NormalisedSign(moon.sign)),
                   degree, (lon - std::floor(lon)) * 60.0);
     out += Printf("Nakshatra: %3s ", chart::NakshatraCode(star.nakshatra));
-    out += Printf("Z%02d(%s):", star.nakshatra + 1, chart::BodyCode(kVimsottariLord[star.nakshatra % 9]));
+    out +=
+        Printf("Z%02d(%s):", star.nakshatra + 1, chart::BodyCode(chart::kVimsottariLord[star.nakshatra % 9]));
     out +=
         Printf("P%d(%s):N%03d", star.pada, chart::BodyCode(RulerOf(star.padaIndex % 12)), star.padaIndex + 1);
 }

@@ -1,51 +1,13 @@
-// Vimsottari dasas, bhuktis and antardasas.
+// The Vimsottari dasa report.
 #include "reports/dasa.h"
 
-#include <cmath>
 #include <cstdio>
 
+#include "chart/dasa.h"
 #include "chart/moment.h"
 #include "chart/names.h"
 
 namespace qz::reports {
-
-double DasaBoundary(int m, int k, double s, double e) {
-    int years = 0;
-    for (int n = 0; n <= m; ++n) years += kVimsottariYears[(k + n) % 9];
-    return s + std::fabs(e - s) * years / 120.0;
-}
-
-DasaPeriods Dasas(const chart::CQZDoc& doc) {
-    const double q = doc.m_bodies[chart::kBodyMoon].dLon * 27.0 / 360.0;
-    const int n = static_cast<int>(q);
-    const double f = q - std::floor(q);  // the part of the nakshatra already traversed
-    const int k0 = n % 9;
-    const double y = doc.m_dYearLength;
-    DasaPeriods out{};
-    double end = doc.m_natal.dMjd + (1.0 - f) * kVimsottariYears[k0] * y;
-    double start = end - kVimsottariYears[k0] * y;
-    for (int i = 0; i < 9; ++i) {
-        const int k = (k0 + i) % 9;
-        if (i > 0) {
-            start = out[i - 1].end;
-            end = start + kVimsottariYears[k] * y;
-        }
-        out[i] = DasaPeriod{k, start, end};
-    }
-    return out;
-}
-
-DasaPeriods SubPeriods(const DasaPeriod& period) {
-    DasaPeriods out{};
-    double start = period.start;
-    for (int m = 0; m < 9; ++m) {
-        // Every boundary from the start of the enclosing period, so the last one is its end exactly.
-        const double end = DasaBoundary(m, period.lord, period.start, period.end);
-        out[m] = DasaPeriod{(period.lord + m) % 9, start, end};
-        start = end;
-    }
-    return out;
-}
 
 namespace {
 
@@ -71,17 +33,17 @@ std::string DasaReport(const chart::CQZDoc& doc) {
     std::snprintf(buf, sizeof buf, "\r\nInitial point: %02d.%02d.%04d %g\r\n", birth.day, birth.month,
                   birth.year, birth.hours);
     out += buf;
-    for (const DasaPeriod& dasa : Dasas(doc)) {
-        std::snprintf(buf, sizeof buf, "DASA %s: ", chart::BodyName(kVimsottariLord[dasa.lord]));
+    for (const chart::DasaPeriod& dasa : chart::Dasas(doc)) {
+        std::snprintf(buf, sizeof buf, "DASA %s: ", chart::BodyName(chart::kVimsottariLord[dasa.lord]));
         out += "\r\n" + Upper(buf);
         AppendDate(out, dasa.start);
         out += " - ";
         AppendDate(out, dasa.end);
         std::snprintf(buf, sizeof buf, " (%.0f years)", (dasa.end - dasa.start) / 360.0);
         out += buf;
-        for (const DasaPeriod& bhukti : SubPeriods(dasa)) {
+        for (const chart::DasaPeriod& bhukti : chart::SubPeriods(dasa)) {
             std::snprintf(buf, sizeof buf,
-                          "\r\n   Bhukti %s: ", chart::BodyName(kVimsottariLord[bhukti.lord]));
+                          "\r\n   Bhukti %s: ", chart::BodyName(chart::kVimsottariLord[bhukti.lord]));
             out += buf;
             AppendDate(out, bhukti.start);
             out += " - ";
@@ -89,9 +51,9 @@ std::string DasaReport(const chart::CQZDoc& doc) {
             std::snprintf(buf, sizeof buf, " (%.0f days)", bhukti.end - bhukti.start);
             out += buf;
             out += "\r\n      Antardasas:";
-            for (const DasaPeriod& antar : SubPeriods(bhukti)) {
+            for (const chart::DasaPeriod& antar : chart::SubPeriods(bhukti)) {
                 std::snprintf(buf, sizeof buf,
-                              "\r\n      %s: ", chart::BodyCode(kVimsottariLord[antar.lord]));
+                              "\r\n      %s: ", chart::BodyCode(chart::kVimsottariLord[antar.lord]));
                 out += buf;
                 AppendDate(out, antar.start);
                 out += " - ";

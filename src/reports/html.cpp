@@ -7,9 +7,9 @@
 #include <cstdio>
 #include <vector>
 
+#include "chart/dasa.h"
 #include "chart/moment.h"
 #include "chart/names.h"
-#include "reports/dasa.h"
 #include "reports/interpretation.h"
 #include "reports/readings.h"
 
@@ -202,8 +202,8 @@ std::string ChartHtmlPage(const CQZDoc& doc) {
     // The page counts dasas in years of 360 days whatever the chart's year type.
     CQZDoc year360 = doc;
     year360.m_dYearLength = 360.0;
-    for (const DasaPeriod& dasa : Dasas(year360)) {
-        const int lord = kVimsottariLord[dasa.lord];
+    for (const chart::DasaPeriod& dasa : chart::Dasas(year360)) {
+        const int lord = chart::kVimsottariLord[dasa.lord];
         const CBodyRecord& b = doc.m_bodies[lord];
         const chart::CalendarDate d = chart::MjdToCalendar(dasa.start);
         std::string start;

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "chart/dasa.h"
 #include "chart/names.h"
-#include "reports/dasa.h"
 #include "reports/interpretation.h"
 #include "reports/moment_header.h"
 
@@ -58,7 +58,7 @@ std::string BodyLine(const CQZDoc& doc, int k) {
     char buf[256];
     std::snprintf(buf, sizeof buf, "%-8s %s %2d\xB0%04.1f' %3s Z%02d(%s):P%d(%s) MH%02d ", chart::BodyName(k),
                   chart::SignCode(t.nSign), deg, minutes, chart::NakshatraCode(nak), nak + 1,
-                  chart::BodyCode(kVimsottariLord[nak % 9]), pada.pada, chart::BodyCode(padaRuler),
+                  chart::BodyCode(chart::kVimsottariLord[nak % 9]), pada.pada, chart::BodyCode(padaRuler),
                   HouseFromMoon(doc, k) + 1);
     line += buf;
     if (k >= chart::kBodySun && k <= chart::kBodyRahu) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "chart/compute.h"
+#include "chart/dasa.h"
 #include "chart/moment.h"
 #include "chart/names.h"
 #include "reports/dasa.h"
@@ -185,12 +186,13 @@ TEST(HtmlPage, LongitudeAndDasaRows) {
     // The dasa running at birth, in years of 360 days.
     const double q = doc.m_bodies[chart::kBodyMoon].dLon * 27.0 / 360.0;
     const int k0 = static_cast<int>(q) % 9;
-    const double start = doc.m_natal.dMjd + (1.0 - (q - std::floor(q))) * kVimsottariYears[k0] * 360.0 -
-                         kVimsottariYears[k0] * 360.0;
+    const double start = doc.m_natal.dMjd +
+                         (1.0 - (q - std::floor(q))) * chart::kVimsottariYears[k0] * 360.0 -
+                         chart::kVimsottariYears[k0] * 360.0;
     const chart::CalendarDate d = chart::MjdToCalendar(start);
-    const chart::CBodyRecord& lord = doc.m_bodies[kVimsottariLord[k0]];
+    const chart::CBodyRecord& lord = doc.m_bodies[chart::kVimsottariLord[k0]];
     const std::string firstDasa =
-        "\r\n" + kBodyRow + "\r\n<td>" + chart::BodyName(kVimsottariLord[k0]) + "</td><td>" +
+        "\r\n" + kBodyRow + "\r\n<td>" + chart::BodyName(chart::kVimsottariLord[k0]) + "</td><td>" +
         chart::SignCode(lord.aCharts[1].nSign) +
         Printf(" %d&deg;%02d'</td><td>%d</td><td>", lord.nDeg, lord.nMin, lord.nHouse + 1) +
         chart::SignCode(lord.aCharts[9].nSign) + "</td><td>" + chart::KarakaName(lord.nKaraka) +
