@@ -2,6 +2,7 @@
 #include "chart/format.h"
 
 #include <cmath>
+#include <cstdarg>
 #include <cstdio>
 #include <ctime>
 
@@ -11,24 +12,31 @@ namespace qz::chart {
 
 namespace {
 
-template <typename... Args>
-std::string Printf(const char* format, Args... args) {
-    char buffer[128];
-    const int n = std::snprintf(buffer, sizeof buffer, format, args...);
-    if (n < 0) return std::string();
-    if (static_cast<std::size_t>(n) < sizeof buffer) return std::string(buffer, static_cast<std::size_t>(n));
-    std::string big(static_cast<std::size_t>(n) + 1, '\0');
-    std::snprintf(big.data(), big.size(), format, args...);
-    big.resize(static_cast<std::size_t>(n));
-    return big;
-}
-
 // The calendar conversion returns the hours of a clock reading as a fraction of a day, which may land
 // a hair below the exact second (an MJD near 60000 has a resolution of about a microsecond). A reading
 // within a millisecond below a whole second counts as that second.
 constexpr double kClockToleranceDays = 1e-3 / 86400.0;
 
 }  // namespace
+
+std::string Printf(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    va_list again;
+    va_copy(again, args);
+    char small[256];
+    const int n = std::vsnprintf(small, sizeof small, format, args);
+    va_end(args);
+    std::string out;
+    if (n > 0 && static_cast<std::size_t>(n) < sizeof small) {
+        out.assign(small, static_cast<std::size_t>(n));
+    } else if (n > 0) {
+        out.resize(static_cast<std::size_t>(n));
+        std::vsnprintf(out.data(), out.size() + 1, format, again);  // the terminator lands on out's own
+    }
+    va_end(again);
+    return out;
+}
 
 Sexagesimal SplitSexagesimal(double x) {
     const double a = std::fabs(x);

@@ -1,6 +1,7 @@
 // Short texts made from chart data for the status bar, page headers, reports and the exchange buffer:
-// chart number, dates, place coordinates, period, ayanamsa. The CQZDoc members (GetName,
-// FormatNatalDate, ...) are declared with the record and built from the free helpers here.
+// chart number, dates, place coordinates, period, ayanamsa; and Printf, which every layer builds its
+// texts of numbers with. The CQZDoc members (GetName, FormatNatalDate, ...) are declared with the record
+// and built from the free helpers here.
 #pragma once
 
 #include <string>
@@ -9,6 +10,10 @@
 #include "chart/qzdoc.h"
 
 namespace qz::chart {
+
+// printf into a string as long as the text needs. The one printf wrapper of the program: every "%.1f"
+// or "%02d" of a page or report comes from the C library's own conversion.
+[[gnu::format(printf, 1, 2)]] std::string Printf(const char* format, ...);
 
 // "%02d.%02d.%04d %02d:%02d:%02d" of a moment's own fields, with " BC" after the year in era 1.
 std::string FormatMomentDate(const MomentData& moment);

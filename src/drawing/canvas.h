@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -124,17 +125,39 @@ class Canvas {
     virtual void DrawText(const std::string& text, const Rect& rect, unsigned format) = 0;
 };
 
-// Selects a pen for the life of a scope and restores the previous one at its end.
-class PenScope {
+// Selections made through it last for the life of a scope: at its end each attribute it selected gets
+// back what the canvas had before the first of its selections here, brush first, then pen, font, text
+// colour and background. Calls made straight on the canvas meanwhile are undone with them.
+class CanvasState {
   public:
-    PenScope(Canvas& canvas, const Pen& pen) : canvas_(canvas), previous_(canvas.SetPen(pen)) {}
-    ~PenScope() { canvas_.SetPen(previous_); }
-    PenScope(const PenScope&) = delete;
-    PenScope& operator=(const PenScope&) = delete;
+    explicit CanvasState(Canvas& canvas) : canvas_(canvas) {}
+    ~CanvasState() {
+        if (brush_) canvas_.SetBrush(*brush_);
+        if (pen_) canvas_.SetPen(*pen_);
+        if (font_) canvas_.SetFont(*font_);
+        if (text_) canvas_.SetTextColor(*text_);
+        if (bk_) canvas_.SetBkColor(*bk_);
+    }
+    CanvasState(const CanvasState&) = delete;
+    CanvasState& operator=(const CanvasState&) = delete;
+
+    void SetPen(const Pen& pen) { Keep(pen_, canvas_.SetPen(pen)); }
+    void SetBrush(const Brush& brush) { Keep(brush_, canvas_.SetBrush(brush)); }
+    void SetFont(const Font& font) { Keep(font_, canvas_.SetFont(font)); }
+    void SetTextColor(Color color) { Keep(text_, canvas_.SetTextColor(color)); }
+    void SetBkColor(Color color) { Keep(bk_, canvas_.SetBkColor(color)); }
 
   private:
+    template <typename T>
+    static void Keep(std::optional<T>& slot, const T& previous) {
+        if (!slot) slot = previous;
+    }
     Canvas& canvas_;
-    Pen previous_;
+    std::optional<Pen> pen_;
+    std::optional<Brush> brush_;
+    std::optional<Font> font_;
+    std::optional<Color> text_;
+    std::optional<Color> bk_;
 };
 
 }  // namespace qz::drawing

@@ -22,19 +22,6 @@ constexpr Color kMaroon = Rgb(127, 0, 0);
 constexpr Color kRed = Rgb(255, 0, 0);
 constexpr Color kBlue = Rgb(0, 0, 255);
 
-// Selects a brush for the life of a scope and restores the previous one at its end.
-class BrushScope {
-  public:
-    BrushScope(Canvas& canvas, const Brush& brush) : canvas_(canvas), previous_(canvas.SetBrush(brush)) {}
-    ~BrushScope() { canvas_.SetBrush(previous_); }
-    BrushScope(const BrushScope&) = delete;
-    BrushScope& operator=(const BrushScope&) = delete;
-
-  private:
-    Canvas& canvas_;
-    Brush previous_;
-};
-
 Color BodyColour(int n) {
     const chart::Rgb c = chart::kBodies[static_cast<std::size_t>(n)].colour;
     return Rgb(c.r, c.g, c.b);
@@ -99,18 +86,16 @@ void DrawRadialLine(Canvas& dc, int R, int cx, int cy, int h, double lon) {
 void DrawBodyMarker(Canvas& dc, int n, int R, int cx, int cy, double lon) {
     const Color colour = BodyColour(n);
     dc.SetTextColor(colour);
-    const Color previousBk = dc.SetBkColor(kLabelYellow);
-    {
-        BrushScope body(dc, SolidBrush(colour));
-        DrawRadialLine(dc, R, cx, cy, 100, lon);
-        const Point dot = PolarPoint(cx, cy, R, lon);
-        Circle(dc, dot.x, dot.y, 16);
-        dc.SetBrush(SolidBrush(kLabelYellow));
-        const Point q = PolarPoint(cx, cy, R + 66, lon);
-        Circle(dc, q.x, q.y, 35);
-        CentredText(dc, chart::BodyCode(n), q, 25, 20);
-    }
-    dc.SetBkColor(previousBk);
+    CanvasState state(dc);
+    state.SetBkColor(kLabelYellow);
+    state.SetBrush(SolidBrush(colour));
+    DrawRadialLine(dc, R, cx, cy, 100, lon);
+    const Point dot = PolarPoint(cx, cy, R, lon);
+    Circle(dc, dot.x, dot.y, 16);
+    dc.SetBrush(SolidBrush(kLabelYellow));
+    const Point q = PolarPoint(cx, cy, R + 66, lon);
+    Circle(dc, q.x, q.y, 35);
+    CentredText(dc, chart::BodyCode(n), q, 25, 20);
 }
 
 void DrawHouseNumbers(Canvas& dc, int r, int cx, int cy, int ascSign1) {
@@ -124,8 +109,9 @@ void DrawHouseNumbers(Canvas& dc, int r, int cx, int cy, int ascSign1) {
 }
 
 void DrawSignSymbol(Canvas& dc, int s, int x, int y, int type) {
-    PenScope pen(dc, SolidPen(3, kBlack));
-    BrushScope brush(dc, SolidBrush(type >= 5 ? kBlack : kWhite));
+    CanvasState state(dc);
+    state.SetPen(SolidPen(3, kBlack));
+    state.SetBrush(SolidBrush(type >= 5 ? kBlack : kWhite));
     switch (type >= 5 ? type - 4 : type) {
         case 1:
             dc.Polygon({{x - s, y - s}, {x + s, y - s}, {x, y + s}});
@@ -148,7 +134,8 @@ void DrawAspectArc(Canvas& dc, int type, int R, int cx, int cy, double lonFrom, 
     static constexpr std::array<Pen, 4> kPens = {SolidPen(2, Rgb(30, 150, 30)), SolidPen(2, kNavy),
                                                  SolidPen(2, kRed), DottedPen(1, kBlack)};
     if (type < 0 || type > 3) return;
-    PenScope pen(dc, kPens[static_cast<std::size_t>(type)]);
+    CanvasState state(dc);
+    state.SetPen(kPens[static_cast<std::size_t>(type)]);
     if (type != 3) {
         const Point tip = PolarPoint(cx, cy, R, lonTo);
         for (const double side : {1.5, -1.5}) {
@@ -244,7 +231,8 @@ void DrawCircleChart(Canvas& dc, const chart::CQZDoc& doc, int a, int left, int 
         for (int m = 0; m < 3; ++m) {
             const int mu = 120 * m + group.offset;
             {
-                PenScope hatch(dc, SolidPen(1, group.pen));
+                CanvasState hatch(dc);
+                hatch.SetPen(SolidPen(1, group.pen));
                 for (int k = -14; k <= 14; ++k) DrawRadialLine(dc, R0 - 3, cx, cy, J - 6, mu + k);
             }
             const Point at = PolarPoint(cx, cy, R0 - a / 6, mu);
@@ -340,8 +328,9 @@ void DrawVargaWheel(Canvas& dc, const chart::CQZDoc& doc, int left, int top, int
     const int cy = top - c;
     const Brush yellow = SolidBrush(kLightYellow);
 
-    PenScope pen(dc, SolidPen(3, kBlack));
-    BrushScope brush(dc, yellow);
+    CanvasState state(dc);
+    state.SetPen(SolidPen(3, kBlack));
+    state.SetBrush(yellow);
     dc.SetTextColor(kBlack);
     dc.SetBkColor(kLightYellow);
     Circle(dc, cx, cy, c);
@@ -387,7 +376,8 @@ void DrawVargaWheel(Canvas& dc, const chart::CQZDoc& doc, int left, int top, int
 }
 
 void DrawCirclePage(Canvas& dc, const chart::CQZDoc& doc) {
-    PenScope pagePen(dc, SolidPen(2, kNavy));
+    CanvasState state(dc);
+    state.SetPen(SolidPen(2, kNavy));
 
     DrawCircleChart(dc, doc, 300, 150, -150);
     DrawVargaWheel(dc, doc, 1320, -1230, 300, "TRANSIT", 0);

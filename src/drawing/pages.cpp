@@ -67,9 +67,9 @@ void DrawPage(Canvas& dc, const chart::CQZDoc& doc, int mode) {
 }
 
 void DrawView(Canvas& dc, const chart::CQZDoc& doc, int mode) {
-    const Font previous = dc.SetFont(PageFont());
+    CanvasState state(dc);
+    state.SetFont(PageFont());
     DrawPage(dc, doc, mode);
-    dc.SetFont(previous);
 }
 
 }  // namespace qz::drawing

@@ -2,13 +2,11 @@
 #include "drawing/tables.h"
 
 #include <cmath>
-#include <cstdarg>
-#include <cstdio>
-#include <optional>
 #include <string>
 
 #include "astro/ephemeris.h"
 #include "chart/dasa.h"
+#include "chart/format.h"
 #include "chart/moment.h"
 #include "chart/names.h"
 #include "drawing/square.h"
@@ -16,6 +14,8 @@
 namespace qz::drawing {
 
 namespace {
+
+using chart::Printf;
 
 constexpr Color kPanelYellow = Rgb(255, 255, 220);
 constexpr Color kMaroon = Rgb(127, 0, 0);
@@ -26,48 +26,11 @@ constexpr int kRow = 50;  // distance between the rows of every panel
 // The degree sign of code page 1251.
 #define QZ_DEG "\xB0"
 
-std::string Printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
-std::string Printf(const char* format, ...) {
-    char buf[256];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(buf, sizeof buf, format, args);
-    va_end(args);
-    return buf;
-}
-
-// Selects pens and colours for one panel and gives back, at its end, what was selected before.
-class PanelState {
-  public:
-    explicit PanelState(Canvas& dc) : dc_(dc) {}
-    ~PanelState() {
-        if (pen_) dc_.SetPen(*pen_);
-        if (text_) dc_.SetTextColor(*text_);
-        if (bk_) dc_.SetBkColor(*bk_);
-    }
-    PanelState(const PanelState&) = delete;
-    PanelState& operator=(const PanelState&) = delete;
-
-    void SetPen(const Pen& pen) { Keep(pen_, dc_.SetPen(pen)); }
-    void SetTextColor(Color color) { Keep(text_, dc_.SetTextColor(color)); }
-    void SetBkColor(Color color) { Keep(bk_, dc_.SetBkColor(color)); }
-
-  private:
-    template <typename T>
-    static void Keep(std::optional<T>& slot, const T& previous) {
-        if (!slot) slot = previous;
-    }
-    Canvas& dc_;
-    std::optional<Pen> pen_;
-    std::optional<Color> text_;
-    std::optional<Color> bk_;
-};
-
 // The panel's light yellow rectangle, outlined with the current pen; the current brush is kept.
 void PanelRect(Canvas& dc, int left, int top, int right, int bottom) {
-    const Brush previous = dc.SetBrush(SolidBrush(kPanelYellow));
+    CanvasState state(dc);
+    state.SetBrush(SolidBrush(kPanelYellow));
     dc.Rectangle(left, top, right, bottom);
-    dc.SetBrush(previous);
 }
 
 void Line(Canvas& dc, int x1, int y1, int x2, int y2) {
@@ -120,7 +83,7 @@ std::string FormatDate(double mjd) {
 }  // namespace
 
 void DrawPositionsTable(Canvas& dc, const chart::CQZDoc& doc, int x, int y) {
-    PanelState state(dc);
+    CanvasState state(dc);
     PanelRect(dc, x - 10, y + 10, x + 1140, y - 700);
     // Lagna, Sun and Moon | the planets and nodes | Uranus, Neptune and Pluto.
     for (const int dy : {45, 195, 545}) Line(dc, x - 10, y - dy, x + 1140, y - dy);
@@ -143,7 +106,7 @@ void DrawPositionsTable(Canvas& dc, const chart::CQZDoc& doc, int x, int y) {
 }
 
 void DrawUpagrahaTable(Canvas& dc, const chart::CQZDoc& doc, int x, int y) {
-    PanelState state(dc);
+    CanvasState state(dc);
     PanelRect(dc, x - 10, y + 10, x + 1140, y - 480);
     state.SetBkColor(kPanelYellow);
     state.SetTextColor(kBlack);
@@ -151,7 +114,7 @@ void DrawUpagrahaTable(Canvas& dc, const chart::CQZDoc& doc, int x, int y) {
 }
 
 void DrawSpecialPointsTable(Canvas& dc, const chart::CQZDoc& doc, int x, int y) {
-    PanelState state(dc);
+    CanvasState state(dc);
     PanelRect(dc, x - 10, y + 10, x + 1140, y - 1000);
     state.SetBkColor(kPanelYellow);
     state.SetTextColor(kBlack);
@@ -161,7 +124,7 @@ void DrawSpecialPointsTable(Canvas& dc, const chart::CQZDoc& doc, int x, int y) 
 }
 
 void DrawDasaTable(Canvas& dc, const chart::CQZDoc& doc, int x, int y, int step) {
-    PanelState state(dc);
+    CanvasState state(dc);
     PanelRect(dc, x - 10, y + 10, x + 500, y - 10 * step);
     state.SetBkColor(kPanelYellow);
     state.SetTextColor(kMaroon);
@@ -181,7 +144,7 @@ void DrawDasaTable(Canvas& dc, const chart::CQZDoc& doc, int x, int y, int step)
 
 void DrawTransitPanel(Canvas& dc, const chart::CQZDoc& doc, int x, int y) {
     using astro::Frac;
-    PanelState state(dc);
+    CanvasState state(dc);
     PanelRect(dc, x - 10, y + 10, x + 790, y - 850);
     for (const int dy : {45, 195, 545}) Line(dc, x - 10, y - dy, x + 790, y - dy);
     Line(dc, x + 190, y - 545, x + 190, y - 850);
@@ -257,7 +220,7 @@ void DrawTransitPanel(Canvas& dc, const chart::CQZDoc& doc, int x, int y) {
 }
 
 void DrawAstakavargaPanel(Canvas& dc, const chart::CQZDoc& doc, int x, int y) {
-    PanelState state(dc);
+    CanvasState state(dc);
     state.SetPen(SolidPen(1, kBlack));
     PanelRect(dc, x, y + 10, x + 760, y - 45);
     state.SetBkColor(kPanelYellow);
@@ -270,7 +233,7 @@ void DrawAstakavargaPanel(Canvas& dc, const chart::CQZDoc& doc, int x, int y) {
 }
 
 void DrawAstakavargaChart(Canvas& dc, const chart::CQZDoc& doc, int left, int top, int k) {
-    PanelState state(dc);
+    CanvasState state(dc);
     state.SetPen(SolidPen(1, kWhite));
     PanelRect(dc, left, top, left + 250, top - 250);
 
@@ -306,7 +269,7 @@ void DrawAstakavargaChart(Canvas& dc, const chart::CQZDoc& doc, int left, int to
 }
 
 void DrawKarakaPanel(Canvas& dc, const chart::CQZDoc& doc, int x, int y) {
-    PanelState state(dc);
+    CanvasState state(dc);
     PanelRect(dc, x - 10, y + 10, x + 762, y - 875);
     state.SetBkColor(kPanelYellow);
     state.SetTextColor(kMaroon);

@@ -3,15 +3,16 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdarg>
-#include <cstdio>
 
 #include "chart/dasa.h"
+#include "chart/format.h"
 #include "chart/names.h"
 
 namespace qz::reports {
 
 namespace {
+
+using chart::Printf;
 
 constexpr int kNone = -1;
 
@@ -81,15 +82,6 @@ bool Contains(const int (&list)[N], int value) {
     for (int v : list)
         if (v == value) return true;
     return false;
-}
-
-[[gnu::format(printf, 1, 2)]] std::string Printf(const char* format, ...) {
-    char buf[512];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(buf, sizeof buf, format, args);
-    va_end(args);
-    return buf;
 }
 
 double NormalisedLon(double lon) {

@@ -3,11 +3,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdarg>
-#include <cstdio>
-#include <vector>
 
 #include "chart/dasa.h"
+#include "chart/format.h"
 #include "chart/moment.h"
 #include "chart/names.h"
 #include "reports/interpretation.h"
@@ -54,24 +52,6 @@ constexpr TableStyle kStyles[2] = {
 // D-24, D-27, D-30, D-40, D-45, D-60.
 constexpr int kAccountCharts[14] = {1, 9, 3, 7, 10, 12, 13, 14, 15, 16, 17, 18, 19, 20};
 
-[[gnu::format(printf, 2, 3)]] void Append(std::string& out, const char* format, ...) {
-    char buf[1024];
-    va_list args;
-    va_start(args, format);
-    const int n = std::vsnprintf(buf, sizeof buf, format, args);
-    va_end(args);
-    if (n < 0) return;
-    if (static_cast<std::size_t>(n) < sizeof buf) {
-        out.append(buf, static_cast<std::size_t>(n));
-        return;
-    }
-    std::vector<char> big(static_cast<std::size_t>(n) + 1);
-    va_start(args, format);
-    std::vsnprintf(big.data(), big.size(), format, args);
-    va_end(args);
-    out.append(big.data(), static_cast<std::size_t>(n));
-}
-
 std::string Library(const char* file, int section, int mode) {
     return ReadInterpretation(std::string("INT\\") + file, section, mode);
 }
@@ -83,8 +63,7 @@ const char* KarakaText(int karaka) {
 // One row of the longitude table: name, D-1 sign and degrees, house, D-9 sign, karaka, last column.
 void AppendBodyRow(std::string& out, const char* name, const CBodyRecord& b, const char* karaka,
                    const std::string& last) {
-    Append(
-        out,
+    out += chart::Printf(
         "\r\n%s\r\n<td>%s</td><td>%s %d&deg;%02d'</td><td>%d</td><td>%s</td><td>%s</td><td>%s</td>\r\n</tr>",
         kBodyRow, name, chart::SignCode(b.aCharts[1].nSign), b.nDeg, b.nMin, b.nHouse + 1,
         chart::SignCode(b.aCharts[9].nSign), karaka, last.c_str());
@@ -144,9 +123,7 @@ std::string SquareChartHtml(const CQZDoc& doc, int a, int style) {
     const TableStyle& st = kStyles[style == 1 ? 1 : 0];
     const char* q = st.cell;
     auto cell = [&](const char* format, int sign) {
-        std::string out;
-        Append(out, format, q, BodiesInSignText(doc, a, sign).c_str());
-        return out;
+        return chart::Printf(format, q, BodiesInSignText(doc, a, sign).c_str());
     };
     std::string out = st.table;
     out += cell("\r\n<tr>\r\n%s%s</td>", kPisces);
@@ -156,7 +133,7 @@ std::string SquareChartHtml(const CQZDoc& doc, int a, int style) {
 
     out += cell("\r\n<tr>\r\n%s%s</td>", kAquarius);
     if (style == 1) {
-        Append(out, "\r\n%s", kCentreCell);
+        out += chart::Printf("\r\n%s", kCentreCell);
         out += doc.FormatChartNumber() + "<br>\r\n";
         out += EscapeHtml(doc.GetName()) + " " + EscapeHtml(doc.GetSecondName()) + "<br>\r\n";
         out += doc.FormatNatalDate() + "<br>\r\n";
@@ -166,8 +143,8 @@ std::string SquareChartHtml(const CQZDoc& doc, int a, int style) {
         // Entries 21..24 (D-81 .. D-150) have no row in the varga table and leave the names empty.
         const bool named = a >= 0 && a < static_cast<int>(chart::kVargas.size());
         const auto* row = named ? &chart::kVargas[static_cast<std::size_t>(a)] : nullptr;
-        Append(out, "\r\n%s %s<br>%s<br>%s</td>", kCentreCell, chart::VargaCode(a),
-               row ? row->russian.c_str() : "", row ? row->russianMeaning.c_str() : "");
+        out += chart::Printf("\r\n%s %s<br>%s<br>%s</td>", kCentreCell, chart::VargaCode(a),
+                             row ? row->russian.c_str() : "", row ? row->russianMeaning.c_str() : "");
     }
     out += cell("\r\n%s%s</td>\r\n</tr>", kCancer);
 
@@ -190,12 +167,12 @@ std::string ChartHtmlPage(const CQZDoc& doc) {
     out +=
         "\r\n<td valign=top>\r\n<table style='border:none;background:#ff9900;horizontal-align:center;"
         "text-align:center;font-size:10.0pt;font-weight:bold;font-family:\"Arial\"'>";
-    Append(out, "\r\n%s\r\n<td colspan=6>Longitudes & Basic Info</td>\r\n</tr>", kHeadingRow);
-    Append(out,
-           "\r\n%s\r\n<td>&nbsp;&nbsp;Planet&nbsp;&nbsp;</td><td>&nbsp;&nbsp;Longitude&nbsp;&nbsp;</td>"
-           "<td>&nbsp;Hm.&nbsp;</td><td>&nbsp;D-9&nbsp;</td><td>Karaka</td><td>&nbsp;Dasha starts&nbsp;</td>"
-           "\r\n</tr>",
-           kHeadingRow);
+    out += chart::Printf("\r\n%s\r\n<td colspan=6>Longitudes & Basic Info</td>\r\n</tr>", kHeadingRow);
+    out += chart::Printf(
+        "\r\n%s\r\n<td>&nbsp;&nbsp;Planet&nbsp;&nbsp;</td><td>&nbsp;&nbsp;Longitude&nbsp;&nbsp;</td>"
+        "<td>&nbsp;Hm.&nbsp;</td><td>&nbsp;D-9&nbsp;</td><td>Karaka</td><td>&nbsp;Dasha starts&nbsp;</td>"
+        "\r\n</tr>",
+        kHeadingRow);
 
     AppendBodyRow(out, "Lagna", doc.m_bodies[chart::kBodyLagna], "", "");
 
@@ -206,8 +183,7 @@ std::string ChartHtmlPage(const CQZDoc& doc) {
         const int lord = chart::kVimsottariLord[dasa.lord];
         const CBodyRecord& b = doc.m_bodies[lord];
         const chart::CalendarDate d = chart::MjdToCalendar(dasa.start);
-        std::string start;
-        Append(start, "%02d.%02d.%04d", d.day, d.month, d.year);
+        const std::string start = chart::Printf("%02d.%02d.%04d", d.day, d.month, d.year);
         AppendBodyRow(out, chart::BodyName(lord), b, KarakaText(b.nKaraka), start);
     }
 
@@ -217,10 +193,10 @@ std::string ChartHtmlPage(const CQZDoc& doc) {
     if (elongation < 0.0) elongation += 360.0;
     const int tithi = static_cast<int>(std::floor(elongation * 30.0 / 360.0));  // lunar day 0..29
     const int inFortnight = tithi >= 15 ? tithi - 15 : tithi;
-    Append(out, "\r\n%s\r\n<td colspan=6>Nakshatra: ", kHeadingRow);
-    Append(out, "Z%d (%s), Pada: P%d, Tithi: T%d (Day %d)<br>",
-           static_cast<int>(std::floor(moon.dLon * 27.0 / 360.0)) + 1, chart::NakshatraName(moon.nNakshatra),
-           moon.nPada + 1, inFortnight + 1, tithi + 1);
+    out += chart::Printf("\r\n%s\r\n<td colspan=6>Nakshatra: ", kHeadingRow);
+    out += chart::Printf("Z%d (%s), Pada: P%d, Tithi: T%d (Day %d)<br>",
+                         static_cast<int>(std::floor(moon.dLon * 27.0 / 360.0)) + 1,
+                         chart::NakshatraName(moon.nNakshatra), moon.nPada + 1, inFortnight + 1, tithi + 1);
     out += "Ayanamsa: " + doc.FormatAyanamsa() + "</td>\r\n</tr>";
     out += "\r\n</table></td></tr>\r\n</table>";
     return out;

@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +12,7 @@
 
 #include "chart/compute.h"
 #include "chart/dasa.h"
+#include "chart/format.h"
 #include "chart/moment.h"
 #include "chart/names.h"
 #include "reports/dasa.h"
@@ -35,11 +35,7 @@ int Count(const std::string& text, const std::string& what) {
     return n;
 }
 
-std::string Printf(const char* format, auto... args) {
-    char buf[512];
-    std::snprintf(buf, sizeof buf, format, args...);
-    return buf;
-}
+using chart::Printf;
 
 CQZDoc Computed() {
     CQZDoc doc;
