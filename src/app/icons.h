@@ -1,4 +1,5 @@
-// The toolbar's icons, drawn by the program (no image files): one small picture per command.
+// The toolbar's icons: one SVG picture per command, kept in the program's resources
+// (src/app/resources/toolbar).
 #pragma once
 
 #include <QIcon>

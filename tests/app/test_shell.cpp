@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -643,6 +644,15 @@ class ShellTest : public QObject {
             if (a->isSeparator()) continue;
             QVERIFY2(!a->whatsThis().isEmpty(), qPrintable(a->text()));
             QVERIFY2(!a->icon().isNull(), qPrintable(a->text()));
+            // The picture is found and drawn at the button's size: some of it is opaque, not all.
+            const QSize size = Frame().ToolBar()->iconSize();
+            const QImage image = a->icon().pixmap(size).toImage();
+            QCOMPARE(image.size(), size);
+            int opaque = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x) opaque += qAlpha(image.pixel(x, y)) > 128 ? 1 : 0;
+            QVERIFY2(opaque > size.width() * size.height() / 8 && opaque < size.width() * size.height(),
+                     qPrintable(a->text()));
             tips << a->toolTip();
         }
         QCOMPARE(tips, QStringList({"New", "Open", "Save", "Print", "Circle", "Square", "Vargas",
