@@ -1,12 +1,8 @@
 // The HTML chart page and account: escaping of typed texts, the square chart's cells, the longitude and
 // dasa table, the lunar day, and the order of the account's pieces.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -15,16 +11,17 @@
 #include "chart/format.h"
 #include "chart/moment.h"
 #include "chart/names.h"
+#include "fake_library.h"
 #include "reports/dasa.h"
 #include "reports/html.h"
 #include "reports/interpretation.h"
 
 namespace {
 
+using qz::reports::testing::FakeLibrary;
 using namespace qz;
 using namespace qz::reports;
 using chart::CQZDoc;
-namespace fs = std::filesystem;
 
 const std::string kCentre = "<td style='background:#ffffbb' colspan=2 rowspan=2>";
 const std::string kBodyRow = "<tr style='background:#ffff99'>";
@@ -237,29 +234,18 @@ TEST(HtmlPage, NakshatraAndLunarDay) {
     }
 }
 
+constexpr const char* kAccountFiles[] = {
+    "ac-html", "soctypes", "la-s",  "su-s",  "mo-s",  "ma-s", "me-s", "ju-s", "ve-s",  "sa-s",
+    "su-h",    "mo-h",     "ma-h",  "me-h",  "ju-h",  "ve-h", "sa-h", "ra-h", "ke-h",  "su-n",
+    "mo-n",    "ma-n",     "me-n",  "ju-n",  "ve-n",  "sa-n", "ra-n", "ke-n", "su-za", "mo-za",
+    "ma-za",   "me-za",    "ju-za", "ve-za", "sa-za", "zz-a", "zz-m", "zz-f", "ho-g",  "ho-h"};
+
 // A library whose every section is titled with its file and number ("ho-g 3") over the body ".".
 // In the HTML modes the reader keeps the blank behind each paragraph tag: "<p> .".
 class HtmlAccountText : public ::testing::Test {
   protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("qz-html-" + std::to_string(::getpid()));
-        fs::create_directories(dir_);
-        ::setenv("QZ_INT_DIR", dir_.c_str(), 1);
-        for (const char* stem :
-             {"ac-html", "soctypes", "la-s",  "su-s",  "mo-s",  "ma-s", "me-s", "ju-s", "ve-s",  "sa-s",
-              "su-h",    "mo-h",     "ma-h",  "me-h",  "ju-h",  "ve-h", "sa-h", "ra-h", "ke-h",  "su-n",
-              "mo-n",    "ma-n",     "me-n",  "ju-n",  "ve-n",  "sa-n", "ra-n", "ke-n", "su-za", "mo-za",
-              "ma-za",   "me-za",    "ju-za", "ve-za", "sa-za", "zz-a", "zz-m", "zz-f", "ho-g",  "ho-h"}) {
-            std::ofstream out(dir_ / (std::string(stem) + ".txt"), std::ios::binary);
-            out << "Library\n";
-            for (int n = 0; n <= 162; ++n) out << Printf("#%3d %s %d\n.\n\n", n, stem, n);
-        }
-    }
-    void TearDown() override {
-        ::unsetenv("QZ_INT_DIR");
-        fs::remove_all(dir_);
-    }
-    fs::path dir_;
+    void SetUp() override { library_.WriteNumbered(kAccountFiles, 0, 162); }
+    FakeLibrary library_{"qz-html"};
 };
 
 TEST_F(HtmlAccountText, PiecesInOrder) {

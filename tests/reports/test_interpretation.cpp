@@ -2,25 +2,21 @@
 // lines.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
+#include "fake_library.h"
 #include "reports/interpretation.h"
 
 namespace {
 
+using qz::reports::testing::FakeLibrary;
 using namespace qz::reports;
-namespace fs = std::filesystem;
 
 class Interpretation : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("qz-int-" + std::to_string(::getpid()));
-        fs::create_directories(dir_);
-        ::setenv("QZ_INT_DIR", dir_.c_str(), 1);
         Write("sample.txt",
               "Sample library\n\n"
               "#  3 Sun in Aries\nFirst line\nsecond line\n\nNext paragraph\n\n"
@@ -30,14 +26,8 @@ class Interpretation : public ::testing::Test {
               "# 20 Three breaks\nOne\n\n\nTwo\n\n"
               "# 21   Spaced   title   \nA    B\n");
     }
-    void TearDown() override {
-        ::unsetenv("QZ_INT_DIR");
-        fs::remove_all(dir_);
-    }
-    void Write(const std::string& name, const std::string& text) {
-        std::ofstream(dir_ / name, std::ios::binary) << text;
-    }
-    fs::path dir_;
+    void Write(const std::string& name, const std::string& text) { library_.Write(name, text); }
+    FakeLibrary library_{"qz-int"};
 };
 
 TEST_F(Interpretation, ParagraphsAndTitles) {
@@ -72,7 +62,7 @@ TEST_F(Interpretation, EveryMode) {
     for (const auto& c : cases)
         EXPECT_EQ(ReadInterpretation("INT\\sample.txt", 12, c.mode), c.text) << c.mode;
     EXPECT_EQ(ReadInterpretation("INT\\sample.txt", 12, ShowPath),
-              (dir_ / "sample.txt").string() + "\r\n\r\nTitle\r\n\r\nBody twelve.");
+              library_.Path("sample.txt").string() + "\r\n\r\nTitle\r\n\r\nBody twelve.");
 }
 
 TEST_F(Interpretation, CarriageReturnsReadAsInTextMode) {
@@ -93,7 +83,7 @@ TEST_F(Interpretation, Errors) {
               "Can't find section 1 in file INT\\empty.txt!!!\r\n");
     if (::geteuid() != 0) {  // root reads everything
         Write("locked.txt", "x\n#  1 T\nB\n");
-        ::chmod((dir_ / "locked.txt").c_str(), 0);
+        ::chmod(library_.Path("locked.txt").c_str(), 0);
         EXPECT_EQ(ReadInterpretation("INT\\locked.txt", 1, Plain),
                   "Can't open file INT\\locked.txt, error = 5!!!\r\n");
     }

@@ -1,24 +1,20 @@
 // The chart readings: which library sections the Lagna-Moon-Sun, planet and house readings take, in
 // which order, for charts placed by hand.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
+#include "fake_library.h"
 #include "reports/interpretation.h"
 #include "reports/readings.h"
 
 namespace {
 
+using qz::reports::testing::FakeLibrary;
 using namespace qz;
 using namespace qz::reports;
 using chart::CQZDoc;
-namespace fs = std::filesystem;
 using Reads = std::vector<std::string>;
 
 const char* const kFiles[] = {"la-s",  "su-s", "mo-s",  "ma-s",  "me-s",  "ju-s",  "ve-s",  "sa-s",
@@ -30,24 +26,7 @@ const char* const kFiles[] = {"la-s",  "su-s", "mo-s",  "ma-s",  "me-s",  "ju-s"
 // A library whose every section is titled with its file and number ("mo-za 13") over the body ".".
 class Readings : public ::testing::Test {
   protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("qz-readings-" + std::to_string(::getpid()));
-        fs::create_directories(dir_);
-        ::setenv("QZ_INT_DIR", dir_.c_str(), 1);
-        for (const char* stem : kFiles) {
-            std::ofstream out(dir_ / (std::string(stem) + ".txt"), std::ios::binary);
-            out << "Readings\n";
-            for (int n = 1; n <= 162; ++n) {
-                char header[32];
-                std::snprintf(header, sizeof header, "#%3d %s %d\n.\n\n", n, stem, n);
-                out << header;
-            }
-        }
-    }
-    void TearDown() override {
-        ::unsetenv("QZ_INT_DIR");
-        fs::remove_all(dir_);
-    }
+    void SetUp() override { library_.WriteNumbered(kFiles, 1, 162); }
 
     // The titles of a plain reading, in order.
     static Reads Titles(const std::string& text) {
@@ -62,7 +41,7 @@ class Readings : public ::testing::Test {
         return out;
     }
 
-    fs::path dir_;
+    FakeLibrary library_{"qz-readings"};
 };
 
 // Lagna in Aries, nakshatra 1; every body in its own sign and house with no aspects.
@@ -234,7 +213,7 @@ TEST_F(Readings, MarkupModeReachesEverySection) {
 }
 
 TEST_F(Readings, MissingFileShowsInTheText) {
-    fs::remove(dir_ / "la-s.txt");
+    library_.Remove("la-s.txt");
     const std::string text = LagnaMoonSunReading(Chart(), Plain);
     EXPECT_EQ(text.rfind("Can't open file INT\\la-s.txt, error = 2!!!\r\nzz-a 4", 0), 0u);
 }

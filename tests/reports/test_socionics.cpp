@@ -1,22 +1,19 @@
 // The socionics reports: the stored type's library text and the four astro-socionic rules.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
+#include "chart/format.h"
+#include "fake_library.h"
 #include "reports/interpretation.h"
 #include "reports/socionics.h"
 
 namespace {
 
+using qz::reports::testing::FakeLibrary;
 using namespace qz;
 using namespace qz::reports;
 using chart::CQZDoc;
-namespace fs = std::filesystem;
 
 // D-1 signs of the Lagna and Sun .. Saturn (indices 0..7).
 CQZDoc Signs(const int (&signs)[8]) {
@@ -72,21 +69,14 @@ TEST(AstroSocionic, RulesBySign) {
 }
 
 TEST(Socionics, StoredTypeText) {
-    const fs::path dir = fs::temp_directory_path() / ("qz-socionics-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    ::setenv("QZ_INT_DIR", dir.c_str(), 1);
-    {
-        std::ofstream out(dir / "soctypes.txt", std::ios::binary);
-        out << "Types\n";
-        for (int n = 0; n <= 16; ++n)
-            out << "#" << (n < 10 ? "  " : " ") << n << " Type " << n << "\nAbout " << n << "\n\n";
-    }
+    const FakeLibrary library("qz-socionics");
+    std::string types = "Types\n";
+    for (int n = 0; n <= 16; ++n) types += chart::Printf("#%3d Type %d\nAbout %d\n\n", n, n, n);
+    library.Write("soctypes.txt", types);
     CQZDoc doc;
     EXPECT_EQ(SocionicsReport(doc), "Type 0\r\n\r\nAbout 0\r\n\r\n");  // no type given
     doc.m_nPersonType = 16;
     EXPECT_EQ(SocionicsReport(doc), "Type 16\r\n\r\nAbout 16\r\n\r\n");
-    ::unsetenv("QZ_INT_DIR");
-    fs::remove_all(dir);
 }
 
 }  // namespace

@@ -1,23 +1,19 @@
 // The transit report: pada and lunar-day rules, the table of a transit placed by hand, the choice of
 // library sections, and the table of a computed chart.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "chart/compute.h"
+#include "fake_library.h"
 #include "reports/transit.h"
 
 namespace {
 
+using qz::reports::testing::FakeLibrary;
 using namespace qz;
 using namespace qz::reports;
 using chart::CQZDoc;
-namespace fs = std::filesystem;
 
 const std::string kRule = "------------------------------------------------------------------\r\n";
 
@@ -56,29 +52,14 @@ TEST(TransitRules, LunarDayWithinTheFortnight) {
         EXPECT_EQ(LunarDayInFortnight(c.moon, c.sun), c.day) << c.moon << " " << c.sun;
 }
 
+constexpr const char* kTransitFiles[] = {"su-t", "mo-t", "ma-t", "me-t", "ju-t", "ve-t",
+                                         "sa-t", "ra-t", "mo-d", "zz-t", "zz-b", "zz-a"};
+
 // A library where every section is titled with its file and number: "mo-t 13", then ".".
 class TransitReportText : public ::testing::Test {
   protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("qz-transit-" + std::to_string(::getpid()));
-        fs::create_directories(dir_);
-        ::setenv("QZ_INT_DIR", dir_.c_str(), 1);
-        for (const char* stem : {"su-t", "mo-t", "ma-t", "me-t", "ju-t", "ve-t", "sa-t", "ra-t", "mo-d",
-                                 "zz-t", "zz-b", "zz-a"}) {
-            std::ofstream out(dir_ / (std::string(stem) + ".txt"), std::ios::binary);
-            out << "Transit texts\n";
-            for (int n = 1; n <= 81; ++n) {
-                char header[32];
-                std::snprintf(header, sizeof header, "#%3d %s %d\n.\n\n", n, stem, n);
-                out << header;
-            }
-        }
-    }
-    void TearDown() override {
-        ::unsetenv("QZ_INT_DIR");
-        fs::remove_all(dir_);
-    }
-    fs::path dir_;
+    void SetUp() override { library_.WriteNumbered(kTransitFiles, 1, 81); }
+    FakeLibrary library_{"qz-transit"};
 };
 
 std::string S(const char* stem, int n) {
@@ -161,7 +142,7 @@ TEST_F(TransitReportText, SectionsChosen) {
     EXPECT_EQ(text.substr(start + kRule.size() + 2), expected);
 
     // A missing file leaves its error line where its sections stood.
-    fs::remove(dir_ / "ra-t.txt");
+    library_.Remove("ra-t.txt");
     const std::string missing = TransitReport(HandTransit());
     const std::string tail = kRule + "Can't open file INT\\ra-t.txt, error = 2!!!\r\n" + kRule;
     ASSERT_GT(missing.size(), tail.size());
