@@ -23,23 +23,40 @@ void StoreNode(BodyPosition& rec, double lon, double t) {
     StorePosition(rec, SphericalToCartesian(1.0, 0.0, lon), t);
 }
 
-// Ayanamsa at J2000.0 of each type, degrees, with its display name.
+// Ayanamsa at J2000.0 of each type, degrees, with its display name and where the value comes from.
+// CalcAyanamsa adds the precession since J2000.0 to it. Several types are set as an offset from
+// Lahiri's; the angles and offsets in the notes are exact conversions of the figures in this table.
 struct AyanamsaType {
     const char* name;
     double base;
 };
 // clang-format off
 constexpr AyanamsaType kAyanamsas[] = {
+    // No ayanamsa: the tropical zodiac.
     {"Tropical",              0.0},
+    // The Indian Calendar Reform Committee (M. N. Saha, N. C. Lahiri; report of 1955), adopted for
+    // India's national ephemeris: a mean ayanamsa of 23 deg 15' 00" on 21 March 1956, chosen to put
+    // Spica (Chitra) at 180 deg sidereal. Here 23 deg 51' 24.71" at J2000.0.
     {"Lahiri (Chitrapaksha)", 23.85686461},
+    // B. V. Raman's (Hindu Predictive Astrology), counted from 397 CE, when he takes the two zodiacs
+    // to have coincided. Here Lahiri's less 1 deg 27' 00".
     {"Raman",                 22.40686461},
+    // K. S. Krishnamurti's, of his Krishnamurti Paddhati (KP). Here Lahiri's less 6' 05.4".
     {"Krishnamoorthy (KP)",   23.75536461},
+    // Named after the astrologers Usha and Shashi. Here Lahiri's less 3 deg 48' 16".
     {"Usha-Shashi",           20.05242017},
+    // After Sri Yukteswar Giri's The Holy Science (1894). Here 20 deg 52' 37" at J2000.0.
     {"Sri Jukteshvar",        20.876944},
+    // The sidereal zodiac of C. Fagan and D. Bradley, the western siderealists' standard: 24 deg 02'
+    // 31.36" at 1950.0 (the synetic vernal point at 335 deg 57' 28.64"). Here Lahiri's plus 53' 30".
     {"Fagan",                 24.74853127},
+    // Origin not traced. Here Lahiri's less 22' 37".
     {"Deva-datta",            23.47992016},
+    // Origin not traced. Here 22 deg 53' 58" at J2000.0.
     {"Sundara Ranjan",        22.899444},
+    // The mean of Lahiri's and Raman's (Lahiri's less 43' 30").
     {"(Lahiri+Raman)/2",      23.13186461},
+    // Origin not traced. Here 20 deg 34' 11" at J2000.0.
     {"Shill Pond",            20.569722},
 };
 // clang-format on
