@@ -54,6 +54,18 @@ const QString kWelcome = QStringLiteral(" KELPHA 7.0 now is ON! Enjoy! :))");
 constexpr quint32 kX11LockMask = 0x02;
 constexpr quint32 kX11NumLockMask = 0x10;
 
+// The menu text of the i-th (from 0) recent file: "&1 name" .. "&9 name", "1&0 name", then "11 name" ...
+// without a mnemonic, so that each of the first ten has a key of its own. An ampersand of the name is
+// doubled to show as itself.
+QString RecentFileLabel(int i, QString name) {
+    name.replace(QLatin1Char('&'), QStringLiteral("&&"));
+    const int n = i + 1;
+    const QString number = n < 10    ? QStringLiteral("&%1").arg(n)
+                           : n == 10 ? QStringLiteral("1&0")
+                                     : QString::number(n);
+    return number + QLatin1Char(' ') + name;
+}
+
 bool IsChartFile(const QUrl& url) {
     return url.isLocalFile() && !url.toLocalFile().isEmpty();
 }
@@ -265,9 +277,7 @@ void CMainFrame::UpdateRecentFileMenus() {
             set->recentActions.append(placeholder);
         }
         for (int i = 0; i < files.size(); ++i) {
-            const QString label = QStringLiteral("&%1 %2").arg(
-                i < 9 ? QString::number(i + 1) : QString::number(i + 1), QFileInfo(files[i]).fileName());
-            auto* action = new QAction(label, set->recentMenu);
+            auto* action = new QAction(RecentFileLabel(i, QFileInfo(files[i]).fileName()), set->recentMenu);
             action->setStatusTip(StatusPrompt(*recent) + QStringLiteral(": ") + files[i]);
             action->setToolTip(files[i]);
             const QString path = files[i];

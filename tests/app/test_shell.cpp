@@ -442,6 +442,21 @@ class ShellTest : public QObject {
         QCOMPARE(Frame().ActiveDocument()->Title(), QStringLiteral("b.ast"));
     }
 
+    void recentFileEntriesHaveMnemonicsForTheFirstTen() {
+        Start();
+        for (int i = 0; i < 12; ++i)
+            app_->AddToRecentFileList(files_.filePath(QStringLiteral("f%1.ast").arg(i)));
+        app_->AddToRecentFileList(files_.filePath(QStringLiteral("a&b.ast")));
+        QStringList entries;
+        for (QAction* menu : Frame().menuBar()->actions()) {
+            for (QAction* item : menu->menu()->actions())
+                if (item->text().endsWith(QStringLiteral(".ast"))) entries << item->text();
+        }
+        QCOMPARE(entries, QStringList({"&1 a&&b.ast", "&2 f11.ast", "&3 f10.ast", "&4 f9.ast", "&5 f8.ast",
+                                       "&6 f7.ast", "&7 f6.ast", "&8 f5.ast", "&9 f4.ast", "1&0 f3.ast",
+                                       "11 f2.ast", "12 f1.ast", "13 f0.ast"}));
+    }
+
     void recentFileListKeepsSixteenAndDropsUnreadableFiles() {
         Start();
         for (int i = 0; i < 18; ++i)
