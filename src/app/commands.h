@@ -63,11 +63,13 @@ enum CommandId : int {
     kIdViewStatusBar = 59393,
 };
 
-// When a command can run.
+// When a command can run. Page, zoom, print and export commands work on the active view, the others on
+// its document, but both need the same thing: an active chart window. Each such window shows one view of
+// one document and reports and dialogs are modal, so there is never a document without its view to act
+// on; the handler says which of the two it works on.
 enum class CommandScope {
     Always,    // the application or the main frame
-    Document,  // needs an active chart document
-    View,      // needs an active chart view
+    Document,  // needs an active chart window (its document and the view it shows)
 };
 
 struct Command {
