@@ -209,6 +209,23 @@ void SetIndex(QComboBox* list, int index) {
     list->setCurrentIndex(index >= 0 && index < list->count() ? index : -1);
 }
 
+QGroupBox* NewNumberGroup(QWidget* parent, const char* title, const char* objectName, int digits,
+                          QLineEdit*& edit) {
+    auto* group = new QGroupBox(QString::fromUtf8(title), parent);
+    auto* layout = new QHBoxLayout(group);
+    edit = NewNumberEdit(group, objectName, digits);
+    layout->addWidget(edit);
+    layout->addStretch();
+    return group;
+}
+
+QDialogButtonBox* NewOkCancel(QDialog* dialog) {
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    return buttons;
+}
+
 void ClockControls::Build(QWidget* parent, QGroupBox*& dateGroup, QGroupBox*& timeGroup) {
     dateGroup = new QGroupBox(QStringLiteral("Date: DD.MM.YYYY"), parent);
     auto* dateLayout = new QHBoxLayout(dateGroup);
@@ -314,15 +331,8 @@ CDataEdit::CDataEdit(chart::CQZDoc& doc, QWidget* parent) : QDialog(parent), doc
     ayanamsaLayout->addWidget(ayanamsa_);
     ayanamsaLayout->addWidget(yearType_);
 
-    auto* numberGroup = NewGroup("Chart Number", this);
-    auto* numberLayout = new QHBoxLayout(numberGroup);
-    chartNumber_ = NewNumberEdit(numberGroup, "chartNumber", 10);
-    numberLayout->addWidget(chartNumber_);
-    numberLayout->addStretch();
-
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    connect(buttons, &QDialogButtonBox::accepted, this, &CDataEdit::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &CDataEdit::reject);
+    auto* numberGroup = entry::NewNumberGroup(this, "Chart Number", "chartNumber", 10, chartNumber_);
+    auto* buttons = entry::NewOkCancel(this);
 
     auto* left = new QVBoxLayout;
     left->addWidget(nameGroup);

@@ -15,6 +15,7 @@
 #include "chart/qzdoc.h"
 
 class QComboBox;
+class QDialogButtonBox;
 class QGroupBox;
 class QGridLayout;
 class QLineEdit;
@@ -113,6 +114,11 @@ QComboBox* NewList(QWidget* parent, const char* objectName, std::initializer_lis
 QComboBox* NewList(QWidget* parent, const char* objectName, chart::FieldId field);
 // A list's index from the record, or no selection when the record holds a value the list lacks.
 void SetIndex(QComboBox* list, int index);
+// A group holding one number edit box, which is returned in edit.
+QGroupBox* NewNumberGroup(QWidget* parent, const char* title, const char* objectName, int digits,
+                          QLineEdit*& edit);
+// The OK and Cancel buttons of an entry dialog, wired to its accept and reject.
+QDialogButtonBox* NewOkCancel(QDialog* dialog);
 
 }  // namespace entry
 

@@ -15,7 +15,6 @@
 namespace qz::app {
 
 using entry::NewList;
-using entry::NewNumberEdit;
 using entry::SetIndex;
 
 CDataTranEdit::CDataTranEdit(chart::CQZDoc& doc, QWidget* parent) : QDialog(parent), doc_(doc) {
@@ -43,15 +42,8 @@ CDataTranEdit::CDataTranEdit(chart::CQZDoc& doc, QWidget* parent) : QDialog(pare
         NewList(typeGroup, "transitType", {"Common Date & Time Tranist", "Solar Return (Varshaphal)"});
     typeLayout->addWidget(transitType_);
 
-    auto* periodGroup = new QGroupBox(QStringLiteral("Period: Days"), this);
-    auto* periodLayout = new QHBoxLayout(periodGroup);
-    period_ = NewNumberEdit(periodGroup, "period", 8);
-    periodLayout->addWidget(period_);
-    periodLayout->addStretch();
-
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    connect(buttons, &QDialogButtonBox::accepted, this, &CDataTranEdit::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &CDataTranEdit::reject);
+    auto* periodGroup = entry::NewNumberGroup(this, "Period: Days", "period", 8, period_);
+    auto* buttons = entry::NewOkCancel(this);
 
     auto* top = new QVBoxLayout(this);
     top->addWidget(dateGroup);
