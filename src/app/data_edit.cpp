@@ -28,63 +28,77 @@ std::string ToRecord(const QString& text) {
     return chart::Utf8ToCp1251(text.toStdString());
 }
 
-void FieldCheck::Fail(QWidget* control, const QString& message) {
+void FieldCheck::Fail(QWidget* control, std::string_view title, const std::string& what) {
     ok_ = false;
-    QMessageBox::warning(dialog_, QStringLiteral("QZ"), message);
+    std::string message(title);
+    message += ": ";
+    message += what;
+    message += '.';
+    QMessageBox::warning(dialog_, QStringLiteral("QZ"), QString::fromStdString(message));
     control->setFocus(Qt::OtherFocusReason);
     if (auto* edit = qobject_cast<QLineEdit*>(control)) edit->selectAll();
 }
 
-long long FieldCheck::Whole(QLineEdit* edit, long long lo, long long hi) {
+long long FieldCheck::Whole(QLineEdit* edit, chart::FieldId field, const chart::ValueRule& rule) {
     if (!ok_) return 0;
     bool parsed = false;
-    const long long value = edit->text().trimmed().toLongLong(&parsed, 10);
-    if (!parsed || value < lo || value > hi) {
-        Fail(edit, QStringLiteral("Enter a whole number from %1 to %2.").arg(lo).arg(hi));
+    const QString text = edit->text().trimmed();
+    const long long value = text.toLongLong(&parsed, 10);
+    if (!parsed) {
+        Fail(edit, chart::FieldOf(field).title, rule.NotWhole(text.toStdString()));
+        return 0;
+    }
+    if (!rule.Holds(static_cast<double>(value))) {
+        Fail(edit, chart::FieldOf(field).title, rule.Outside(std::to_string(value)));
         return 0;
     }
     return value;
 }
 
-double FieldCheck::Real(QLineEdit* edit, double lo, double hi) {
+double FieldCheck::Real(QLineEdit* edit, chart::FieldId field, const chart::ValueRule& rule) {
     if (!ok_) return 0.0;
     bool parsed = false;
-    const double value = edit->text().trimmed().toDouble(&parsed);
-    if (!parsed || !(value >= lo && value <= hi)) {
-        Fail(edit, QStringLiteral("Enter a number from %1 to %2.").arg(lo).arg(hi));
+    const QString text = edit->text().trimmed();
+    const double value = text.toDouble(&parsed);
+    if (!parsed || !rule.Holds(value)) {
+        const std::string shown = text.toStdString();
+        Fail(edit, chart::FieldOf(field).title, parsed ? rule.Outside(shown) : rule.NotNumber(shown));
         return 0.0;
     }
     return value;
 }
 
-std::string FieldCheck::Text(QLineEdit* edit, int maxChars) {
+std::string FieldCheck::CheckedText(QWidget* control, const QString& text, chart::FieldId field,
+                                    const chart::ValueRule& rule) {
     if (!ok_) return {};
-    std::string text = ToRecord(edit->text());
-    if (static_cast<int>(text.size()) > maxChars) {
-        Fail(edit, QStringLiteral("Enter no more than %1 characters.").arg(maxChars));
+    std::string record = ToRecord(text);
+    if (static_cast<double>(record.size()) > rule.hi) {
+        Fail(control, chart::FieldOf(field).title, rule.TooLong(record.size()));
         return {};
     }
-    return text;
+    return record;
 }
 
-std::string FieldCheck::Text(QPlainTextEdit* edit, int maxChars) {
-    if (!ok_) return {};
+std::string FieldCheck::Text(QLineEdit* edit, chart::FieldId field, const chart::ValueRule& rule) {
+    return CheckedText(edit, edit->text(), field, rule);
+}
+
+std::string FieldCheck::Text(QPlainTextEdit* edit, chart::FieldId field, const chart::ValueRule& rule) {
     // The record keeps the line breaks of a multi-line text as "\r\n", and each counts two characters.
     QString plain = edit->toPlainText();
     plain.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-    std::string text = ToRecord(plain);
-    if (static_cast<int>(text.size()) > maxChars) {
-        Fail(edit, QStringLiteral("Enter no more than %1 characters.").arg(maxChars));
-        return {};
-    }
-    return text;
+    return CheckedText(edit, plain, field, rule);
 }
 
-int FieldCheck::Index(QComboBox* list) {
+int FieldCheck::Index(QComboBox* list, chart::FieldId field) {
+    return Index(list, chart::FieldOf(field).title);
+}
+
+int FieldCheck::Index(QComboBox* list, std::string_view title) {
     if (!ok_) return 0;
     const int index = list->currentIndex();
     if (index < 0) {
-        Fail(list, QStringLiteral("Choose one of the items of the list."));
+        Fail(list, title, "choose one of the items of the list");
         return 0;
     }
     return index;
@@ -106,6 +120,13 @@ QComboBox* NewList(QWidget* parent, const char* objectName, std::initializer_lis
     return list;
 }
 
+QComboBox* NewList(QWidget* parent, const char* objectName, chart::FieldId field) {
+    auto* list = new QComboBox(parent);
+    list->setObjectName(QString::fromLatin1(objectName));
+    for (const std::string& item : chart::FieldOf(field).items) list->addItem(QString::fromStdString(item));
+    return list;
+}
+
 void PlaceControls::Build(QWidget* parent, QGridLayout* grid, int firstRow) {
     list_ = new QComboBox(parent);
     list_->setObjectName(QStringLiteral("place"));
@@ -118,10 +139,10 @@ void PlaceControls::Build(QWidget* parent, QGridLayout* grid, int firstRow) {
     zone_ = NewNumberEdit(parent, "zone", 4);
     latDeg_ = NewNumberEdit(parent, "latDeg", 2);
     latMin_ = NewNumberEdit(parent, "latMin", 2);
-    northSouth_ = NewList(parent, "northSouth", {"N", "S"});
+    northSouth_ = NewList(parent, "northSouth", chart::FieldId::Lat);
     lonDeg_ = NewNumberEdit(parent, "lonDeg", 3);
     lonMin_ = NewNumberEdit(parent, "lonMin", 2);
-    eastWest_ = NewList(parent, "eastWest", {"E", "W"});
+    eastWest_ = NewList(parent, "eastWest", chart::FieldId::Lon);
 
     grid->addWidget(list_, firstRow, 0, 1, 4);
     grid->addWidget(new QLabel(QStringLiteral("Zone:"), parent), firstRow + 1, 0);
@@ -174,17 +195,35 @@ void PlaceControls::Read(FieldCheck& check, chart::PlaceData& place, std::string
     // The edit field shows the chosen row's name until something else is typed over it.
     name = ToRecord(list_->currentText());
     place.nPlaceIndex = -1;
-    place.fZone = static_cast<float>(check.Real(zone_, 0.0, 12.0));
-    place.nLatDeg = static_cast<std::uint8_t>(check.Whole(latDeg_, 0, 89));
-    place.nLatMin = static_cast<std::uint8_t>(check.Whole(latMin_, 0, 59));
-    place.bSouth = static_cast<std::int8_t>(check.Index(northSouth_));
-    place.nLonDeg = static_cast<std::uint8_t>(check.Whole(lonDeg_, 0, 179));
-    place.nLonMin = static_cast<std::uint8_t>(check.Whole(lonMin_, 0, 59));
-    place.bWest = static_cast<std::int8_t>(check.Index(eastWest_));
+    using chart::FieldId;
+    place.fZone = static_cast<float>(check.Real(zone_, FieldId::Zone, chart::kZoneRule));
+    place.nLatDeg = static_cast<std::uint8_t>(check.Whole(latDeg_, FieldId::Lat, chart::kLatDegreesRule));
+    place.nLatMin = static_cast<std::uint8_t>(check.Whole(latMin_, FieldId::Lat, chart::kArcMinutesRule));
+    place.bSouth = static_cast<std::int8_t>(check.Index(northSouth_, FieldId::Lat));
+    place.nLonDeg = static_cast<std::uint8_t>(check.Whole(lonDeg_, FieldId::Lon, chart::kLonDegreesRule));
+    place.nLonMin = static_cast<std::uint8_t>(check.Whole(lonMin_, FieldId::Lon, chart::kArcMinutesRule));
+    place.bWest = static_cast<std::int8_t>(check.Index(eastWest_, FieldId::Lon));
 }
 
 void SetIndex(QComboBox* list, int index) {
     list->setCurrentIndex(index >= 0 && index < list->count() ? index : -1);
+}
+
+QGroupBox* NewNumberGroup(QWidget* parent, const char* title, const char* objectName, int digits,
+                          QLineEdit*& edit) {
+    auto* group = new QGroupBox(QString::fromUtf8(title), parent);
+    auto* layout = new QHBoxLayout(group);
+    edit = NewNumberEdit(group, objectName, digits);
+    layout->addWidget(edit);
+    layout->addStretch();
+    return group;
+}
+
+QDialogButtonBox* NewOkCancel(QDialog* dialog) {
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    return buttons;
 }
 
 void ClockControls::Build(QWidget* parent, QGroupBox*& dateGroup, QGroupBox*& timeGroup) {
@@ -193,7 +232,7 @@ void ClockControls::Build(QWidget* parent, QGroupBox*& dateGroup, QGroupBox*& ti
     day_ = NewNumberEdit(dateGroup, "day", 2);
     month_ = NewNumberEdit(dateGroup, "month", 2);
     year_ = NewNumberEdit(dateGroup, "year", 4);
-    era_ = NewList(dateGroup, "era", {"AD", "BC"});
+    era_ = NewList(dateGroup, "era", chart::FieldId::Bc);
     for (QWidget* w : {static_cast<QWidget*>(day_), static_cast<QWidget*>(month_),
                        static_cast<QWidget*>(year_), static_cast<QWidget*>(era_)})
         dateLayout->addWidget(w);
@@ -221,13 +260,14 @@ void ClockControls::Load(const chart::MomentData& m) {
 }
 
 void ClockControls::Read(FieldCheck& check, chart::MomentData& m) const {
-    m.nDay = static_cast<int>(check.Whole(day_, 1, 31));
-    m.nMonth = static_cast<int>(check.Whole(month_, 1, 12));
-    m.nYear = static_cast<int>(check.Whole(year_, 1, 9999));
-    m.nEra = check.Index(era_);
-    m.nHour = static_cast<int>(check.Whole(hour_, 0, 23));
-    m.nMinute = static_cast<int>(check.Whole(minute_, 0, 59));
-    m.nSecond = static_cast<int>(check.Whole(second_, 0, 59));
+    using chart::FieldId;
+    m.nDay = static_cast<int>(check.Whole(day_, FieldId::Date, chart::kDayRule));
+    m.nMonth = static_cast<int>(check.Whole(month_, FieldId::Date, chart::kMonthRule));
+    m.nYear = static_cast<int>(check.Whole(year_, FieldId::Date, chart::kYearRule));
+    m.nEra = check.Index(era_, FieldId::Bc);
+    m.nHour = static_cast<int>(check.Whole(hour_, FieldId::Time, chart::kHourRule));
+    m.nMinute = static_cast<int>(check.Whole(minute_, FieldId::Time, chart::kMinuteRule));
+    m.nSecond = static_cast<int>(check.Whole(second_, FieldId::Time, chart::kSecondRule));
 }
 
 }  // namespace entry
@@ -266,19 +306,15 @@ CDataEdit::CDataEdit(chart::CQZDoc& doc, QWidget* parent) : QDialog(parent), doc
     country_ = NewList(placeGroup, "country", {"Russia", "USA", "India"});
     placeLayout->addWidget(country_, 0, 0, 1, 4);
     place_.Build(placeGroup, placeLayout, 1);
-    dst_ = NewList(placeGroup, "dst", {"+0", "DST"});
-    clock_ = NewList(placeGroup, "clock", {"GMT", "LMT"});
+    dst_ = NewList(placeGroup, "dst", chart::FieldId::Dst);
+    clock_ = NewList(placeGroup, "clock", chart::FieldId::Lmt);
     placeLayout->addWidget(dst_, 5, 1);
     placeLayout->addWidget(clock_, 5, 2);
 
     auto* typeGroup = NewGroup("Gender and Type", this);
     auto* typeLayout = new QHBoxLayout(typeGroup);
-    gender_ = NewList(typeGroup, "gender", {"No", "Male", "Female"});
-    type_ = NewList(
-        typeGroup, "type",
-        {"Not Known", "ENTP Searcher", "IFSP Sybarite", "INTJ Sophist", "EFSJ Player", "EFNJ Actor",
-         "ITSJ Mechanic", "IFNP Dreamer", "ETSP Legionary", "ETNJ Enterpriser", "IFSJ Keeper", "ITNP Planner",
-         "EFSP Massive", "EFNP Communicator", "ITSP Designer", "IFNJ Psychologist", "ETSJ Operator"});
+    gender_ = NewList(typeGroup, "gender", chart::FieldId::Gender);
+    type_ = NewList(typeGroup, "type", chart::FieldId::PersonType);
     typeLayout->addWidget(gender_);
     typeLayout->addWidget(type_, 1);
 
@@ -290,20 +326,13 @@ CDataEdit::CDataEdit(chart::CQZDoc& doc, QWidget* parent) : QDialog(parent), doc
 
     auto* ayanamsaGroup = NewGroup("Ayanamsa and Year Type", this);
     auto* ayanamsaLayout = new QHBoxLayout(ayanamsaGroup);
-    ayanamsa_ = NewList(ayanamsaGroup, "ayanamsa", {"Tropical (No)", "Lahiri", "Raman"});
-    yearType_ = NewList(ayanamsaGroup, "yearType", {"Year = 365.2425", "Year = 360 days", "Year = 365.25"});
+    ayanamsa_ = NewList(ayanamsaGroup, "ayanamsa", chart::FieldId::Ayanamsa);
+    yearType_ = NewList(ayanamsaGroup, "yearType", chart::FieldId::YearType);
     ayanamsaLayout->addWidget(ayanamsa_);
     ayanamsaLayout->addWidget(yearType_);
 
-    auto* numberGroup = NewGroup("Chart Number", this);
-    auto* numberLayout = new QHBoxLayout(numberGroup);
-    chartNumber_ = NewNumberEdit(numberGroup, "chartNumber", 10);
-    numberLayout->addWidget(chartNumber_);
-    numberLayout->addStretch();
-
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    connect(buttons, &QDialogButtonBox::accepted, this, &CDataEdit::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &CDataEdit::reject);
+    auto* numberGroup = entry::NewNumberGroup(this, "Chart Number", "chartNumber", 10, chartNumber_);
+    auto* buttons = entry::NewOkCancel(this);
 
     auto* left = new QVBoxLayout;
     left->addWidget(nameGroup);
@@ -351,18 +380,20 @@ void CDataEdit::accept() {
     chart::PlaceData place = doc_.m_natalPlace;
     std::string placeName;
 
-    std::string name = check.Text(name_, 30);
-    std::string secondName = check.Text(secondName_, 30);
+    using chart::FieldId;
+    std::string name = check.Text(name_, FieldId::Name, chart::kNameRule);
+    std::string secondName = check.Text(secondName_, FieldId::SecondName, chart::kNameRule);
     when_.Read(check, natal);
     place_.Read(check, place, placeName);
-    natal.nDst = check.Index(dst_);
-    natal.nLmt = check.Index(clock_);
-    const int gender = check.Index(gender_);
-    const int type = check.Index(type_);
-    std::string notes = check.Text(notes_, 10000);
-    const int ayanamsa = check.Index(ayanamsa_);
-    const int yearType = check.Index(yearType_);
-    const int chartNumber = static_cast<int>(check.Whole(chartNumber_, 0, 1000000000));
+    natal.nDst = check.Index(dst_, FieldId::Dst);
+    natal.nLmt = check.Index(clock_, FieldId::Lmt);
+    const int gender = check.Index(gender_, FieldId::Gender);
+    const int type = check.Index(type_, FieldId::PersonType);
+    std::string notes = check.Text(notes_, FieldId::Notes, chart::kNotesRule);
+    const int ayanamsa = check.Index(ayanamsa_, FieldId::Ayanamsa);
+    const int yearType = check.Index(yearType_, FieldId::YearType);
+    const int chartNumber =
+        static_cast<int>(check.Whole(chartNumber_, FieldId::ChartNumber, chart::kChartNumberRule));
     if (!check.Ok()) return;
 
     doc_.m_strName = std::move(name);

@@ -8,11 +8,14 @@
 #include <QString>
 #include <initializer_list>
 #include <string>
+#include <string_view>
 
+#include "chart/fields.h"
 #include "chart/moment.h"
 #include "chart/qzdoc.h"
 
 class QComboBox;
+class QDialogButtonBox;
 class QGroupBox;
 class QGridLayout;
 class QLineEdit;
@@ -26,27 +29,31 @@ namespace entry {
 QString FromRecord(const std::string& cp1251);
 std::string ToRecord(const QString& text);
 
-// Checks the controls of a dialog one after the other when OK is pressed. The first control whose value
-// is bad gets a message box and the focus; every later check then fails quietly, so the caller can read
-// all controls in their order and write the record only when Ok() is still true.
+// Checks the controls of a dialog one after the other when OK is pressed, by the rules of the chart's
+// fields (chart/fields.h). The first control whose value is bad gets a message naming its field and the
+// focus; every later check then fails quietly, so the caller can read all controls in their order and
+// write the record only when Ok() is still true.
 class FieldCheck {
   public:
     explicit FieldCheck(QWidget* dialog) : dialog_(dialog) {}
     bool Ok() const { return ok_; }
 
-    // A whole number lo..hi typed into an edit box (blanks around it allowed).
-    long long Whole(QLineEdit* edit, long long lo, long long hi);
-    // A real number lo..hi.
-    double Real(QLineEdit* edit, double lo, double hi);
-    // A text of at most maxChars characters as the record holds it (code page 1251, line breaks as
+    // A whole number within the rule's range typed into an edit box (blanks around it allowed).
+    long long Whole(QLineEdit* edit, chart::FieldId field, const chart::ValueRule& rule);
+    // A real number within the rule's range.
+    double Real(QLineEdit* edit, chart::FieldId field, const chart::ValueRule& rule);
+    // A text of at most the rule's characters as the record holds it (code page 1251, line breaks as
     // "\r\n"); returns the record's form.
-    std::string Text(QLineEdit* edit, int maxChars);
-    std::string Text(QPlainTextEdit* edit, int maxChars);
-    // The index of the chosen item of a fixed list.
-    int Index(QComboBox* list);
+    std::string Text(QLineEdit* edit, chart::FieldId field, const chart::ValueRule& rule);
+    std::string Text(QPlainTextEdit* edit, chart::FieldId field, const chart::ValueRule& rule);
+    // The index of the chosen item of a field's list, or of another list named by title.
+    int Index(QComboBox* list, chart::FieldId field);
+    int Index(QComboBox* list, std::string_view title);
 
   private:
-    void Fail(QWidget* control, const QString& message);
+    void Fail(QWidget* control, std::string_view title, const std::string& what);
+    std::string CheckedText(QWidget* control, const QString& text, chart::FieldId field,
+                            const chart::ValueRule& rule);
 
     QWidget* dialog_;
     bool ok_ = true;
@@ -103,8 +110,15 @@ class ClockControls {
 // Helpers that make the dialogs' controls.
 QLineEdit* NewNumberEdit(QWidget* parent, const char* objectName, int digits);
 QComboBox* NewList(QWidget* parent, const char* objectName, std::initializer_list<const char*> items);
+// The list of a field's items.
+QComboBox* NewList(QWidget* parent, const char* objectName, chart::FieldId field);
 // A list's index from the record, or no selection when the record holds a value the list lacks.
 void SetIndex(QComboBox* list, int index);
+// A group holding one number edit box, which is returned in edit.
+QGroupBox* NewNumberGroup(QWidget* parent, const char* title, const char* objectName, int digits,
+                          QLineEdit*& edit);
+// The OK and Cancel buttons of an entry dialog, wired to its accept and reject.
+QDialogButtonBox* NewOkCancel(QDialog* dialog);
 
 }  // namespace entry
 

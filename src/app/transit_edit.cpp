@@ -15,7 +15,6 @@
 namespace qz::app {
 
 using entry::NewList;
-using entry::NewNumberEdit;
 using entry::SetIndex;
 
 CDataTranEdit::CDataTranEdit(chart::CQZDoc& doc, QWidget* parent) : QDialog(parent), doc_(doc) {
@@ -32,8 +31,8 @@ CDataTranEdit::CDataTranEdit(chart::CQZDoc& doc, QWidget* parent) : QDialog(pare
                       {"Russia Big", "Russia East", "Russia West", "Europe", "India", "China", "USA"});
     placeLayout->addWidget(region_, 0, 0, 1, 4);
     place_.Build(placeGroup, placeLayout, 1);
-    dst_ = NewList(placeGroup, "dst", {"+0", "DST"});
-    clock_ = NewList(placeGroup, "clock", {"GMT", "LMT"});
+    dst_ = NewList(placeGroup, "dst", chart::FieldId::Dst);
+    clock_ = NewList(placeGroup, "clock", chart::FieldId::Lmt);
     placeLayout->addWidget(dst_, 5, 1);
     placeLayout->addWidget(clock_, 5, 2);
 
@@ -43,15 +42,8 @@ CDataTranEdit::CDataTranEdit(chart::CQZDoc& doc, QWidget* parent) : QDialog(pare
         NewList(typeGroup, "transitType", {"Common Date & Time Tranist", "Solar Return (Varshaphal)"});
     typeLayout->addWidget(transitType_);
 
-    auto* periodGroup = new QGroupBox(QStringLiteral("Period: Days"), this);
-    auto* periodLayout = new QHBoxLayout(periodGroup);
-    period_ = NewNumberEdit(periodGroup, "period", 8);
-    periodLayout->addWidget(period_);
-    periodLayout->addStretch();
-
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    connect(buttons, &QDialogButtonBox::accepted, this, &CDataTranEdit::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &CDataTranEdit::reject);
+    auto* periodGroup = entry::NewNumberGroup(this, "Period: Days", "period", 8, period_);
+    auto* buttons = entry::NewOkCancel(this);
 
     auto* top = new QVBoxLayout(this);
     top->addWidget(dateGroup);
@@ -81,13 +73,15 @@ void CDataTranEdit::accept() {
     chart::PlaceData place = doc_.m_transitPlace;
     std::string placeName;
 
+    using chart::FieldId;
     when_.Read(check, transit);
-    check.Index(region_);
+    check.Index(region_, "Region");
     place_.Read(check, place, placeName);
-    transit.nDst = check.Index(dst_);
-    transit.nLmt = check.Index(clock_);
-    const int type = check.Index(transitType_);
-    const long long period = check.Whole(period_, 0, 10000000);
+    transit.nDst = check.Index(dst_, FieldId::Dst);
+    transit.nLmt = check.Index(clock_, FieldId::Lmt);
+    const int type = check.Index(transitType_, "Transit type");
+    // Whole days here; the record and qzchart take a fraction too.
+    const long long period = check.Whole(period_, FieldId::Period, chart::kPeriodRule);
     if (!check.Ok()) return;
 
     doc_.m_transit = transit;

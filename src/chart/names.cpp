@@ -319,7 +319,6 @@ const char* KarakaName(int karaka) {
 }
 
 const char* AyanamsaTypeName(int type) {
-    constexpr int kAyanamsaTypes = 11;
     return type < 0 || type >= kAyanamsaTypes ? "" : astro::AyanamsaName(type);
 }
 

@@ -88,6 +88,8 @@ extern const std::array<const char*, 3> kGanas;
 extern const std::array<const char*, 8> kKarakas;       // m_aKaraka order
 extern const std::array<const char*, 17> kPersonTypes;  // m_nPersonType
 
+inline constexpr int kAyanamsaTypes = 11;  // m_nAyanamsaType: the engine's types 0..10
+
 // Bounds-checked name look-ups; an index outside the table gives "".
 const char* SignName(int sign);
 const char* SignNameRu(int sign);

@@ -1,349 +1,336 @@
-// Command-line parsing of qzchart.
+// The command table of qzchart and its one parser: each command declares its words before the chart
+// file, where its chart comes from and its own options; the chart fields come from chart/fields.h.
 #include "cli/options.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
-#include <cmath>
-#include <functional>
-#include <regex>
+#include <filesystem>
 #include <vector>
 
 #include "chart/compute.h"
-#include "chart/cp1251.h"
-#include "chart/places.h"
 
 namespace qz::cli {
 
 namespace {
 
-using qz::chart::CQZDoc;
+using chart::FieldRef;
 
-[[noreturn]] void Bad(const std::string& option, const std::string& what) {
-    throw UsageError(option + ": " + what);
-}
+constexpr chart::ValueRule kDpiRule{chart::ValueRule::Kind::Real, "", 10, 2400};
 
-std::string Range(long long lo, long long hi) {
-    return std::to_string(lo) + ".." + std::to_string(hi);
-}
-
-int ParseInt(const std::string& option, const std::string& text, long long lo, long long hi,
-             const char* what = nullptr) {
-    long long v = 0;
-    const char* end = text.data() + text.size();
-    const auto [p, ec] = std::from_chars(text.data(), end, v);
-    const std::string label = what ? std::string(what) + " " : std::string();
-    if (text.empty() || p != end || (ec != std::errc() && ec != std::errc::result_out_of_range)) {
-        Bad(option, label + "'" + text + "' is not a whole number");
-    }
-    if (ec == std::errc::result_out_of_range || v < lo || v > hi) {
-        const std::string shown = ec == std::errc() ? std::to_string(v) : text;
-        Bad(option, label + shown + " is outside " + Range(lo, hi));
-    }
-    return static_cast<int>(v);
-}
-
-double ParseReal(const std::string& option, const std::string& text, double lo, double hi,
-                 const char* range) {
-    double v = 0;
-    const char* end = text.data() + text.size();
-    const auto [p, ec] = std::from_chars(text.data(), end, v, std::chars_format::fixed);
-    if (text.empty() || p != end || ec != std::errc()) Bad(option, "'" + text + "' is not a number");
-    if (!(v >= lo && v <= hi)) Bad(option, text + " is outside " + range);
-    return v + 0.0;  // no negative zero
-}
-
-std::string ParseText(const std::string& option, const std::string& utf8, std::size_t maxChars) {
-    std::string text = qz::chart::Utf8ToCp1251(utf8);
-    if (text.size() > maxChars) {
-        Bad(option,
-            "at most " + std::to_string(maxChars) + " characters (got " + std::to_string(text.size()) + ")");
-    }
-    return text;
-}
-
-void ParseDate(const std::string& option, const std::string& text, MomentOptions& m) {
-    static const std::regex re(R"((\d+)-(\d+)-(\d+))");
-    std::smatch g;
-    if (!std::regex_match(text, g, re)) Bad(option, "expected YYYY-MM-DD (got '" + text + "')");
-    m.year = ParseInt(option, g[1], 1, 9999, "year");
-    m.month = ParseInt(option, g[2], 1, 12, "month");
-    m.day = ParseInt(option, g[3], 1, 31, "day");
-}
-
-void ParseTime(const std::string& option, const std::string& text, MomentOptions& m) {
-    static const std::regex re(R"((\d+):(\d+)(?::(\d+))?)");
-    std::smatch g;
-    if (!std::regex_match(text, g, re)) Bad(option, "expected HH:MM or HH:MM:SS (got '" + text + "')");
-    m.hour = ParseInt(option, g[1], 0, 23, "hour");
-    m.minute = ParseInt(option, g[2], 0, 59, "minute");
-    m.second = g[3].matched ? ParseInt(option, g[3], 0, 59, "second") : 0;
-}
-
-// Degrees of one to three digits, the hemisphere letter, two digits of minutes: 55n45, 118w15.
-void ParseCoordinate(const std::string& option, const std::string& text, char plus, char minus, int maxDeg,
-                     std::optional<int>& deg, std::optional<int>& min, std::optional<int>& negative) {
-    const std::string letters =
-        std::string(1, plus) + minus + static_cast<char>(plus - 32) + static_cast<char>(minus - 32);
-    const std::regex re("(\\d{1,3})([" + letters + "])(\\d{2})");
-    std::smatch g;
-    if (!std::regex_match(text, g, re)) {
-        Bad(option, std::string("expected degrees, ") + plus + " or " + minus +
-                        ", two digits of minutes, as " + (plus == 'n' ? "55n45" : "37e35") + " (got '" +
-                        text + "')");
-    }
-    deg = ParseInt(option, g[1], 0, maxDeg, "degrees");
-    min = ParseInt(option, g[3], 0, 59, "minutes");
-    const char h = g[2].str()[0];
-    negative = (h == minus || h == minus - 32) ? 1 : 0;
-}
-
-struct OptionRow {
-    const char* name;
-    bool takesValue;
-    std::function<void(ChartOptions&, const std::string& option, const std::string& value)> set;
-};
-
-// The field options; the transit ones share their parsers with the birth ones.
-const std::vector<OptionRow>& FieldOptionTable() {
-    using O = ChartOptions;
-    using S = const std::string&;
-    static const std::vector<OptionRow> rows = {
-        {"--name", true, [](O& o, S opt, S v) { o.name = ParseText(opt, v, 30); }},
-        {"--second-name", true, [](O& o, S opt, S v) { o.secondName = ParseText(opt, v, 30); }},
-        {"--notes", true, [](O& o, S opt, S v) { o.notes = ParseText(opt, v, 10000); }},
-        {"--place", true, [](O& o, S, S v) { o.natalPlace.name = qz::chart::Utf8ToCp1251(v); }},
-        {"--date", true, [](O& o, S opt, S v) { ParseDate(opt, v, o.natal); }},
-        {"--bc", false, [](O& o, S, S) { o.natal.bc = true; }},
-        {"--time", true, [](O& o, S opt, S v) { ParseTime(opt, v, o.natal); }},
-        {"--lat", true,
-         [](O& o, S opt, S v) {
-             auto& p = o.natalPlace;
-             ParseCoordinate(opt, v, 'n', 's', 89, p.latDeg, p.latMin, p.south);
-         }},
-        {"--lon", true,
-         [](O& o, S opt, S v) {
-             auto& p = o.natalPlace;
-             ParseCoordinate(opt, v, 'e', 'w', 179, p.lonDeg, p.lonMin, p.west);
-         }},
-        {"--zone", true,
-         [](O& o, S opt, S v) { o.natalPlace.zone = static_cast<float>(ParseReal(opt, v, 0, 12, "0..12")); }},
-        {"--dst", false, [](O& o, S, S) { o.natal.dst = true; }},
-        {"--lmt", false, [](O& o, S, S) { o.natal.lmt = true; }},
-        {"--gender", true, [](O& o, S opt, S v) { o.gender = ParseInt(opt, v, 0, 2); }},
-        {"--type", true, [](O& o, S opt, S v) { o.personType = ParseInt(opt, v, 0, 16); }},
-        {"--ayanamsa", true, [](O& o, S opt, S v) { o.ayanamsa = ParseInt(opt, v, 0, 10); }},
-        {"--year-type", true, [](O& o, S opt, S v) { o.yearType = ParseInt(opt, v, 0, 2); }},
-        {"--chart-number", true, [](O& o, S opt, S v) { o.chartNumber = ParseInt(opt, v, 0, 1000000000); }},
-        {"--period", true,
-         [](O& o, S opt, S v) { o.period = ParseReal(opt, v, 0, 10000000, "0..10000000"); }},
-        {"--transit-name", true, [](O& o, S, S v) { o.transitName = qz::chart::Utf8ToCp1251(v); }},
-        {"--transit-place", true, [](O& o, S, S v) { o.transitPlace.name = qz::chart::Utf8ToCp1251(v); }},
-        {"--transit-date", true, [](O& o, S opt, S v) { ParseDate(opt, v, o.transit); }},
-        {"--transit-bc", false, [](O& o, S, S) { o.transit.bc = true; }},
-        {"--transit-time", true, [](O& o, S opt, S v) { ParseTime(opt, v, o.transit); }},
-        {"--transit-lat", true,
-         [](O& o, S opt, S v) {
-             auto& p = o.transitPlace;
-             ParseCoordinate(opt, v, 'n', 's', 89, p.latDeg, p.latMin, p.south);
-         }},
-        {"--transit-lon", true,
-         [](O& o, S opt, S v) {
-             auto& p = o.transitPlace;
-             ParseCoordinate(opt, v, 'e', 'w', 179, p.lonDeg, p.lonMin, p.west);
-         }},
-        {"--transit-zone", true,
-         [](O& o, S opt, S v) {
-             o.transitPlace.zone = static_cast<float>(ParseReal(opt, v, 0, 12, "0..12"));
-         }},
-        {"--transit-dst", false, [](O& o, S, S) { o.transit.dst = true; }},
-        {"--transit-lmt", false, [](O& o, S, S) { o.transit.lmt = true; }},
-    };
-    return rows;
-}
-
-// Splits "--opt=value"; consumes the next argument as the value when the option takes one.
-// Returns false when args[i] is not a field option.
-bool ParseField(std::span<const std::string> args, std::size_t& i, ChartOptions& out) {
-    std::string option = args[i];
-    std::optional<std::string> inlineValue;
-    if (const auto eq = option.find('='); option.rfind("--", 0) == 0 && eq != std::string::npos) {
-        inlineValue = option.substr(eq + 1);
-        option.resize(eq);
-    }
-    for (const OptionRow& row : FieldOptionTable()) {
-        if (option != row.name) continue;
-        std::string value;
-        if (row.takesValue) {
-            if (inlineValue) {
-                value = *inlineValue;
-            } else if (i + 1 < args.size()) {
-                value = args[++i];
-            } else {
-                Bad(option, "missing value");
-            }
-        } else if (inlineValue) {
-            Bad(option, "takes no value");
-        }
-        row.set(out, option, value);
-        return true;
-    }
-    return false;
+[[noreturn]] void Bad(const std::string& message) {
+    throw UsageError(message);
 }
 
 [[noreturn]] void Unknown(const std::string& arg) {
-    if (arg.rfind("-", 0) == 0) throw UsageError("unknown option '" + arg + "'");
-    throw UsageError("unexpected argument '" + arg + "'");
+    if (arg.rfind("-", 0) == 0) Bad("unknown option '" + arg + "'");
+    Bad("unexpected argument '" + arg + "'");
 }
 
-bool AnyTransit(const ChartOptions& o) {
-    const MomentOptions& m = o.transit;
-    const PlaceOptions& p = o.transitPlace;
-    return o.transitName || m.year || m.hour || m.bc || m.dst || m.lmt || p.name || p.latDeg || p.lonDeg ||
-           p.zone;
+// Where a command's chart comes from.
+enum class Source {
+    None,       // it takes no chart
+    FileOrNew,  // FILE.ast, or --new with the chart fields
+    Fields,     // always a new chart from the chart fields
+};
+
+// An option of a command besides the chart fields; it takes a value.
+struct OptionSpec {
+    std::vector<std::string_view> names;
+    std::string_view missing;  // the message for a missing value
+    // Takes the value; throws UsageError saying what is wrong with it.
+    void (*set)(CommandLine& cl, const std::string& value);
+};
+
+// A word a command takes before its chart file.
+struct Positional {
+    std::string_view name;
+    std::string CommandLine::*target;
+};
+
+struct CommandSpec {
+    std::vector<std::string_view> names;
+    Command command;
+    Source source;
+    std::vector<Positional> positionals;
+    std::vector<OptionSpec> options;
+    std::string_view context;         // begins the messages about its options ("render: ")
+    void (*finish)(CommandLine& cl);  // its checks once every argument is read, or nullptr
+};
+
+void SetFile(CommandLine& cl, const std::string& value) {
+    cl.file = value;
 }
 
-void ApplyMoment(const MomentOptions& o, qz::chart::MomentData& m) {
-    if (o.year) {
-        m.nYear = *o.year;
-        m.nMonth = *o.month;
-        m.nDay = *o.day;
+void SetOutput(CommandLine& cl, const std::string& value) {
+    cl.output = value;
+}
+
+const std::string kLastPage = std::to_string(kPageCount - 1);
+
+void SetPage(CommandLine& cl, const std::string& v) {
+    if (v == "all") {
+        cl.page = kAllPages;
+        return;
     }
-    if (o.hour) {
-        m.nHour = *o.hour;
-        m.nMinute = *o.minute;
-        m.nSecond = *o.second;
+    int n = -1;
+    const auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+    if (v.empty() || ec != std::errc() || p != v.data() + v.size() || n < 0 || n >= kPageCount) {
+        Bad("expected 0.." + kLastPage + " or all (got '" + v + "')");
     }
-    if (o.bc) m.nEra = 1;
-    if (o.dst) m.nDst = 1;
-    if (o.lmt) m.nLmt = 1;
+    cl.page = n;
 }
 
-// A name of the place table fills the row's coordinates, zone and index; any other name is a place
-// typed by hand. Explicit coordinates and zone win over the row; without a name they make the place
-// one typed by hand.
-void ApplyPlace(const PlaceOptions& o, qz::chart::PlaceData& p, std::string& placeName) {
-    if (o.name) {
-        placeName = *o.name;
-        const int row = qz::chart::FindPlace(*o.name);
-        if (row >= 0) {
-            qz::chart::ApplyPlaceRow(row, p);
-        } else {
-            p.nPlaceIndex = -1;
+void SetDpi(CommandLine& cl, const std::string& v) {
+    double d = 0;
+    const auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), d, std::chars_format::fixed);
+    if (v.empty() || ec != std::errc() || p != v.data() + v.size() || !kDpiRule.Holds(d)) {
+        Bad("expected a number " + kDpiRule.RangeText() + " (got '" + v + "')");
+    }
+    cl.dpi = d;
+}
+
+void FinishNew(CommandLine& cl) {
+    if (cl.file.empty()) Bad("new: missing -o FILE.ast");
+}
+
+void FinishRender(CommandLine& cl) {
+    if (!cl.page) Bad("render: missing --page N (0.." + kLastPage + " or all)");
+    if (cl.output.empty()) Bad("render: missing -o OUT (.png, .pdf or .svg)");
+    std::string ext = std::filesystem::path(cl.output).extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (ext == ".png") {
+        cl.format = PageFormat::Png;
+    } else if (ext == ".pdf") {
+        cl.format = PageFormat::Pdf;
+    } else if (ext == ".svg") {
+        cl.format = PageFormat::Svg;
+    } else {
+        Bad("render: -o: OUT must end in .png, .pdf or .svg (got '" + cl.output + "')");
+    }
+}
+
+const std::vector<CommandSpec>& Commands() {
+    static const std::vector<CommandSpec> commands = {
+        {{"help", "--help", "-h"}, Command::Help, Source::None, {}, {}, "", nullptr},
+        {{"new"},
+         Command::New,
+         Source::Fields,
+         {},
+         {{{"-o", "--output"}, "missing file name", SetFile}},
+         "",
+         FinishNew},
+        {{"json"}, Command::Json, Source::FileOrNew, {}, {}, "", nullptr},
+        {{"report"},
+         Command::Report,
+         Source::FileOrNew,
+         {{"KIND", &CommandLine::kind}},
+         {{{"-o", "--output"}, "missing file name", SetOutput}},
+         "",
+         nullptr},
+        {{"render"},
+         Command::Render,
+         Source::FileOrNew,
+         {},
+         {{{"--page"}, "missing value", SetPage},
+          {{"-o", "--output"}, "missing value", SetOutput},
+          {{"--dpi"}, "missing value", SetDpi}},
+         "render: ",
+         FinishRender},
+    };
+    return commands;
+}
+
+const CommandSpec* FindCommand(const std::string& word) {
+    for (const CommandSpec& c : Commands()) {
+        if (std::find(c.names.begin(), c.names.end(), word) != c.names.end()) return &c;
+    }
+    return nullptr;
+}
+
+const OptionSpec* FindOption(const CommandSpec& command, const std::string& name) {
+    for (const OptionSpec& o : command.options) {
+        if (std::find(o.names.begin(), o.names.end(), name) != o.names.end()) return &o;
+    }
+    return nullptr;
+}
+
+// One argument as the command sees it, with the value it takes ("--opt=value" or the next argument).
+struct Token {
+    std::string arg;   // as given
+    std::string name;  // an option's name, without "=value"
+    std::optional<std::string> value;
+    bool positional = false;
+    bool isNew = false;
+    const OptionSpec* option = nullptr;
+    std::optional<FieldRef> field;
+};
+
+std::vector<Token> Tokenize(const CommandSpec& command, std::span<const std::string> args) {
+    std::vector<Token> tokens;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        Token t;
+        t.arg = args[i];
+        if (t.arg.rfind("-", 0) != 0) {
+            t.positional = true;
+            tokens.push_back(std::move(t));
+            continue;
         }
-    } else if (o.latDeg || o.lonDeg || o.zone) {
-        p.nPlaceIndex = -1;
+        t.name = t.arg;
+        std::optional<std::string> inlineValue;
+        if (const auto eq = t.arg.find('='); t.arg.rfind("--", 0) == 0 && eq != std::string::npos) {
+            inlineValue = t.arg.substr(eq + 1);
+            t.name.resize(eq);
+        }
+        bool takesValue = false;
+        if (command.source == Source::FileOrNew && t.name == "--new") {
+            t.isNew = true;
+        } else if ((t.option = FindOption(command, t.name))) {
+            takesValue = true;
+        } else if (command.source != Source::None && t.name.rfind("--", 0) == 0) {
+            t.field = chart::FindField(std::string_view(t.name).substr(2));
+            takesValue = t.field && t.field->rule->parse;
+        }
+        if (takesValue && !inlineValue && i + 1 < args.size()) {
+            t.value = args[++i];
+        } else {
+            t.value = inlineValue;
+        }
+        tokens.push_back(std::move(t));
     }
-    if (o.latDeg) {
-        p.nLatDeg = static_cast<std::uint8_t>(*o.latDeg);
-        p.nLatMin = static_cast<std::uint8_t>(*o.latMin);
-        p.bSouth = static_cast<std::int8_t>(*o.south);
-    }
-    if (o.lonDeg) {
-        p.nLonDeg = static_cast<std::uint8_t>(*o.lonDeg);
-        p.nLonMin = static_cast<std::uint8_t>(*o.lonMin);
-        p.bWest = static_cast<std::int8_t>(*o.west);
-    }
-    if (o.zone) p.fZone = *o.zone;
+    return tokens;
 }
 
 }  // namespace
 
 CommandLine ParseCommandLine(std::span<const std::string> args) {
     CommandLine cl;
-    if (args.empty()) return cl;
-    const std::string& cmd = args[0];
-    if (cmd == "--help" || cmd == "-h" || cmd == "help") {
-        if (args.size() > 1) Unknown(args[1]);
-        cl.command = Command::Help;
+    if (args.empty()) {
+        cl.fromFields = true;  // the summary of a new chart
         return cl;
     }
-    if (cmd == "new") {
-        cl.command = Command::New;
-        for (std::size_t i = 1; i < args.size(); ++i) {
-            if (args[i] == "-o" || args[i] == "--output") {
-                if (i + 1 >= args.size()) Bad(args[i], "missing file name");
-                cl.file = args[++i];
-            } else if (!ParseField(args, i, cl.fields)) {
-                Unknown(args[i]);
+    const CommandSpec* command = FindCommand(args[0]);
+    if (!command) {
+        if (args[0].rfind("-", 0) == 0) Unknown(args[0]);
+        Bad("unknown command '" + args[0] + "'");
+    }
+    cl.command = command->command;
+    const std::string name(command->names[0]);
+    const std::string context(command->context);
+
+    // --new may stand anywhere; it decides whether the fields count and whether a file is read.
+    const std::vector<Token> tokens = Tokenize(*command, args.subspan(1));
+    cl.fromFields = command->source == Source::Fields ||
+                    std::any_of(tokens.begin(), tokens.end(), [](const Token& t) { return t.isNew; });
+    std::vector<std::string CommandLine::*> slots;
+    for (const Positional& p : command->positionals) slots.push_back(p.target);
+    if (command->source == Source::FileOrNew && !cl.fromFields) slots.push_back(&CommandLine::file);
+
+    // Arguments are taken in order, so the first one that is wrong is the one reported.
+    std::size_t filled = 0;
+    for (const Token& t : tokens) {
+        if (t.positional) {
+            if (filled == slots.size()) Unknown(t.arg);
+            cl.*slots[filled++] = t.arg;
+        } else if (t.isNew) {
+            if (t.value) Bad(t.name + ": takes no value");
+        } else if (t.option) {
+            if (!t.value) Bad(context + t.name + ": " + std::string(t.option->missing));
+            try {
+                t.option->set(cl, *t.value);
+            } catch (const UsageError& e) {
+                Bad(context + t.name + ": " + e.what());
             }
-        }
-        if (cl.file.empty()) throw UsageError("new: missing -o FILE.ast");
-        return cl;
-    }
-    if (cmd == "json") {
-        cl.command = Command::Json;
-        if (args.size() > 1 && args[1] == "--new") {
-            cl.fromFields = true;
-            for (std::size_t i = 2; i < args.size(); ++i) {
-                if (!ParseField(args, i, cl.fields)) Unknown(args[i]);
+        } else if (t.field && cl.fromFields) {
+            try {
+                chart::ParseField(
+                    *t.field, t.value ? std::optional<std::string_view>(*t.value) : std::nullopt, cl.fields);
+            } catch (const chart::FieldError& e) {
+                Bad(t.name + ": " + e.what());
             }
-            return cl;
-        }
-        if (args.size() < 2) throw UsageError("json: missing FILE.ast or --new");
-        if (args[1].rfind("-", 0) == 0) Unknown(args[1]);
-        if (args.size() > 2) Unknown(args[2]);
-        cl.file = args[1];
-        return cl;
-    }
-    if (cmd == "report") {
-        cl.command = Command::Report;
-        if (args.size() < 2 || args[1].rfind("-", 0) == 0) throw UsageError("report: missing KIND");
-        cl.kind = args[1];
-        std::size_t i = 2;
-        if (i < args.size() && args[i] == "--new") {
-            cl.fromFields = true;
-            ++i;
-        } else if (i < args.size() && args[i].rfind("-", 0) != 0) {
-            cl.file = args[i++];
         } else {
-            throw UsageError("report: missing FILE.ast or --new");
+            Unknown(t.arg);
         }
-        for (; i < args.size(); ++i) {
-            if (args[i] == "-o" || args[i] == "--output") {
-                if (i + 1 >= args.size()) Bad(args[i], "missing file name");
-                cl.output = args[++i];
-            } else if (!cl.fromFields || !ParseField(args, i, cl.fields)) {
-                Unknown(args[i]);
-            }
-        }
-        return cl;
     }
-    if (cmd.rfind("-", 0) == 0) Unknown(cmd);
-    throw UsageError("unknown command '" + cmd + "'");
+    if (filled < command->positionals.size()) {
+        Bad(name + ": missing " + std::string(command->positionals[filled].name));
+    }
+    if (filled < slots.size()) Bad(name + ": missing FILE.ast or --new");
+    if (command->finish) command->finish(cl);
+    return cl;
 }
 
-void ApplyOptions(const ChartOptions& o, CQZDoc& doc) {
-    if (o.name) doc.m_strName = *o.name;
-    if (o.secondName) doc.m_strSecondName = *o.secondName;
-    if (o.notes) doc.m_strNotes = *o.notes;
-    if (o.gender) doc.m_nGender = *o.gender;
-    if (o.personType) doc.m_nPersonType = *o.personType;
-    if (o.ayanamsa) doc.m_nAyanamsaType = *o.ayanamsa;
-    if (o.yearType) doc.m_nYearType = *o.yearType;
-    if (o.chartNumber) doc.m_nChartNumber = *o.chartNumber;
-    if (o.period) doc.m_dPeriodDays = *o.period;
-    ApplyMoment(o.natal, doc.m_natal);
-    ApplyPlace(o.natalPlace, doc.m_natalPlace, doc.m_strPlace);
-
-    // The transit starts as the birth moment and place, as in a new chart.
-    doc.m_transit = doc.m_natal;
-    doc.m_transitPlace = doc.m_natalPlace;
-    doc.m_strTransitPlace = doc.m_strPlace;
-    if (!AnyTransit(o)) return;
-    if (o.transitName) doc.m_strTransitName = *o.transitName;
-    ApplyMoment(o.transit, doc.m_transit);
-    ApplyPlace(o.transitPlace, doc.m_transitPlace, doc.m_strTransitPlace);
-}
-
-qz::chart::FileResult ChartForCommand(bool fromFields, const ChartOptions& fields, const std::string& file,
-                                      CQZDoc& doc) {
-    if (!fromFields) return qz::chart::LoadChartFile(file, doc);
+qz::chart::FileResult ChartForCommand(const CommandLine& cl, qz::chart::CQZDoc& doc) {
+    if (!cl.fromFields) return qz::chart::LoadChartFile(cl.file, doc);
     doc.OnNewDocument();
-    ApplyOptions(fields, doc);
+    qz::chart::ApplyFields(cl.fields, doc);
     qz::chart::ComputeChart(doc);
     return {};
 }
 
-const char* UsageText() {
+namespace {
+
+constexpr std::size_t kHelpWidth = 96;  // columns of the help's field lines
+
+std::size_t Columns(const std::string& utf8) {
+    return static_cast<std::size_t>(std::count_if(
+        utf8.begin(), utf8.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+// The words after prefix, filled into lines of kHelpWidth columns; later lines begin with indent.
+std::string Wrap(std::string line, const std::vector<std::string>& words, const std::string& separator,
+                 const std::string& indent) {
+    std::string out;
+    bool first = true;
+    for (const std::string& w : words) {
+        if (!first && Columns(line) + Columns(separator) + Columns(w) > kHelpWidth) {
+            out += line + "\n";
+            line = indent + w;
+        } else {
+            line += (first ? "" : separator) + w;
+        }
+        first = false;
+    }
+    return out + line + "\n";
+}
+
+std::vector<std::string> Words(const std::string& text) {
+    std::vector<std::string> words;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const std::size_t space = std::min(text.find(' ', start), text.size());
+        words.push_back(text.substr(start, space - start));
+        start = space + 1;
+    }
+    return words;
+}
+
+// One line (or more) per field of the birth and the chart, then the transit's options in a few lines.
+std::string FieldsHelp() {
+    constexpr std::size_t kOptionColumns = 20;
+    std::string s;
+    std::vector<std::string> transit;
+    for (const FieldRef& f : chart::FieldRefs()) {
+        std::string option = "--" + f.Name();
+        const std::string metavar = f.rule->Metavar();
+        if (f.side == chart::Side::Transit) {
+            // The alternatives of a coordinate are shown in its birth line only.
+            if (!metavar.empty()) option += " " + (metavar.find('|') == std::string::npos ? metavar : "...");
+            transit.push_back(option);
+            continue;
+        }
+        if (!metavar.empty()) option += " " + metavar;
+        option.resize(std::max(option.size(), kOptionColumns), ' ');
+        s += Wrap("  " + option + " ", Words(f.rule->Help()), " ", std::string(kOptionColumns + 3, ' '));
+    }
+    s += "  Transit (without these the transit is the birth moment and place):\n";
+    s += Wrap("  ", transit, "  ", "  ");
+    return s;
+}
+
+}  // namespace
+
+std::string UsageText() {
     return R"(Usage:
   qzchart                          a short summary of a new chart (present moment, default place)
   qzchart new [FIELDS] -o FILE.ast make a new chart, apply FIELDS, compute it and save it
@@ -366,30 +353,8 @@ const char* UsageText() {
   qzchart --help                   this text
 
 FIELDS (a new chart has the present moment at Vladivostok; each option changes one field):
-  --name TEXT          name, at most 30 characters
-  --second-name TEXT   second name, at most 30 characters
-  --place TEXT         place name; a name of the place table (e.g. Москва) also sets its
-                       coordinates, zone and index; coordinate and zone options below win
-  --date YYYY-MM-DD    birth date, year 1..9999, month 1..12, day 1..31
-  --bc                 the year is before the common era
-  --time HH:MM[:SS]    clock time, hour 0..23, minutes and seconds 0..59
-  --lat DDnMM|DDsMM    latitude, degrees 0..89, minutes 0..59 (55n45, 33s52)
-  --lon DDDeMM|DDDwMM  longitude, degrees 0..179, minutes 0..59 (37e35, 118w15)
-  --zone HOURS         time zone 0..12 hours from Greenwich (decimals allowed; west by --lon)
-  --dst                daylight saving time
-  --lmt                local mean time of the longitude instead of the zone
-  --gender 0..2        0 No, 1 Male, 2 Female
-  --type 0..16         personality type, 0 Not Known
-  --ayanamsa 0..10     0 tropical, 1 Lahiri, 2 Raman, ...
-  --year-type 0..2     0 365.2425 days, 1 360 days, 2 365.25 days
-  --chart-number N     0..1000000000
-  --notes TEXT         at most 10000 characters
-  --period DAYS        transit period, 0..10000000 days
-  Transit (without these the transit is the birth moment and place):
-  --transit-name TEXT  --transit-place TEXT  --transit-date YYYY-MM-DD  --transit-bc
-  --transit-time HH:MM[:SS]  --transit-lat ...  --transit-lon ...  --transit-zone HOURS
-  --transit-dst  --transit-lmt
-  An option's value may also follow an equals sign: --name=Ann.
+)" + FieldsHelp() +
+           R"(  An option's value may also follow an equals sign: --name=Ann.
 
 Texts are UTF-8 on the terminal and code page 1251 in chart files.
 Exit status: 0 success, 1 a file could not be read or written, 2 a bad command line.

@@ -1,5 +1,5 @@
 // qzchart: the command-line face of the chart core. Makes chart files, prints a chart's whole record
-// as JSON and a short summary of a new chart.
+// as JSON, its reports and a short summary of a new chart, and draws its pages.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -9,6 +9,7 @@
 #include "chart/cp1251.h"
 #include "chart/names.h"
 #include "chart/qzdoc.h"
+#include "cli/exit_status.h"
 #include "cli/options.h"
 #include "cli/record_json.h"
 #include "cli/render_command.h"
@@ -19,22 +20,14 @@ namespace {
 using namespace qz::chart;
 using namespace qz::cli;
 
-constexpr int kExitFile = 1;
-constexpr int kExitUsage = 2;
-
 void PrintUtf8(const std::string& cp1251) {
     std::fputs(Cp1251ToUtf8(cp1251).c_str(), stdout);
 }
 
-int Fail(int status, const std::string& message) {
-    std::fprintf(stderr, "qzchart: %s\n", message.c_str());
-    return status;
-}
-
-// A new chart of the present moment with the fields applied, computed.
-CQZDoc NewChart(const ChartOptions& fields) {
+// A new chart of the present moment with the command line's fields applied, computed.
+CQZDoc NewChart(const CommandLine& cl) {
     CQZDoc doc;
-    ChartForCommand(true, fields, {}, doc);
+    ChartForCommand(cl, doc);
     return doc;
 }
 
@@ -57,19 +50,19 @@ void PrintSummary(const CQZDoc& doc) {
 int Run(const CommandLine& cl) {
     switch (cl.command) {
         case Command::Help:
-            std::fputs(UsageText(), stdout);
+            std::fputs(UsageText().c_str(), stdout);
             return 0;
         case Command::Summary:
-            PrintSummary(NewChart({}));
+            PrintSummary(NewChart(cl));
             return 0;
         case Command::New: {
-            const CQZDoc doc = NewChart(cl.fields);
+            const CQZDoc doc = NewChart(cl);
             const FileResult r = SaveChartFile(cl.file, doc);
             return r ? 0 : Fail(kExitFile, r.message);
         }
         case Command::Json: {
             CQZDoc doc;
-            if (const FileResult r = ChartForCommand(cl.fromFields, cl.fields, cl.file, doc); !r) {
+            if (const FileResult r = ChartForCommand(cl, doc); !r) {
                 return Fail(kExitFile, r.message);
             }
             std::fputs(ChartJson(doc).c_str(), stdout);
@@ -82,7 +75,7 @@ int Run(const CommandLine& cl) {
                             "report: unknown KIND '" + cl.kind + "' (one of " + ReportKinds() + ")");
             }
             CQZDoc doc;
-            if (const FileResult r = ChartForCommand(cl.fromFields, cl.fields, cl.file, doc); !r) {
+            if (const FileResult r = ChartForCommand(cl, doc); !r) {
                 return Fail(kExitFile, r.message);
             }
             const std::optional<std::string> text = BuildReport(cl.kind, doc);
@@ -94,6 +87,8 @@ int Run(const CommandLine& cl) {
             const FileResult w = WriteFileAtomically(cl.output, *text);
             return w ? 0 : Fail(kExitFile, w.message);
         }
+        case Command::Render:
+            return RunRender(cl);
     }
     return 0;
 }
@@ -102,7 +97,6 @@ int Run(const CommandLine& cl) {
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
-    if (!args.empty() && args[0] == "render") return RunRender(std::span<const std::string>(args).subspan(1));
     CommandLine cl;
     try {
         cl = ParseCommandLine(args);

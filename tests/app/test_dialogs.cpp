@@ -124,11 +124,12 @@ struct EditCase {
     std::vector<std::pair<const char*, QString>> edits;  // control name, text typed
     bool accepted;
     std::function<bool(const CQZDoc&)> stored;  // checked when accepted
+    const char* message = nullptr;              // the message of a rejected value, where checked
 };
 
 // Types the edits into a freshly opened dialog, presses OK and checks the outcome: an accepted value is
 // in the record; a rejected one leaves the dialog open, names the range, focuses the first bad control
-// and leaves the record's input exactly as it was.
+// and leaves the record's input exactly as it was; its message names the field.
 template <class Dialog>
 void RunEditCase(const EditCase& c) {
     CQZDoc doc = SampleChart();
@@ -146,11 +147,13 @@ void RunEditCase(const EditCase& c) {
         }
     }
     bool closedByMessage = false;
+    QString message;
     {
         MessageCatcher catcher;
         ClickOk(dialog);
         QCoreApplication::processEvents();
         closedByMessage = catcher.answer.Seen();
+        message = catcher.text;
     }
     if (c.accepted) {
         QVERIFY2(!closedByMessage, c.label);
@@ -162,6 +165,7 @@ void RunEditCase(const EditCase& c) {
         QVERIFY2(dialog.result() != QDialog::Accepted, c.label);
         QVERIFY2(dialog.focusWidget() == firstControl, c.label);
         QVERIFY2(InputBytes(doc) == before, c.label);
+        if (c.message) QCOMPARE(message, QString::fromUtf8(c.message));
     }
 }
 
@@ -200,14 +204,14 @@ class TestDialogs : public QObject {
 void TestDialogs::chartDialogValidatesEachControlOnOk() {
     using qz::chart::Utf8ToCp1251;
     const std::vector<EditCase> cases = {
-        {"name of 31", {{"name", Repeat('a', 31)}}, false, {}},
+        {"name of 31", {{"name", Repeat('a', 31)}}, false, {}, "Name: at most 30 characters (got 31)."},
         {"second name of 31", {{"secondName", Repeat('b', 31)}}, false, {}},
         {"name of 30 Cyrillic letters",
          {{"name", Repeat(QChar(0x0416), 30)}},
          true,
          [](const CQZDoc& d) { return d.m_strName == std::string(30, '\xC6'); }},
         {"day 0", {{"day", "0"}}, false, {}},
-        {"day 32", {{"day", "32"}}, false, {}},
+        {"day 32", {{"day", "32"}}, false, {}, "Date: day 32 is outside 1..31."},
         {"day 31 of February",
          {{"day", "31"}, {"month", "2"}},
          true,
@@ -220,9 +224,9 @@ void TestDialogs::chartDialogValidatesEachControlOnOk() {
         {"minute 60", {{"minute", "60"}}, false, {}},
         {"second -1", {{"second", "-1"}}, false, {}},
         {"zone 12.5", {{"zone", "12.5"}}, false, {}},
-        {"zone not a number", {{"zone", "three"}}, false, {}},
+        {"zone not a number", {{"zone", "three"}}, false, {}, "Zone: 'three' is not a number."},
         {"zone 5.5", {{"zone", "5.5"}}, true, [](const CQZDoc& d) { return d.m_natalPlace.fZone == 5.5f; }},
-        {"latitude 90", {{"latDeg", "90"}}, false, {}},
+        {"latitude 90", {{"latDeg", "90"}}, false, {}, "Latitude: degrees 90 is outside 0..89."},
         {"latitude minutes 60", {{"latMin", "60"}}, false, {}},
         {"longitude 180", {{"lonDeg", "180"}}, false, {}},
         {"longitude 179 59",
@@ -235,14 +239,18 @@ void TestDialogs::chartDialogValidatesEachControlOnOk() {
          {{"notes", "one\ntwo"}},
          true,
          [](const CQZDoc& d) { return d.m_strNotes == "one\r\ntwo"; }},
-        {"chart number empty", {{"chartNumber", ""}}, false, {}},
+        {"chart number empty", {{"chartNumber", ""}}, false, {}, "Chart number: '' is not a whole number."},
         {"chart number 1000000001", {{"chartNumber", "1000000001"}}, false, {}},
         {"chart number 1000000000",
          {{"chartNumber", "1000000000"}},
          true,
          [](const CQZDoc& d) { return d.m_nChartNumber == 1000000000; }},
         // The first bad control in the dialog's order is the one reported.
-        {"day and chart number bad", {{"day", "40"}, {"chartNumber", "-5"}}, false, {}},
+        {"day and chart number bad",
+         {{"day", "40"}, {"chartNumber", "-5"}},
+         false,
+         {},
+         "Date: day 40 is outside 1..31."},
     };
     for (const EditCase& c : cases) RunEditCase<qz::app::CDataEdit>(c);
 }
@@ -339,7 +347,7 @@ void TestDialogs::chartDialogShowsRecordAndCancelChangesNothing() {
 void TestDialogs::transitDialogValidatesAndTitlesByType() {
     const std::vector<EditCase> cases = {
         {"period 10000001", {{"period", "10000001"}}, false, {}},
-        {"period 2.5", {{"period", "2.5"}}, false, {}},
+        {"period 2.5", {{"period", "2.5"}}, false, {}, "Period: '2.5' is not a whole number."},
         {"period 0", {{"period", "0"}}, true, [](const CQZDoc& d) { return d.m_dPeriodDays == 0.0; }},
         {"day 32", {{"day", "32"}}, false, {}},
         {"hour 24", {{"hour", "24"}}, false, {}},

@@ -133,6 +133,8 @@ TEST(CliCommands, StatusOutputAndErrors) {
          "qzchart: --name: at most 30 characters (got 31)"},
         {{"json", "--new", "--name"}, 2, "", "qzchart: --name: missing value"},
         {{"json", "--new", "--frobnicate"}, 2, "", "qzchart: unknown option '--frobnicate'"},
+        // A line break in a value does not break the error line.
+        {{"json", "--new", "--date", "1\n2"}, 2, "", "qzchart: --date: expected YYYY-MM-DD (got '1\\n2')"},
         {{"frobnicate"}, 2, "", "qzchart: unknown command 'frobnicate'"},
         {{"new", "--name", "A"}, 2, "", "qzchart: new: missing -o FILE.ast"},
         {{"json"}, 2, "", "qzchart: json: missing FILE.ast or --new"},

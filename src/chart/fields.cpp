@@ -1,0 +1,384 @@
+// The field table, the readers of field texts and the application of field values to a chart.
+#include "chart/fields.h"
+
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <regex>
+
+#include "chart/cp1251.h"
+#include "chart/names.h"
+#include "chart/places.h"
+
+namespace qz::chart {
+
+namespace {
+
+std::string Number(double v) {
+    if (std::isfinite(v) && v == std::trunc(v) && std::fabs(v) < 1e15) {
+        return std::to_string(static_cast<long long>(v));
+    }
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", v);
+    return buf;
+}
+
+std::string Labelled(std::string_view label, const std::string& what) {
+    return label.empty() ? what : std::string(label) + " " + what;
+}
+
+std::string Quoted(std::string_view text) {
+    // Appended piece by piece: GCC 12 warns falsely on chained operator+ of strings.
+    std::string q = "'";
+    q += text;
+    q += '\'';
+    return q;
+}
+
+long long ReadWhole(const ValueRule& rule, std::string_view text) {
+    long long v = 0;
+    const char* end = text.data() + text.size();
+    const auto [p, ec] = std::from_chars(text.data(), end, v);
+    if (text.empty() || p != end || (ec != std::errc() && ec != std::errc::result_out_of_range)) {
+        throw FieldError(rule.NotWhole(text));
+    }
+    if (ec == std::errc::result_out_of_range) throw FieldError(rule.Outside(text));
+    if (!rule.Holds(static_cast<double>(v))) throw FieldError(rule.Outside(std::to_string(v)));
+    return v;
+}
+
+double ReadReal(const ValueRule& rule, std::string_view text) {
+    double v = 0;
+    const char* end = text.data() + text.size();
+    const auto [p, ec] = std::from_chars(text.data(), end, v, std::chars_format::fixed);
+    if (text.empty() || p != end || ec != std::errc()) throw FieldError(rule.NotNumber(text));
+    if (!rule.Holds(v)) throw FieldError(rule.Outside(text));
+    return v + 0.0;  // no negative zero
+}
+
+using Groups = std::match_results<std::string_view::const_iterator>;
+
+bool Match(std::string_view text, const std::regex& re, Groups& g) {
+    return std::regex_match(text.begin(), text.end(), g, re);
+}
+
+int Part(const Groups& g, int i, const ValueRule& rule) {
+    return static_cast<int>(ReadWhole(rule, g[i].str()));
+}
+
+FieldValue ParseText(const FieldRule& f, std::string_view utf8) {
+    std::string text = Utf8ToCp1251(utf8);
+    if (static_cast<double>(text.size()) > f.values[0].hi) throw FieldError(f.values[0].TooLong(text.size()));
+    return text;
+}
+
+FieldValue ParseWhole(const FieldRule& f, std::string_view text) {
+    return ReadWhole(f.values[0], text);
+}
+
+FieldValue ParseReal(const FieldRule& f, std::string_view text) {
+    return ReadReal(f.values[0], text);
+}
+
+FieldValue ParseDate(const FieldRule& f, std::string_view text) {
+    static const std::regex re(R"((\d+)-(\d+)-(\d+))");
+    Groups g;
+    if (!Match(text, re, g)) throw FieldError("expected YYYY-MM-DD (got " + Quoted(text) + ")");
+    return DateValue{Part(g, 1, f.values[0]), Part(g, 2, f.values[1]), Part(g, 3, f.values[2])};
+}
+
+FieldValue ParseClock(const FieldRule& f, std::string_view text) {
+    static const std::regex re(R"((\d+):(\d+)(?::(\d+))?)");
+    Groups g;
+    if (!Match(text, re, g)) throw FieldError("expected HH:MM or HH:MM:SS (got " + Quoted(text) + ")");
+    return ClockValue{Part(g, 1, f.values[0]), Part(g, 2, f.values[1]),
+                      g[3].matched ? Part(g, 3, f.values[2]) : 0};
+}
+
+// Degrees of one to three digits, the hemisphere's letter (the lower-case initial of the dialogs' list
+// item, either case), two digits of minutes: 55n45, 118w15.
+FieldValue ParseAngle(const FieldRule& f, std::string_view text, const char* example) {
+    const char plus = static_cast<char>(std::tolower(static_cast<unsigned char>(f.items[0][0])));
+    const char minus = static_cast<char>(std::tolower(static_cast<unsigned char>(f.items[1][0])));
+    const std::string letters =
+        std::string(1, plus) + minus + static_cast<char>(plus - 32) + static_cast<char>(minus - 32);
+    const std::regex re("(\\d{1,3})([" + letters + "])(\\d{2})");
+    Groups g;
+    if (!Match(text, re, g)) {
+        throw FieldError(std::string("expected degrees, ") + plus + " or " + minus +
+                         ", two digits of minutes, as " + example + " (got " + Quoted(text) + ")");
+    }
+    const char h = g[2].str()[0];
+    return AngleValue{Part(g, 1, f.values[0]), Part(g, 3, f.values[1]), h == minus || h == minus - 32};
+}
+
+FieldValue ParseLatitude(const FieldRule& f, std::string_view text) {
+    return ParseAngle(f, text, "55n45");
+}
+
+FieldValue ParseLongitude(const FieldRule& f, std::string_view text) {
+    return ParseAngle(f, text, "37e35");
+}
+
+template <std::size_t N>
+std::vector<std::string> Items(const std::array<const char*, N>& names) {
+    return {names.begin(), names.end()};
+}
+
+// A whole number that picks an item of a list.
+ValueRule IndexRule(std::size_t items) {
+    return {ValueRule::Kind::Whole, "", 0, static_cast<double>(items) - 1};
+}
+
+const std::array<const char*, 3> kYearTypeItems = {"Year = 365.2425", "Year = 360 days", "Year = 365.25"};
+
+std::vector<FieldRule> MakeFields() {
+    using F = FieldId;
+    constexpr Side B = Side::Birth;
+    constexpr Side T = Side::Transit;
+    constexpr bool kTwin = true;
+    const ValueRule ayanamsa{ValueRule::Kind::Whole, "", 0, kAyanamsaTypes - 1};
+    // clang-format off
+    // id, side, transit twin, name, title, metavar, help;
+    //     values, the dialogs' list, reader
+    return {
+        {F::Name,        B, false, "name",         "Name",            "TEXT",          "name, at most {0} characters",
+             {kNameRule},                        {},                        ParseText},
+        {F::SecondName,  B, false, "second-name",  "Second name",     "TEXT",          "second name, at most {0} characters",
+             {kNameRule},                        {},                        ParseText},
+        {F::Place,       B, kTwin, "place",        "Place",           "TEXT",          "place name; a name of the place table (e.g. Москва) also sets its coordinates, zone and index; coordinate and zone options below win",
+             {kFreeTextRule},                    {},                        ParseText},
+        {F::Date,        B, kTwin, "date",         "Date",            "YYYY-MM-DD",    "birth date, year {0}, month {1}, day {2}",
+             {kYearRule, kMonthRule, kDayRule},  {},                        ParseDate},
+        {F::Bc,          B, kTwin, "bc",           "Era",             "",              "the year is before the common era",
+             {},                                 {"AD", "BC"},              nullptr},
+        {F::Time,        B, kTwin, "time",         "Time",            "HH:MM[:SS]",    "clock time, hour {0}, minutes and seconds {1}",
+             {kHourRule, kMinuteRule, kSecondRule}, {},                     ParseClock},
+        {F::Lat,         B, kTwin, "lat",          "Latitude",        "DDnMM|DDsMM",   "latitude, degrees {0}, minutes {1} (55n45, 33s52)",
+             {kLatDegreesRule, kArcMinutesRule}, {"N", "S"},                ParseLatitude},
+        {F::Lon,         B, kTwin, "lon",          "Longitude",       "DDDeMM|DDDwMM", "longitude, degrees {0}, minutes {1} (37e35, 118w15)",
+             {kLonDegreesRule, kArcMinutesRule}, {"E", "W"},                ParseLongitude},
+        {F::Zone,        B, kTwin, "zone",         "Zone",            "HOURS",         "time zone {0} hours from Greenwich (decimals allowed; west by --lon)",
+             {kZoneRule},                        {},                        ParseReal},
+        {F::Dst,         B, kTwin, "dst",          "Daylight saving", "",              "daylight saving time",
+             {},                                 {"+0", "DST"},             nullptr},
+        {F::Lmt,         B, kTwin, "lmt",          "Clock",           "",              "local mean time of the longitude instead of the zone",
+             {},                                 {"GMT", "LMT"},            nullptr},
+        {F::Gender,      B, false, "gender",       "Gender",          "{0}",           "{items}",
+             {IndexRule(kGenders.size())},       Items(kGenders),           ParseWhole},
+        {F::PersonType,  B, false, "type",         "Type",            "{0}",           "personality type, 0 Not Known",
+             {IndexRule(kPersonTypes.size())},   Items(kPersonTypes),       ParseWhole},
+        // The engine knows more ayanamsas than the dialog's list offers.
+        {F::Ayanamsa,    B, false, "ayanamsa",     "Ayanamsa",        "{0}",           "0 tropical, 1 Lahiri, 2 Raman, ...",
+             {ayanamsa},                         {"Tropical (No)", "Lahiri", "Raman"}, ParseWhole},
+        {F::YearType,    B, false, "year-type",    "Year type",       "{0}",           "0 365.2425 days, 1 360 days, 2 365.25 days",
+             {IndexRule(kYearTypeItems.size())}, Items(kYearTypeItems),     ParseWhole},
+        {F::ChartNumber, B, false, "chart-number", "Chart number",    "N",             "{0}",
+             {kChartNumberRule},                 {},                        ParseWhole},
+        {F::Notes,       B, false, "notes",        "Notes",           "TEXT",          "at most {0} characters",
+             {kNotesRule},                       {},                        ParseText},
+        {F::Period,      B, false, "period",       "Period",          "DAYS",          "transit period, {0} days",
+             {kPeriodRule},                      {},                        ParseReal},
+        {F::TransitName, T, false, "transit-name", "Transit name",    "TEXT",          "title of the transit",
+             {kFreeTextRule},                    {},                        ParseText},
+    };
+    // clang-format on
+}
+
+std::string Fill(const std::string& text, const FieldRule& f) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '{') {
+            const std::size_t close = text.find('}', i);
+            const std::string key = text.substr(i + 1, close - i - 1);
+            if (key == "items") {
+                for (std::size_t k = 0; k < f.items.size(); ++k) {
+                    out += (k ? ", " : "") + std::to_string(k) + " " + f.items[k];
+                }
+            } else {
+                out += f.values.at(static_cast<std::size_t>(std::stoi(key))).RangeText();
+            }
+            i = close;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+constexpr std::string_view kTransitPrefix = "transit-";
+
+}  // namespace
+
+std::string ValueRule::RangeText() const {
+    return kind == Kind::Text ? Number(hi) : Number(lo) + ".." + Number(hi);
+}
+
+std::string ValueRule::NotWhole(std::string_view text) const {
+    return Labelled(label, Quoted(text) + " is not a whole number");
+}
+
+std::string ValueRule::NotNumber(std::string_view text) const {
+    return Labelled(label, Quoted(text) + " is not a number");
+}
+
+std::string ValueRule::Outside(std::string_view shown) const {
+    return Labelled(label, std::string(shown) + " is outside " + RangeText());
+}
+
+std::string ValueRule::TooLong(std::size_t chars) const {
+    return "at most " + RangeText() + " characters (got " + std::to_string(chars) + ")";
+}
+
+std::string FieldRule::Metavar() const {
+    return Fill(metavar, *this);
+}
+
+std::string FieldRule::Help() const {
+    return Fill(help, *this);
+}
+
+const std::vector<FieldRule>& Fields() {
+    static const std::vector<FieldRule> rows = MakeFields();
+    return rows;
+}
+
+const FieldRule& FieldOf(FieldId id) {
+    return Fields()[static_cast<std::size_t>(id)];
+}
+
+std::string FieldRef::Name() const {
+    return side == Side::Transit && rule->transitTwin ? std::string(kTransitPrefix) + rule->name : rule->name;
+}
+
+std::optional<FieldRef> FindField(std::string_view name) {
+    for (const FieldRule& f : Fields()) {
+        if (name == f.name) return FieldRef{&f, f.side};
+    }
+    if (name.substr(0, kTransitPrefix.size()) == kTransitPrefix) {
+        const std::string_view birthName = name.substr(kTransitPrefix.size());
+        for (const FieldRule& f : Fields()) {
+            if (f.transitTwin && birthName == f.name) return FieldRef{&f, Side::Transit};
+        }
+    }
+    return std::nullopt;
+}
+
+std::vector<FieldRef> FieldRefs() {
+    std::vector<FieldRef> refs;
+    for (const Side side : {Side::Birth, Side::Transit}) {
+        for (const FieldRule& f : Fields()) {
+            if (f.side == side) refs.push_back({&f, side});
+        }
+    }
+    for (const FieldRule& f : Fields()) {
+        if (f.transitTwin) refs.push_back({&f, Side::Transit});
+    }
+    return refs;
+}
+
+void FieldValues::Set(const FieldRef& field, FieldValue value) {
+    values_[static_cast<int>(field.side)][static_cast<int>(field.rule->id)] = std::move(value);
+}
+
+bool FieldValues::AnyTransit() const {
+    for (const auto& v : values_[static_cast<int>(Side::Transit)]) {
+        if (v) return true;
+    }
+    return false;
+}
+
+void ParseField(const FieldRef& field, std::optional<std::string_view> text, FieldValues& values) {
+    const FieldRule& f = *field.rule;
+    if (!f.parse) {
+        if (text) throw FieldError("takes no value");
+        values.Set(field, true);
+        return;
+    }
+    if (!text) throw FieldError("missing value");
+    values.Set(field, f.parse(f, *text));
+}
+
+namespace {
+
+void ApplyMoment(const FieldValues& v, Side side, MomentData& m) {
+    if (const auto* d = v.Get<DateValue>(FieldId::Date, side)) {
+        m.nYear = d->year;
+        m.nMonth = d->month;
+        m.nDay = d->day;
+    }
+    if (const auto* c = v.Get<ClockValue>(FieldId::Time, side)) {
+        m.nHour = c->hour;
+        m.nMinute = c->minute;
+        m.nSecond = c->second;
+    }
+    if (v.Get<bool>(FieldId::Bc, side)) m.nEra = 1;
+    if (v.Get<bool>(FieldId::Dst, side)) m.nDst = 1;
+    if (v.Get<bool>(FieldId::Lmt, side)) m.nLmt = 1;
+}
+
+void ApplyPlace(const FieldValues& v, Side side, PlaceData& p, std::string& placeName) {
+    const auto* name = v.Get<std::string>(FieldId::Place, side);
+    const auto* lat = v.Get<AngleValue>(FieldId::Lat, side);
+    const auto* lon = v.Get<AngleValue>(FieldId::Lon, side);
+    const auto* zone = v.Get<double>(FieldId::Zone, side);
+    if (name) {
+        placeName = *name;
+        const int row = FindPlace(*name);
+        if (row >= 0) {
+            ApplyPlaceRow(row, p);
+        } else {
+            p.nPlaceIndex = -1;
+        }
+    } else if (lat || lon || zone) {
+        p.nPlaceIndex = -1;
+    }
+    if (lat) {
+        p.nLatDeg = static_cast<std::uint8_t>(lat->degrees);
+        p.nLatMin = static_cast<std::uint8_t>(lat->minutes);
+        p.bSouth = lat->negative ? 1 : 0;
+    }
+    if (lon) {
+        p.nLonDeg = static_cast<std::uint8_t>(lon->degrees);
+        p.nLonMin = static_cast<std::uint8_t>(lon->minutes);
+        p.bWest = lon->negative ? 1 : 0;
+    }
+    if (zone) p.fZone = static_cast<float>(*zone);
+}
+
+template <class Target>
+void ApplyWhole(const FieldValues& v, FieldId id, Target& target) {
+    if (const auto* n = v.Get<long long>(id)) target = static_cast<Target>(*n);
+}
+
+void ApplyText(const FieldValues& v, FieldId id, std::string& target, Side side = Side::Birth) {
+    if (const auto* s = v.Get<std::string>(id, side)) target = *s;
+}
+
+}  // namespace
+
+void ApplyFields(const FieldValues& v, CQZDoc& doc) {
+    ApplyText(v, FieldId::Name, doc.m_strName);
+    ApplyText(v, FieldId::SecondName, doc.m_strSecondName);
+    ApplyText(v, FieldId::Notes, doc.m_strNotes);
+    ApplyWhole(v, FieldId::Gender, doc.m_nGender);
+    ApplyWhole(v, FieldId::PersonType, doc.m_nPersonType);
+    ApplyWhole(v, FieldId::Ayanamsa, doc.m_nAyanamsaType);
+    ApplyWhole(v, FieldId::YearType, doc.m_nYearType);
+    ApplyWhole(v, FieldId::ChartNumber, doc.m_nChartNumber);
+    if (const auto* d = v.Get<double>(FieldId::Period)) doc.m_dPeriodDays = *d;
+    ApplyMoment(v, Side::Birth, doc.m_natal);
+    ApplyPlace(v, Side::Birth, doc.m_natalPlace, doc.m_strPlace);
+
+    // The transit starts as the birth moment and place, as in a new chart.
+    doc.m_transit = doc.m_natal;
+    doc.m_transitPlace = doc.m_natalPlace;
+    doc.m_strTransitPlace = doc.m_strPlace;
+    if (!v.AnyTransit()) return;
+    ApplyText(v, FieldId::TransitName, doc.m_strTransitName, Side::Transit);
+    ApplyMoment(v, Side::Transit, doc.m_transit);
+    ApplyPlace(v, Side::Transit, doc.m_transitPlace, doc.m_strTransitPlace);
+}
+
+}  // namespace qz::chart

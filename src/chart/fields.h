@@ -1,0 +1,173 @@
+// The input fields of a chart, declared once: each field's name, the rules of the values it is made of
+// (range, list, length), its title and help, and how its text is read. The entry dialogs, qzchart's
+// options and help, and any reader of (name, text) pairs take their fields from here.
+#pragma once
+
+#include <array>
+#include <limits>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "chart/qzdoc.h"
+
+namespace qz::chart {
+
+// One value a field is made of: a whole or real number within a range, or a text of limited length.
+struct ValueRule {
+    enum class Kind { Whole, Real, Text };
+    Kind kind;
+    // Names the value inside its field's messages ("month 13 is outside 1..12"); empty where the
+    // field's own name says it.
+    std::string_view label;
+    double lo, hi;  // for a text, hi is the most characters (bytes of code page 1251)
+
+    // "1..12" for a number; the most characters for a text ("30").
+    std::string RangeText() const;
+    bool Holds(double value) const { return value >= lo && value <= hi; }
+
+    // What is wrong with a value that breaks the rule, without the field's name: "month 'x' is not a
+    // whole number", "'x' is not a number", "month 13 is outside 1..12", "at most 30 characters (got 31)".
+    std::string NotWhole(std::string_view text) const;
+    std::string NotNumber(std::string_view text) const;
+    std::string Outside(std::string_view shown) const;
+    std::string TooLong(std::size_t chars) const;
+};
+
+inline constexpr double kNoLimit = std::numeric_limits<double>::infinity();
+
+// The values the entry dialogs check one control at a time; the fields below are made of them.
+// clang-format off
+inline constexpr ValueRule kYearRule        {ValueRule::Kind::Whole, "year",    1, 9999};
+inline constexpr ValueRule kMonthRule       {ValueRule::Kind::Whole, "month",   1, 12};
+inline constexpr ValueRule kDayRule         {ValueRule::Kind::Whole, "day",     1, 31};
+inline constexpr ValueRule kHourRule        {ValueRule::Kind::Whole, "hour",    0, 23};
+inline constexpr ValueRule kMinuteRule      {ValueRule::Kind::Whole, "minute",  0, 59};
+inline constexpr ValueRule kSecondRule      {ValueRule::Kind::Whole, "second",  0, 59};
+inline constexpr ValueRule kLatDegreesRule  {ValueRule::Kind::Whole, "degrees", 0, 89};
+inline constexpr ValueRule kLonDegreesRule  {ValueRule::Kind::Whole, "degrees", 0, 179};
+inline constexpr ValueRule kArcMinutesRule  {ValueRule::Kind::Whole, "minutes", 0, 59};
+inline constexpr ValueRule kZoneRule        {ValueRule::Kind::Real,  "",        0, 12};
+inline constexpr ValueRule kChartNumberRule {ValueRule::Kind::Whole, "",        0, 1000000000};
+inline constexpr ValueRule kPeriodRule      {ValueRule::Kind::Real,  "",        0, 10000000};
+inline constexpr ValueRule kNameRule        {ValueRule::Kind::Text,  "",        0, 30};
+inline constexpr ValueRule kNotesRule       {ValueRule::Kind::Text,  "",        0, 10000};
+inline constexpr ValueRule kFreeTextRule    {ValueRule::Kind::Text,  "",        0, kNoLimit};
+// clang-format on
+
+// The fields, in the order of qzchart's help. A field of the birth moment and place has a twin for the
+// transit, named "transit-" + its name.
+enum class FieldId {
+    Name,
+    SecondName,
+    Place,
+    Date,
+    Bc,
+    Time,
+    Lat,
+    Lon,
+    Zone,
+    Dst,
+    Lmt,
+    Gender,
+    PersonType,
+    Ayanamsa,
+    YearType,
+    ChartNumber,
+    Notes,
+    Period,
+    TransitName,
+};
+inline constexpr int kFieldCount = static_cast<int>(FieldId::TransitName) + 1;
+
+enum class Side { Birth, Transit };
+
+struct DateValue {
+    int year, month, day;
+};
+struct ClockValue {
+    int hour, minute, second;
+};
+// Degrees and minutes of a latitude or longitude; negative: south or west.
+struct AngleValue {
+    int degrees, minutes;
+    bool negative;
+};
+// A field's value as read from its text: a switch (true), a text in code page 1251, a whole or real
+// number, a date, a clock time or an angle.
+using FieldValue = std::variant<bool, std::string, long long, double, DateValue, ClockValue, AngleValue>;
+
+// A field text that breaks the field's rules. what() says what is wrong without naming the field
+// ("month 13 is outside 1..12"), so that each caller names it its own way.
+class FieldError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+struct FieldRule;
+// Reads a field's text into its value; throws FieldError.
+using FieldParser = FieldValue (*)(const FieldRule& field, std::string_view text);
+
+struct FieldRule {
+    FieldId id;
+    Side side;                       // the moment and place it belongs to; Birth for the chart's own fields
+    bool transitTwin;                // a field of the birth moment or place, given for the transit too
+    std::string name;                // the option without "--", a column of a file of charts
+    std::string title;               // names it in the dialogs' messages
+    std::string metavar;             // its value in the help ("YYYY-MM-DD"); empty for a switch
+    std::string help;                // {0}, {1}, {2}: the values' ranges; {items}: "0 No, 1 Male, 2 Female"
+    std::vector<ValueRule> values;   // what its text is made of, in order
+    std::vector<std::string> items;  // the dialogs' list, by value
+    FieldParser parse;               // nullptr for a switch, which is set by being named
+
+    // The metavar and help with their placeholders filled in.
+    std::string Metavar() const;
+    std::string Help() const;
+};
+
+// Every field, in FieldId order.
+const std::vector<FieldRule>& Fields();
+const FieldRule& FieldOf(FieldId id);
+
+// A field as it is named: a field, or the transit twin of one.
+struct FieldRef {
+    const FieldRule* rule;
+    Side side;
+    std::string Name() const;  // "date", "transit-date"
+};
+
+// The field of that name ("date", "transit-date"), or nothing.
+std::optional<FieldRef> FindField(std::string_view name);
+// Every name: the birth and chart fields, then the transit's (its own fields, then the twins).
+std::vector<FieldRef> FieldRefs();
+
+// The values given for some fields; a field not given keeps the chart's value.
+class FieldValues {
+  public:
+    void Set(const FieldRef& field, FieldValue value);
+    template <class T>
+    const T* Get(FieldId id, Side side = Side::Birth) const {
+        const auto& v = values_[static_cast<int>(side)][static_cast<int>(id)];
+        return v ? std::get_if<T>(&*v) : nullptr;
+    }
+    // Whether any field of the transit was given.
+    bool AnyTransit() const;
+
+  private:
+    std::array<std::array<std::optional<FieldValue>, kFieldCount>, 2> values_;
+};
+
+// Reads a field's text into values; a switch is given without text. Throws FieldError for a text that
+// breaks the rules, a missing text or a text given to a switch.
+void ParseField(const FieldRef& field, std::optional<std::string_view> text, FieldValues& values);
+
+// Writes the values into a chart that holds a new chart's input. A place name of the place table takes
+// that row's coordinates, zone and index; given coordinates and zone win over the row and, without a
+// name, make the place one typed by hand. The transit starts as the birth moment and place; transit
+// fields change that copy.
+void ApplyFields(const FieldValues& values, CQZDoc& doc);
+
+}  // namespace qz::chart

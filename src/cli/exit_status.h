@@ -1,0 +1,15 @@
+// The exit status of qzchart and its error line on standard error.
+#pragma once
+
+#include <string>
+
+namespace qz::cli {
+
+inline constexpr int kExitFile = 1;   // a file could not be read or written
+inline constexpr int kExitUsage = 2;  // a bad command line
+
+// Prints "qzchart: MESSAGE" on standard error as one line (line breaks inside are shown as \n) and
+// returns status.
+int Fail(int status, const std::string& message);
+
+}  // namespace qz::cli

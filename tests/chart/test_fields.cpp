@@ -1,0 +1,144 @@
+// The field declarations: read from (name, text) pairs as a file of charts would give them, and the
+// README's field table, which must say what the declarations say.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "chart/fields.h"
+
+namespace qz::chart {
+namespace {
+
+TEST(Fields, TableIsInIdOrder) {
+    ASSERT_EQ(Fields().size(), static_cast<std::size_t>(kFieldCount));
+    for (int i = 0; i < kFieldCount; ++i) {
+        EXPECT_EQ(static_cast<int>(FieldOf(static_cast<FieldId>(i)).id), i)
+            << FieldOf(static_cast<FieldId>(i)).name;
+    }
+}
+
+TEST(Fields, ReadFromNameAndText) {
+    struct Case {
+        const char* name;
+        std::optional<std::string> text;
+        const char* error;  // nullptr: accepted
+    };
+    const Case cases[] = {
+        {"date", "2001-02-31", nullptr},  // each value against its own range only
+        {"date", "2000-13-01", "month 13 is outside 1..12"},
+        {"transit-date", "0-01-01", "year 0 is outside 1..9999"},
+        {"time", "7:05", nullptr},
+        {"time", "12:00:60", "second 60 is outside 0..59"},
+        {"lat", "33S52", nullptr},
+        {"lon", "37n35", "expected degrees, e or w, two digits of minutes, as 37e35 (got '37n35')"},
+        {"transit-lon", "180w00", "degrees 180 is outside 0..179"},
+        {"zone", "5.75", nullptr},
+        {"zone", "1e1", "'1e1' is not a number"},
+        {"gender", "3", "3 is outside 0..2"},
+        {"type", "", "'' is not a whole number"},
+        {"ayanamsa", "10", nullptr},
+        {"chart-number", "99999999999999999999", "99999999999999999999 is outside 0..1000000000"},
+        {"name", std::string(30, 'a'), nullptr},
+        {"name", "Анна" + std::string(27, 'a'), "at most 30 characters (got 31)"},
+        {"transit-name", std::string(300, 't'), nullptr},
+        {"bc", std::nullopt, nullptr},
+        {"bc", "1", "takes no value"},
+        {"period", std::nullopt, "missing value"},
+    };
+    for (const Case& c : cases) {
+        const std::optional<FieldRef> field = FindField(c.name);
+        ASSERT_TRUE(field) << c.name;
+        FieldValues values;
+        try {
+            ParseField(*field, c.text ? std::optional<std::string_view>(*c.text) : std::nullopt, values);
+            EXPECT_EQ(c.error, nullptr) << c.name << " accepted";
+        } catch (const FieldError& e) {
+            EXPECT_STREQ(e.what(), c.error ? c.error : "(accepted)") << c.name;
+        }
+    }
+    for (const char* unknown :
+         {"frobnicate", "transit-gender", "transit-", "--date", "transit-transit-name"}) {
+        EXPECT_FALSE(FindField(unknown)) << unknown;
+    }
+}
+
+TEST(Fields, ValuesGoToTheirSide) {
+    FieldValues values;
+    ParseField(*FindField("transit-lat"), "33s52", values);
+    ParseField(*FindField("zone"), "-0", values);
+    ParseField(*FindField("transit-name"), "Return", values);
+    EXPECT_EQ(values.Get<AngleValue>(FieldId::Lat), nullptr);
+    const AngleValue* lat = values.Get<AngleValue>(FieldId::Lat, Side::Transit);
+    ASSERT_NE(lat, nullptr);
+    EXPECT_EQ(lat->degrees, 33);
+    EXPECT_EQ(lat->minutes, 52);
+    EXPECT_TRUE(lat->negative);
+    EXPECT_FALSE(std::signbit(*values.Get<double>(FieldId::Zone)));
+    EXPECT_EQ(*values.Get<std::string>(FieldId::TransitName, Side::Transit), "Return");
+    EXPECT_TRUE(values.AnyTransit());
+    FieldValues birthOnly;
+    ParseField(*FindField("dst"), std::nullopt, birthOnly);
+    EXPECT_FALSE(birthOnly.AnyTransit());
+}
+
+std::string ReadmeFieldsSection() {
+    std::ifstream in(std::string(QZ_SOURCE_DIR) + "/README.md");
+    std::string line, section;
+    bool inside = false;
+    while (std::getline(in, line)) {
+        if (line.rfind("### ", 0) == 0) inside = line == "### Fields";
+        if (inside) section += line + "\n";
+    }
+    return section;
+}
+
+// The name of the option in backticks at pos ("`--lat 55n45`" gives "lat").
+std::string OptionAt(const std::string& text, std::size_t pos) {
+    const std::size_t start = pos + 3;
+    return text.substr(start, text.find_first_of(" `", start) - start);
+}
+
+TEST(Fields, ReadmeTableSaysWhatTheDeclarationsSay) {
+    const std::string section = ReadmeFieldsSection();
+    ASSERT_FALSE(section.empty()) << "README.md has no ### Fields section";
+    std::set<std::string> rows, transit;
+    std::istringstream lines(section);
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (line.rfind("| `--", 0) != 0) continue;
+        const std::string name = OptionAt(line, 2);
+        rows.insert(name);
+        const std::optional<FieldRef> field = FindField(name);
+        ASSERT_TRUE(field) << "README names --" << name << ", which is no field";
+        // Option | Value | Field: the value column states every range and length of the declaration.
+        const std::size_t valueStart = line.find(" | ") + 3;
+        const std::string value = line.substr(valueStart, line.find(" | ", valueStart) - valueStart);
+        for (const ValueRule& rule : field->rule->values) {
+            std::string expected = rule.RangeText();
+            if (rule.kind == ValueRule::Kind::Text) {
+                if (rule.hi == kNoLimit) continue;
+                expected = "at most " + expected + " characters";
+            }
+            EXPECT_NE(value.find(expected), std::string::npos)
+                << "--" << name << ": README lacks " << expected;
+        }
+    }
+    for (std::size_t at = section.find("`--transit-"); at != std::string::npos;
+         at = section.find("`--transit-", at + 1)) {
+        transit.insert(OptionAt(section, at));
+    }
+    std::set<std::string> birthFields, transitFields;
+    for (const FieldRef& f : FieldRefs())
+        (f.side == Side::Birth ? birthFields : transitFields).insert(f.Name());
+    EXPECT_EQ(rows, birthFields);
+    EXPECT_EQ(transit, transitFields);
+}
+
+}  // namespace
+}  // namespace qz::chart
