@@ -27,6 +27,7 @@ const modFile = (name, rel) => path.join(inputDir, 'node_modules', name, rel);
 const exUssr = new Set(['RU', 'UA', 'BY', 'KZ', 'UZ', 'KG', 'TJ', 'TM', 'AZ', 'AM', 'GE', 'MD', 'LT', 'LV', 'EE']);
 const russianOnly = /^[А-Яа-яЁё][А-Яа-яЁё0-9 .'’()-]*$/;
 const cyrillic = /[\u0400-\u04FF]/;
+const latinName = /^[A-Z\u00C0-\u00DE\u0100-\u017F][A-Za-z\u00C0-\u024F\u1E00-\u1EFF .'’ʻ()-]*$/;
 
 // Display names where the ISO list gives the long official form.
 const countryDisplay = {
@@ -180,8 +181,21 @@ function main() {
             if (ru) ++stats.ruAlternate;
         }
         if (!pop) ++stats.noPopulation;
-        // Searchable extra names: every Cyrillic alternate (Russian, Ukrainian, Belarusian, ...).
-        const extra = [...new Set(alts.map(clean).filter((a) => a && cyrillic.test(a) && a !== ru && a !== name))].sort();
+        // Searchable extra names: every Cyrillic alternate (Russian, Ukrainian, Belarusian, ...), and for
+        // towns of 15,000 or more the capitalised Latin ones, where the older and foreign names are
+        // ("Kiev", "Bombay", "Leningrad", "Königsberg"); one spelling of each ASCII form.
+        const extraSet = new Set(alts.map(clean).filter((a) => a && cyrillic.test(a) && a !== ru && a !== name));
+        if (pop >= 15000) {
+            const seen = new Set([fold(name), fold(ascii || name)]);
+            for (const a of alts.map(clean)) {
+                if (a.length < 3 || a.length > 30 || a.split(' ').length > 3 || !latinName.test(a)) continue;
+                const key = fold(a);
+                if (!key || seen.has(key)) continue;
+                seen.add(key);
+                extraSet.add(a);
+            }
+        }
+        const extra = [...extraSet].sort();
         places.push({ id, name, ascii: ascii === name ? '' : clean(ascii), a1: clean(x.admin1), cc, lat: x.lat, lon: x.lng,
             pop, tz, ru, extra });
     }
