@@ -147,10 +147,10 @@ bool IsFile(const std::string& path) {
 
 constexpr int kMaxLimit = 1000;
 constexpr int kMaxAreas = 3;
-// Ranking weights on population: a name the user typed in full, one that begins with the query, one
-// that only contains its words.
+// Ranking weights on population: the place's name typed in full, its name beginning with the query,
+// and an alternate spelling beginning with it or any spelling only containing its words.
 constexpr double kExactMatchWeight = 20.0;
-constexpr double kInnerMatchWeight = 0.1;
+constexpr double kLesserMatchWeight = 0.05;
 
 // The clause that narrows to places in a country or region whose names match parameter `index`.
 void AppendAreaClause(std::string& sql, const char* countryColumn, const char* regionColumn, size_t index) {
@@ -212,11 +212,12 @@ std::unique_ptr<Atlas> Atlas::Open(const std::string& path, AtlasError* error) {
 }
 
 std::vector<std::int64_t> Atlas::MatchIds(const std::string& names, const std::vector<std::string>& areas,
-                                          const std::string& country, int limit) const {
+                                          const std::string& country, int limit, bool ownNamesOnly) const {
     std::string match = "name : (" + names + ")";
     if (!country.empty()) match += " AND country : \"" + country + "\"";
     // Fixed text only: each area adds the same clause with its own parameter.
     std::string sql = "SELECT place FROM place_name WHERE place_name MATCH ?1";
+    if (ownNamesOnly) sql += " AND alternate = 0";
     for (size_t i = 0; i < areas.size(); ++i) AppendAreaClause(sql, "country", "region", i + 3);
     sql += " ORDER BY rowid LIMIT ?2";
     Statement stmt(db_, sql.c_str());
@@ -303,23 +304,24 @@ std::vector<Place> Atlas::Search(std::string_view query, const SearchOptions& op
         areas.push_back(AnyOrder(words));
     }
 
-    // Names equal to the query, names beginning with it, and names holding its words anywhere, each
-    // list ranked by population; the best `limit` of all under the weights lie within the first
-    // `limit` of each list.
+    // Own names equal to the query, own names beginning with it, any spellings beginning with it, and
+    // any holding its words anywhere, each list ranked by population; the best `limit` of all under
+    // the weights lie within the first `limit` of each list.
     const std::vector<std::int64_t> exact = ExactIds(FoldName(parts[0]), areas, country, limit);
-    const std::vector<std::int64_t> leading = MatchIds(FromStart(nameWords), areas, country, limit);
-    const std::vector<std::int64_t> anywhere = MatchIds(AnyOrder(nameWords), areas, country, limit);
+    const std::vector<std::int64_t> leading = MatchIds(FromStart(nameWords), areas, country, limit, true);
+    const std::vector<std::int64_t> leadingAny = MatchIds(FromStart(nameWords), areas, country, limit, false);
+    const std::vector<std::int64_t> anywhere = MatchIds(AnyOrder(nameWords), areas, country, limit, false);
     const std::unordered_set<std::int64_t> isExact(exact.begin(), exact.end());
     const std::unordered_set<std::int64_t> isLeading(leading.begin(), leading.end());
     std::vector<std::int64_t> ids;
     std::unordered_set<std::int64_t> seen;
-    for (const auto* list : {&exact, &leading, &anywhere})
+    for (const auto* list : {&exact, &leading, &leadingAny, &anywhere})
         for (const std::int64_t id : *list)
             if (seen.insert(id).second) ids.push_back(id);
     auto weight = [&](const Place& p) {
         const double w = isExact.count(p.id)     ? kExactMatchWeight
                          : isLeading.count(p.id) ? 1.0
-                                                 : kInnerMatchWeight;
+                                                 : kLesserMatchWeight;
         return static_cast<double>(p.population) * w;
     };
     std::vector<Place> places = Load(ids);

@@ -55,9 +55,10 @@ class Atlas {
     // Places whose names have words beginning with the words of the query, in any order: "new y",
     // "sao paulo", "Москва", "rostov-na". Parts after a comma narrow the search to places whose country
     // (code, name or alias, in English or Russian) or region begins with them: "London, Canada",
-    // "London, GB", "Springfield, Illinois". Ranked by population weighted by how well the name
-    // matches: typed in full (x20), beginning with the query (x1), containing its words (x0.1). An
-    // empty or unusable query finds nothing. Never throws for any input.
+    // "London, GB", "Springfield, Illinois". Old and foreign names count too ("Kiev", "Bombay",
+    // "Ленинград"). Ranked by population weighted by how well the name matches: the place's own name
+    // typed in full (x20) or beginning with the query (x1), an alternate spelling beginning with it or
+    // any spelling containing its words (x0.05). An empty or unusable query finds nothing. Never throws.
     std::vector<Place> Search(std::string_view query, const SearchOptions& options = {}) const;
 
     std::optional<Place> FindById(std::int64_t id) const;
@@ -74,7 +75,7 @@ class Atlas {
   private:
     Atlas(sqlite3* db, std::string path);
     std::vector<std::int64_t> MatchIds(const std::string& names, const std::vector<std::string>& areas,
-                                       const std::string& country, int limit) const;
+                                       const std::string& country, int limit, bool ownNamesOnly) const;
     std::vector<std::int64_t> ExactIds(const std::string& key, const std::vector<std::string>& areas,
                                        const std::string& country, int limit) const;
     std::vector<Place> Load(const std::vector<std::int64_t>& ids) const;

@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "places/fold.h"
@@ -159,8 +160,8 @@ void Build(const std::string& input, const std::string& output) {
     sqlite3_stmt* place = db.Prepare(
         "INSERT INTO place(id, name, ascii, name_ru, region, country, lat, lon, population, zone) "
         "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-    sqlite3_stmt* placeName =
-        db.Prepare("INSERT INTO place_name(rowid, name, place, country, region) VALUES (?, ?, ?, ?, ?)");
+    sqlite3_stmt* placeName = db.Prepare(
+        "INSERT INTO place_name(rowid, name, place, country, region, alternate) VALUES (?, ?, ?, ?, ?, ?)");
     sqlite3_stmt* placeKey = db.Prepare("INSERT OR IGNORE INTO place_key(key, place) VALUES (?, ?)");
     sqlite3_stmt* areaName = db.Prepare("INSERT INTO area_name(name, country, region) VALUES (?, ?, ?)");
 
@@ -169,7 +170,7 @@ void Build(const std::string& input, const std::string& output) {
     struct Names {
         long long id, population, region;
         std::string country;
-        std::vector<std::string> spellings;
+        std::vector<std::pair<std::string, bool>> spellings;  // folded text, alternate
     };
     std::vector<Names> names;
     std::string sources;
@@ -233,10 +234,12 @@ void Build(const std::string& input, const std::string& output) {
                 std::vector<std::string_view> spellings{f[2], f[3], f[10]};
                 if (!f[11].empty())
                     for (std::string_view name : Split(f[11], '|')) spellings.push_back(name);
-                for (std::string_view name : spellings) {
-                    if (name.empty()) continue;
-                    entry.spellings.push_back(FoldYo(name));
-                    Row(db, placeKey).Text(FoldName(name)).Int(id).Run();
+                // Only the place's own names count as typed in full: alternates hold stray forms
+                // (New York City knows "York").
+                for (size_t i = 0; i < spellings.size(); ++i) {
+                    if (spellings[i].empty()) continue;
+                    entry.spellings.emplace_back(FoldYo(spellings[i]), i >= 3);
+                    if (i < 3) Row(db, placeKey).Text(FoldName(spellings[i])).Int(id).Run();
                 }
                 names.push_back(std::move(entry));
                 ++placeCount;
@@ -254,14 +257,14 @@ void Build(const std::string& input, const std::string& output) {
     });
     long long rowid = 0;
     for (const Names& entry : names) {
-        for (const std::string& spelling : entry.spellings) {
+        for (const auto& [spelling, alternate] : entry.spellings) {
             Row row(db, placeName);
             row.Int(++rowid).Text(spelling).Int(entry.id).Text(entry.country);
             if (entry.region)
                 row.Int(entry.region);
             else
                 row.Null();
-            row.Run();
+            row.Int(alternate ? 1 : 0).Run();
         }
     }
     Row(db, meta).Text("schema").Text(std::to_string(kAtlasSchemaVersion)).Run();

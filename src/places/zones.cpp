@@ -472,11 +472,17 @@ bool ZoneExists(std::string_view zone) {
 }
 
 std::string TzdbVersion() {
+    std::string version;
     try {
-        return date::get_tzdb().version;
+        version = date::get_tzdb().version;
     } catch (const std::exception&) {
-        return std::string();
     }
+    if (!version.empty() && version != "unknown") return version;
+    // date/tz does not find it in Debian's layout; the compiled source beside the files says it.
+    std::ifstream in("/usr/share/zoneinfo/tzdata.zi");
+    std::string line;
+    if (in && std::getline(in, line) && line.rfind("# version ", 0) == 0) return line.substr(10);
+    return std::string();
 }
 
 }  // namespace qz::places

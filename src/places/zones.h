@@ -61,7 +61,7 @@ OffsetResult OffsetAt(std::string_view zone, const LocalTime& local);
 // Whether the system's database knows the zone.
 bool ZoneExists(std::string_view zone);
 
-// The version of the system's database ("2025b"), or empty when it does not say.
+// The version of the system's database ("2025b"), or empty when it does not say; for the About box.
 std::string TzdbVersion();
 
 }  // namespace qz::places

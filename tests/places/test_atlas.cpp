@@ -97,15 +97,22 @@ TEST_F(AtlasTest, CountryOptionNarrowsTheSearch) {
 }
 
 TEST_F(AtlasTest, RanksByPopulationAndKeepsTheLimit) {
-    const std::vector<Place> found = atlas().Search("sant", {"", 25});
-    ASSERT_EQ(found.size(), 25u);
-    // All found names begin with the query here, so population decides throughout.
-    for (size_t i = 1; i < found.size(); ++i) EXPECT_GE(found[i - 1].population, found[i].population) << i;
+    // The most populous places whose names begin with "San", largest first.
+    const char* largest[] = {"Santiago", "Santo Domingo", "Sanaa", "Santa Cruz de la Sierra",
+                             "Santiago de Querétaro"};
+    const std::vector<Place> found = atlas().Search("san", {"", 5});
+    ASSERT_EQ(found.size(), 5u);
+    for (size_t i = 0; i < found.size(); ++i) EXPECT_EQ(found[i].name, largest[i]) << i;
+    EXPECT_EQ(atlas().Search("sant", {"", 25}).size(), 25u);
     EXPECT_EQ(atlas().Search("a", {"", 1}).size(), 1u);
-    // A name typed in full comes before larger places that only begin with it.
+    // A name typed in full comes before larger places that only begin with it; old names count.
     EXPECT_EQ(First("york").name, "York");
     EXPECT_EQ(First("york").country, "GB");
     EXPECT_EQ(First("Чита").name, "Chita");
+    EXPECT_EQ(First("Kiev").name, "Kyiv");
+    EXPECT_EQ(First("Bombay").name, "Mumbai");
+    EXPECT_EQ(First("Leningrad").name, "Saint Petersburg");
+    EXPECT_EQ(First("Ленинград").name, "Saint Petersburg");
 }
 
 TEST_F(AtlasTest, BuiltInPlacesAreFoundByTheirRussianNames) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <ctime>
 #include <string>
@@ -199,7 +200,12 @@ TEST(ZoneOffsets, EveryYearOfTheChartGivesAnOffset) {
 }
 
 TEST(ZoneOffsets, DatabaseVersionIsKnown) {
-    EXPECT_FALSE(TzdbVersion().empty());
+    // "2025b": the year and a letter.
+    const std::string version = TzdbVersion();
+    ASSERT_GE(version.size(), 5u) << version;
+    for (size_t i = 0; i < 4; ++i)
+        EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(version[i]))) << version;
+    EXPECT_TRUE(std::islower(static_cast<unsigned char>(version[4]))) << version;
 }
 
 }  // namespace
