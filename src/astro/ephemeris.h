@@ -79,11 +79,6 @@ EphemerisState& Ephemeris();
 
 // --- numerical helpers ---------------------------------------------------------------------------------
 
-// x - floor(x), in [0, 1).
-inline double Frac(double x) {
-    return x - __builtin_floor(x);
-}
-
 // Cosine and sine of the sum of two angles given by their cosines and sines.
 inline void AddAngles(double c1, double s1, double c2, double s2, double& c, double& s) {
     c = c1 * c2 - s1 * s2;

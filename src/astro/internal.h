@@ -1,6 +1,7 @@
 // Constants and shared internals of the engine's series routines (not part of the public interface).
 #pragma once
 
+#include "astro/angles.h"
 #include "astro/ephemeris.h"
 
 namespace qz::astro {

@@ -310,7 +310,7 @@ void CalcMoon(BodyPosition& rec, double t) {
     // Planetary perturbations.
     for (const PlanetaryTerm& p : kPlanetaryTerms) dlam += p.k * S(p.a, p.b, t);
 
-    const double lambda = 360.0 * Frac((l0 + dlam / kArcsecPerRad) / kTwoPi);
+    const double lambda = TurnsToDegrees((l0 + dlam / kArcsecPerRad) / kTwoPi);
     const double sArg = arg[2] + ds / kArcsecPerRad;
     const double facF = 1.000002708 + 139.978 * dgam;
     const double beta =

@@ -48,11 +48,11 @@ constexpr int kAyanamsaCount = static_cast<int>(std::size(kAyanamsas));
 }  // namespace
 
 void CalcRahu(BodyPosition& rec, double t) {
-    StoreNode(rec, 360.0 * Frac(MeanNode(t) / 360.0), t);
+    StoreNode(rec, NormalizeDegreesByTurns(MeanNode(t)), t);
 }
 
 void CalcKetu(BodyPosition& rec, double t) {
-    StoreNode(rec, 360.0 * Frac(MeanNode(t) / 360.0 + 0.5), t);
+    StoreNode(rec, TurnsToDegrees(MeanNode(t) / 360.0 + 0.5), t);
 }
 
 double CalcAyanamsa(int type, double t) {

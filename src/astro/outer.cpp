@@ -105,7 +105,7 @@ void CalcJupiter(BodyPosition& rec, double t) {
     ws.dr += -0.7 * u + 0.5 * v;
     ws.db += -0.1 * u;
 
-    const double l = 360.0 * Frac(0.0388910 + m5 / kTwoPi + ((5025.2 + 0.8 * t) * t + ws.dl) / 1296000.0);
+    const double l = TurnsToDegrees(0.0388910 + m5 / kTwoPi + ((5025.2 + 0.8 * t) * t + ws.dl) / 1296000.0);
     const double r = 5.208873 + 0.000041 * t + ws.dr * 1e-5;
     const double b = (227.3 - 0.3 * t + ws.db) / 3600.0;
     FinishPlanet(rec, kJupiter, r, b, l, t);
@@ -244,7 +244,7 @@ void CalcSaturn(BodyPosition& rec, double t) {
     ws.dr += -3.6 * x2 + 0.3 * y2;
     ws.db += -0.2 * x2 + 0.6 * y2;
 
-    const double l = 360.0 * Frac(0.2561136 + m6 / kTwoPi + ((5018.6 + 1.9 * t) * t + ws.dl) / 1296000.0);
+    const double l = TurnsToDegrees(0.2561136 + m6 / kTwoPi + ((5018.6 + 1.9 * t) * t + ws.dl) / 1296000.0);
     const double r = 9.557584 - 0.000186 * t + ws.dr * 1e-5;
     const double b = (175.1 - 10.2 * t + ws.db) / 3600.0;
     FinishPlanet(rec, kSaturn, r, b, l, t);
@@ -382,7 +382,7 @@ void CalcUranus(BodyPosition& rec, double t) {
     for (int i = -5; i >= -6; --i) AddAngles(c[i + 1], s[i + 1], c[-1], s[-1], c[i], s[i]);
     AddTerms(ws, Packed<kUranusJupiterSaturn>);
 
-    const double l = 360.0 * Frac(0.4734843 + m7 / kTwoPi + ((5082.3 + 34.2 * t) * t + ws.dl) / 1296000.0);
+    const double l = TurnsToDegrees(0.4734843 + m7 / kTwoPi + ((5082.3 + 34.2 * t) * t + ws.dl) / 1296000.0);
     // The published secular terms of the radius vector and the latitude.
     const double r = 19.211991 + (-0.000333 - 0.000005 * t) * t + ws.dr * 1e-5;
     const double b = (-130.61 + (-0.54 + 0.04 * t) * t + ws.db) / 3600.0;
@@ -469,7 +469,7 @@ void CalcNeptune(BodyPosition& rec, double t) {
     BuildPerturberTable(ws, m7, -6, 0);
     AddTerms(ws, Packed<kNeptuneUranus>);
 
-    const double l = 360.0 * Frac(0.1254046 + m8 / kTwoPi + ((4982.8 - 21.3 * t) * t + ws.dl) / 1296000.0);
+    const double l = TurnsToDegrees(0.1254046 + m8 / kTwoPi + ((4982.8 - 21.3 * t) * t + ws.dl) / 1296000.0);
     const double r = 30.072984 + (0.001234 + 0.000003 * t) * t + ws.dr * 1e-5;
     const double b = (54.77 + (0.26 + 0.06 * t) * t + ws.db) / 3600.0;
     FinishPlanet(rec, kNeptune, r, b, l, t);
@@ -539,9 +539,9 @@ void PrecessFrom1950(double& l, double& b, double t) {
     b = deg * fast::Atan(pz / std::sqrt((1.0 - pz) * (1.0 + pz)));
     // For x < 0 the half-turn is added before the reduction, so the longitude stays continuous.
     if (px > 0.0) {
-        l = 360.0 * Frac((bigPi + p - fast::Atan(py / px)) / kTwoPi);
+        l = TurnsToDegrees((bigPi + p - fast::Atan(py / px)) / kTwoPi);
     } else {
-        l = 360.0 * Frac((bigPi + p - fast::Atan(py / px)) / kTwoPi + 0.5);
+        l = TurnsToDegrees((bigPi + p - fast::Atan(py / px)) / kTwoPi + 0.5);
     }
 }
 
@@ -573,7 +573,7 @@ void CalcPluto(BodyPosition& rec, double t) {
     ws.db += -0.67 * x1 - 0.51 * y1;
 
     // Coordinates referred to the equinox of 1950.0.
-    double l = 360.0 * Frac(0.6232469 + m9 / kTwoPi + ws.dl / 1296000.0);
+    double l = TurnsToDegrees(0.6232469 + m9 / kTwoPi + ws.dl / 1296000.0);
     const double r = 40.7247248 + ws.dr * 1e-5;
     double b = -3.909434 + ws.db / 3600.0;
     PrecessFrom1950(l, b, t);

@@ -368,13 +368,13 @@ void CalcSun(BodyPosition& rec, double t) {
         6.40 * fast::Sin(Revolutions(0.6983, 0.0561, t)) + 1.87 * fast::Sin(Revolutions(0.5764, 0.4174, t)) +
         0.27 * fast::Sin(Revolutions(0.4189, 0.3306, t)) + 0.20 * fast::Sin(Revolutions(0.3581, 2.4814, t));
 
-    const double l = 360.0 * Frac(0.7859453 + m3 / kTwoPi + ((6191.2 + 1.1 * t) * t + ws.dl) / 1296000.0);
+    const double l = TurnsToDegrees(0.7859453 + m3 / kTwoPi + ((6191.2 + 1.1 * t) * t + ws.dl) / 1296000.0);
     const double r = 1.0001398 - 0.0000007 * t + ws.dr * 1e-6;
     const double b = ws.db / 3600.0;
 
     ws.sunGeo = Spherical{r, b, l};
-    rec.dGeoDist = rec.dGeoLat = rec.dGeoLon = 0.0;     // the body sits at the Sun's centre
-    rec.dHelioLon = 360.0 * Frac((l + 180.0) / 360.0);  // the Earth seen from the Sun
+    rec.dGeoDist = rec.dGeoLat = rec.dGeoLon = 0.0;      // the body sits at the Sun's centre
+    rec.dHelioLon = NormalizeDegreesByTurns(l + 180.0);  // the Earth seen from the Sun
     rec.dHelioLat = -b;
     rec.dHelioDist = r;
     // CompletePlanet(rec, kSun, t) without its PositionVelocity: at distance 0 with no rates that gives
@@ -496,7 +496,7 @@ void CalcMercury(BodyPosition& rec, double t) {
 
     ws.dl += 2.8 + 3.2 * t;
 
-    const double l = 360.0 * Frac(0.2151379 + m1 / kTwoPi + ((5601.7 + 1.1 * t) * t + ws.dl) / 1296000.0);
+    const double l = TurnsToDegrees(0.2151379 + m1 / kTwoPi + ((5601.7 + 1.1 * t) * t + ws.dl) / 1296000.0);
     const double r = 0.3952829 + 0.0000016 * t + ws.dr * 1e-6;
     const double b = (-2522.15 + (-30.18 + 0.04 * t) * t + ws.db) / 3600.0;
     FinishPlanet(rec, kMercury, r, b, l, t);
@@ -613,7 +613,7 @@ void CalcVenus(BodyPosition& rec, double t) {
         2.74 * fast::Sin(Revolutions(0.0764, 0.4174, t)) + 0.27 * fast::Sin(Revolutions(0.9201, 0.3307, t));
     ws.dl += 1.9 + 1.8 * t;
 
-    const double l = 360.0 * Frac(0.3654783 + m2 / kTwoPi + ((5071.2 + 1.1 * t) * t + ws.dl) / 1296000.0);
+    const double l = TurnsToDegrees(0.3654783 + m2 / kTwoPi + ((5071.2 + 1.1 * t) * t + ws.dl) / 1296000.0);
     const double r = 0.7233482 - 0.0000002 * t + ws.dr * 1e-6;
     const double b = ((0.04 + 0.01 * t) * t + ws.db - 67.7) / 3600.0;
     FinishPlanet(rec, kVenus, r, b, l, t);
@@ -785,7 +785,7 @@ void CalcMars(BodyPosition& rec, double t) {
         0.32 * fast::Sin(Revolutions(0.4731, 2.1485, t)) + 0.28 * fast::Sin(Revolutions(0.9467, 0.1133, t));
     ws.dl += 0.14 + 0.87 * t - 0.11 * t * t;
 
-    const double l = 360.0 * Frac(0.9334591 + m4 / kTwoPi + ((6615.5 + 1.1 * t) * t + ws.dl) / 1296000.0);
+    const double l = TurnsToDegrees(0.9334591 + m4 / kTwoPi + ((6615.5 + 1.1 * t) * t + ws.dl) / 1296000.0);
     // The published series adds the secular change of the radius vector.
     const double r = 1.5303352 + 0.0000131 * t + ws.dr * 1e-6;
     const double b = (596.32 + (-2.92 - 0.1 * t) * t + ws.db) / 3600.0;

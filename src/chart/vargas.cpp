@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "astro/angles.h"
 #include "chart/qzdoc.h"
 
 namespace qz::chart {
@@ -31,10 +32,11 @@ constexpr int kCancer = 3;
 
 constexpr double kInv30 = 1.0 / 30.0;
 
+// A longitude brought into [0, 360) for SplitLongitude. NaN and the infinities count as 0, so that a
+// damaged record still gives sign indices in range.
 double NormalizeLongitude(double lon) {
-    if (lon >= 0.0 && lon < 360.0) return lon;
-    const double r = lon - 360.0 * std::floor(lon / 360.0);
-    return (r >= 0.0 && r < 360.0) ? r : 0.0;  // NaN and infinities end up at 0
+    const double r = astro::NormalizeDegrees(lon);
+    return std::isnan(r) ? 0.0 : r;
 }
 
 // Whole parts of `width` degrees in x >= 0, exact: the estimate from the reciprocal is corrected with
@@ -217,9 +219,7 @@ template <int chart>
     ChartEntry& entry = rec.aCharts[chart];
     entry.dLon = pos.dLon;
     entry.nSign = static_cast<std::uint8_t>(pos.nSign);
-    int house = pos.nSign - lagna.aCharts[chart].nSign;
-    if (house < 0) house += 12;
-    entry.nHouse = static_cast<std::uint8_t>(house);
+    entry.nHouse = static_cast<std::uint8_t>(astro::Wrap(pos.nSign - lagna.aCharts[chart].nSign, 12));
 }
 
 }  // namespace

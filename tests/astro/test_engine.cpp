@@ -20,18 +20,6 @@ double Wrap180(double d) {
     return d;
 }
 
-TEST(EngineHelpers, Frac) {
-    const struct {
-        double x, frac;
-    } cases[] = {
-        {-0.25, 0.75}, {3.0, 0.0}, {0.0, 0.0}, {2.5, 0.5}, {-3.0, 0.0}, {-1e-20, 1.0}, {1e9 + 0.5, 0.5},
-    };
-    for (const auto& c : cases) {
-        // A tiny negative number's fraction rounds to 1.0 in double; everything else stays in [0, 1).
-        EXPECT_DOUBLE_EQ(Frac(c.x), c.frac) << c.x;
-    }
-}
-
 TEST(EngineHelpers, AddAnglesBothForms) {
     const double a = 0.7, b = -2.1;
     double c, s;
