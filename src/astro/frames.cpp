@@ -140,7 +140,6 @@ void StorePosition(BodyPosition& rec, const Vec3& v, double t) {
 }
 
 void CalcAscendant(BodyPosition& rec, double t, double eastLon, double lat) {
-    Ephemeris().dT = t;
     const double mjd = 36525.0 * t + 51544.5;
     const EphemerisState::Frame& f = FrameOf(t);
     const double theta = LocalSiderealTime(mjd, eastLon) * kHourToRad;

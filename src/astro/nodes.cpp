@@ -16,7 +16,6 @@ double MeanNode(double t) {
 }
 
 void StoreNode(BodyPosition& rec, double lon, double t) {
-    Ephemeris().dT = t;
     rec.dGeoLon = lon;
     rec.dGeoLat = 0.0;
     rec.dGeoDist = 1.0;
