@@ -32,9 +32,9 @@ constexpr int kCancer = 3;
 
 constexpr double kInv30 = 1.0 / 30.0;
 
-// A longitude brought into [0, 360) for SplitLongitude. NaN and the infinities count as 0, so that a
-// damaged record still gives sign indices in range.
-double NormalizeLongitude(double lon) {
+// NormalizeDegrees(lon) for SplitLongitude, with NaN and the infinities counted as 0 (the start of
+// Aries), so that a damaged record still gives sign indices in range.
+double LongitudeOrAries(double lon) {
     const double r = astro::NormalizeDegrees(lon);
     return std::isnan(r) ? 0.0 : r;
 }
@@ -227,7 +227,7 @@ template <int chart>
 VargaPosition DivisionalPosition(int chart, double lon) {
     int s;
     double d;
-    SplitLongitude(NormalizeLongitude(lon), s, d);
+    SplitLongitude(LongitudeOrAries(lon), s, d);
     return PositionInSign(chart, s, d);
 }
 
@@ -242,7 +242,7 @@ void ComputeDivisionalCharts(CQZDoc& doc, int body) {
 
     int s;
     double d;
-    SplitLongitude(NormalizeLongitude(rec.dLon), s, d);
+    SplitLongitude(LongitudeOrAries(rec.dLon), s, d);
     // Charts 2 .. 24 unrolled, so that each chart's divisor, rule and table rows are constants.
     [&]<int... k>(std::integer_sequence<int, k...>) {
         (SetDivisionalEntry<k + 2>(rec, lagna, s, d), ...);
