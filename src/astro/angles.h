@@ -59,6 +59,11 @@ inline double NormalizeDegrees(double x) {
 // The result has n's type (m converts to it).
 template <std::integral T>
 constexpr T Wrap(T n, std::type_identity_t<T> m) {
+    if constexpr (std::is_signed_v<T>) {
+        // The difference of two indices in range, the common case, needs no division (the divisional
+        // charts' houses take it some four hundred times a chart).
+        if (n > -m && n < m) return n < 0 ? static_cast<T>(n + m) : n;
+    }
     const T r = static_cast<T>(n % m);
     return r < 0 ? static_cast<T>(r + m) : r;
 }
