@@ -40,10 +40,9 @@ enum GeoMode { kGeometric = 0, kLightTime = 1, kApparent = 2 };
 // 0 Sun, 1 Mercury, 2 Venus, 3 Mars, 4 Jupiter, 5 Saturn, 6 Uranus, 7 Neptune, 8 Pluto.
 enum PlanetNumber { kSun = 0, kMercury, kVenus, kMars, kJupiter, kSaturn, kUranus, kNeptune, kPluto };
 
-// Working state of the engine. One per thread: the routines are not reentrant, but separate threads may
-// compute separate charts.
+// State of the engine shared by the bodies of one moment. One per thread: the routines are not
+// reentrant, but separate threads may compute separate charts.
 struct EphemerisState {
-    double dT = 0.0;         // T of the body computation under way
     double dAyanamsa = 0.0;  // current ayanamsa, degrees; subtracted by every body routine
     Spherical sunGeo;        // the Sun's geocentric ecliptic coordinates of date from the last CalcSun
 
@@ -60,29 +59,12 @@ struct EphemerisState {
         double cosEps = 1.0, sinEps = 0.0;    // mean obliquity
         double p = 0.0, q = 0.0, dEps = 0.0;  // nutation: dpsi*cos(eps'), dpsi*sin(eps'), d(eps)
     } frame;
-
-    // Planetary workspace.
-    double dl = 0.0, dr = 0.0, db = 0.0;  // perturbations in longitude ("), radius, latitude (")
-    double u = 0.0, v = 0.0;              // cosine and sine of the current term's argument
-    double c[20] = {}, s[20] = {};        // own table, index j + kOwnOffset
-    double cp[12] = {}, sp[12] = {};      // perturber table, index i + kPertOffset
-
-    // Lunar workspace: CO[j][i], SI[j][i] for j in -6..6 and the four arguments.
-    double co[13][4] = {}, si[13][4] = {};
 };
-
-inline constexpr int kOwnOffset = 2;    // own table j runs from -2 to 16
-inline constexpr int kPertOffset = 10;  // perturber table i runs from -10 to 1
 
 // The engine state of the calling thread.
 EphemerisState& Ephemeris();
 
 // --- numerical helpers ---------------------------------------------------------------------------------
-
-// x - floor(x), in [0, 1).
-inline double Frac(double x) {
-    return x - __builtin_floor(x);
-}
 
 // Cosine and sine of the sum of two angles given by their cosines and sines.
 inline void AddAngles(double c1, double s1, double c2, double s2, double& c, double& s) {
@@ -140,14 +122,6 @@ double CalcYearLength(int type);
 const char* AyanamsaName(int type);
 
 // --- the planetary framework ---------------------------------------------------------------------------
-
-// One series row: j, i multiples of the own and the perturber's mean anomaly, k power of T, then the
-// cosine and sine coefficients in longitude, radius and latitude.
-struct Term {
-    signed char j, i, k;
-    double dlc, dls, drc, drs, dbc, dbs;
-};
-void AddTerm(int j, int i, int k, double dlc, double dls, double drc, double drs, double dbc, double dbs);
 
 // Cartesian position and velocity from a spherical position (degrees) and its rates.
 void PositionVelocity(const Spherical& pos, double dr, double dlat, double dlon, Vec3& x, Vec3& v);

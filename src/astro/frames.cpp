@@ -56,10 +56,10 @@ const EphemerisState::Frame& FrameOf(double t) {
 
     // Nutation: the five largest terms of the IAU 1980 series, with their own fundamental arguments
     // and a linear obliquity.
-    const double ls = kTwoPi * Frac(0.993133 + 99.997306 * t);    // Sun's mean anomaly
-    const double d = kTwoPi * Frac(0.827362 + 1236.853087 * t);   // Moon's mean elongation
-    const double fa = kTwoPi * Frac(0.259089 + 1342.227862 * t);  // Moon's argument of latitude
-    const double om = kTwoPi * Frac(0.347346 - 5.372447 * t);     // Moon's ascending node
+    const double ls = Revolutions(0.993133, 99.997306, t);    // Sun's mean anomaly
+    const double d = Revolutions(0.827362, 1236.853087, t);   // Moon's mean elongation
+    const double fa = Revolutions(0.259089, 1342.227862, t);  // Moon's argument of latitude
+    const double om = Revolutions(0.347346, -5.372447, t);    // Moon's ascending node
     const double epsN = 0.4090928 - 0.00022696 * t;
     const double a1 = 2.0 * (fa - d + om);
     const double a2 = 2.0 * (fa + om);
@@ -136,11 +136,10 @@ void StorePosition(BodyPosition& rec, const Vec3& v, double t) {
     rec.dEclLon = ec.lon;
     rec.dEclLat = ec.lat;
     rec.dDist = ec.r;
-    rec.dLon = 360.0 * Frac((ec.lon - Ephemeris().dAyanamsa) / 360.0);
+    rec.dLon = NormalizeDegreesByTurns(ec.lon - Ephemeris().dAyanamsa);
 }
 
 void CalcAscendant(BodyPosition& rec, double t, double eastLon, double lat) {
-    Ephemeris().dT = t;
     const double mjd = 36525.0 * t + 51544.5;
     const EphemerisState::Frame& f = FrameOf(t);
     const double theta = LocalSiderealTime(mjd, eastLon) * kHourToRad;
@@ -173,7 +172,7 @@ void CalcAscendant(BodyPosition& rec, double t, double eastLon, double lat) {
     rec.dEclLon = asc;
     rec.dEclLat = 0.0;
     rec.dDist = 1.0;
-    rec.dLon = 360.0 * Frac((asc - Ephemeris().dAyanamsa) / 360.0);
+    rec.dLon = NormalizeDegreesByTurns(asc - Ephemeris().dAyanamsa);
 }
 
 }  // namespace qz::astro

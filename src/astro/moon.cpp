@@ -198,14 +198,20 @@ double S(double a, double b, double t) {
     return fast::Sin(Revolutions(a, b, t));
 }
 
+// Multiple-angle tables of the four arguments l, l', F, D: co[j + 6][i], si[j + 6][i] for j in -6..6,
+// scaled by the argument's factor raised to |j|. Only the multiples kMaxMultiple allows are written.
+struct LunarTables {
+    double co[13][4], si[13][4];
+};
+
 // Cosine and sine of p*l + q*l' + r*F + s*D from the multiple-angle tables. Entry 0 of each table is
 // (1, 0), so a zero multiple leaves the product exactly as it is and needs no test.
-inline void ArgumentProduct(const EphemerisState& ws, int p, int q, int r, int s, double& x, double& y) {
-    x = ws.co[p + 6][0];
-    y = ws.si[p + 6][0];
-    AddAngles(x, y, ws.co[q + 6][1], ws.si[q + 6][1]);
-    AddAngles(x, y, ws.co[r + 6][2], ws.si[r + 6][2]);
-    AddAngles(x, y, ws.co[s + 6][3], ws.si[s + 6][3]);
+inline void ArgumentProduct(const LunarTables& tab, int p, int q, int r, int s, double& x, double& y) {
+    x = tab.co[p + 6][0];
+    y = tab.si[p + 6][0];
+    AddAngles(x, y, tab.co[q + 6][1], tab.si[q + 6][1]);
+    AddAngles(x, y, tab.co[r + 6][2], tab.si[r + 6][2]);
+    AddAngles(x, y, tab.co[s + 6][3], tab.si[s + 6][3]);
 }
 
 // Rows of a group whose multiples of l, l' and F are those of the row before: the product of those
@@ -220,20 +226,20 @@ struct SharedPrefix {
 };
 
 template <int N>
-void AddSolarTerms(EphemerisState& ws, const SolarTerm (&rows)[N], const SharedPrefix<N>& prefix,
+void AddSolarTerms(const LunarTables& tab, const SolarTerm (&rows)[N], const SharedPrefix<N>& prefix,
                    double& dlam, double& ds, double& gam1c, double& sinpi) {
     double px = 0.0, py = 0.0;  // cosine and sine of p*l + q*l' + r*F
     for (int n = 0; n < N; ++n) {
         const SolarTerm& row = rows[n];
         if (!prefix.same[n]) {
-            px = ws.co[row.p + 6][0];
-            py = ws.si[row.p + 6][0];
-            AddAngles(px, py, ws.co[row.q + 6][1], ws.si[row.q + 6][1]);
-            AddAngles(px, py, ws.co[row.r + 6][2], ws.si[row.r + 6][2]);
+            px = tab.co[row.p + 6][0];
+            py = tab.si[row.p + 6][0];
+            AddAngles(px, py, tab.co[row.q + 6][1], tab.si[row.q + 6][1]);
+            AddAngles(px, py, tab.co[row.r + 6][2], tab.si[row.r + 6][2]);
         }
         // The same operations as ArgumentProduct.
         double x = px, y = py;
-        AddAngles(x, y, ws.co[row.s + 6][3], ws.si[row.s + 6][3]);
+        AddAngles(x, y, tab.co[row.s + 6][3], tab.si[row.s + 6][3]);
         dlam += row.cl * y;
         ds += row.cs * y;
         gam1c += row.cg * x;
@@ -248,8 +254,7 @@ constexpr SharedPrefix kPrefix3(kSolarGroup3);
 }  // namespace
 
 void CalcMoon(BodyPosition& rec, double t) {
-    EphemerisState& ws = Ephemeris();
-    ws.dT = t;
+    LunarTables tab;
 
     // Long-period corrections (").
     const double s1 = S(0.19833, 0.05611, t), s2 = S(0.27869, 0.04508, t), s3 = S(0.16827, -0.36903, t);
@@ -280,37 +285,37 @@ void CalcMoon(BodyPosition& rec, double t) {
 
     // Multiple-angle tables, the scale factor raised to |j| in entry j.
     for (int i = 0; i < 4; ++i) {
-        ws.co[6][i] = 1.0;
-        ws.si[6][i] = 0.0;
+        tab.co[6][i] = 1.0;
+        tab.si[6][i] = 0.0;
         double sa, ca;
         fast::SinCos(arg[i], sa, ca);
-        ws.co[7][i] = fac[i] * ca;
-        ws.si[7][i] = fac[i] * sa;
+        tab.co[7][i] = fac[i] * ca;
+        tab.si[7][i] = fac[i] * sa;
         for (int j = 2; j <= kMaxMultiple[i]; ++j)
-            AddAngles(ws.co[j + 5][i], ws.si[j + 5][i], ws.co[7][i], ws.si[7][i], ws.co[j + 6][i],
-                      ws.si[j + 6][i]);
+            AddAngles(tab.co[j + 5][i], tab.si[j + 5][i], tab.co[7][i], tab.si[7][i], tab.co[j + 6][i],
+                      tab.si[j + 6][i]);
         for (int j = 1; j <= kMaxMultiple[i]; ++j) {
-            ws.co[6 - j][i] = ws.co[6 + j][i];
-            ws.si[6 - j][i] = -ws.si[6 + j][i];
+            tab.co[6 - j][i] = tab.co[6 + j][i];
+            tab.si[6 - j][i] = -tab.si[6 + j][i];
         }
     }
 
     // Solar perturbations, in the three groups of the published series.
-    AddSolarTerms(ws, kSolarGroup1, kPrefix1, dlam, ds, gam1c, sinpi);
-    AddSolarTerms(ws, kSolarGroup2, kPrefix2, dlam, ds, gam1c, sinpi);
-    AddSolarTerms(ws, kSolarGroup3, kPrefix3, dlam, ds, gam1c, sinpi);
+    AddSolarTerms(tab, kSolarGroup1, kPrefix1, dlam, ds, gam1c, sinpi);
+    AddSolarTerms(tab, kSolarGroup2, kPrefix2, dlam, ds, gam1c, sinpi);
+    AddSolarTerms(tab, kSolarGroup3, kPrefix3, dlam, ds, gam1c, sinpi);
 
     // Latitude series.
     for (const LatitudeTerm& row : kLatitudeTerms) {
         double x, y;
-        ArgumentProduct(ws, row.p, row.q, row.r, row.s, x, y);
+        ArgumentProduct(tab, row.p, row.q, row.r, row.s, x, y);
         n += row.cn * y;
     }
 
     // Planetary perturbations.
     for (const PlanetaryTerm& p : kPlanetaryTerms) dlam += p.k * S(p.a, p.b, t);
 
-    const double lambda = 360.0 * Frac((l0 + dlam / kArcsecPerRad) / kTwoPi);
+    const double lambda = TurnsToDegrees((l0 + dlam / kArcsecPerRad) / kTwoPi);
     const double sArg = arg[2] + ds / kArcsecPerRad;
     const double facF = 1.000002708 + 139.978 * dgam;
     const double beta =

@@ -16,7 +16,6 @@ double MeanNode(double t) {
 }
 
 void StoreNode(BodyPosition& rec, double lon, double t) {
-    Ephemeris().dT = t;
     rec.dGeoLon = lon;
     rec.dGeoLat = 0.0;
     rec.dGeoDist = 1.0;
@@ -65,11 +64,11 @@ constexpr int kAyanamsaCount = static_cast<int>(std::size(kAyanamsas));
 }  // namespace
 
 void CalcRahu(BodyPosition& rec, double t) {
-    StoreNode(rec, 360.0 * Frac(MeanNode(t) / 360.0), t);
+    StoreNode(rec, NormalizeDegreesByTurns(MeanNode(t)), t);
 }
 
 void CalcKetu(BodyPosition& rec, double t) {
-    StoreNode(rec, 360.0 * Frac(MeanNode(t) / 360.0 + 0.5), t);
+    StoreNode(rec, TurnsToDegrees(MeanNode(t) / 360.0 + 0.5), t);
 }
 
 double CalcAyanamsa(int type, double t) {

@@ -74,40 +74,41 @@ constexpr Term kJupiterUranus[] = {
 };
 // clang-format on
 
-static_assert(RowsFit(kJupiterSaturn, -1, 5, -10, 0, 2));
-static_assert(RowsFit(kJupiterUranus, 1, 1, -2, -1, 0));
+// clang-format off
+constexpr MeanAnomaly kJupiterAnomalies[] = {
+    {5, 0.0565314, 8.4302963},
+    {6, 0.8829867, 3.3947688},
+    {7, 0.3969537, 1.1902586},
+};
+constexpr SeriesGroup kJupiterGroups[] = {
+    // rows                  perturber  j        i        k
+    {Rows<kJupiterSaturn>,   6,         -1, 5,   -10,  0,  2},
+    {Rows<kJupiterUranus>,   7,          1, 1,    -2, -1,  0},
+};
+// clang-format on
+constexpr PlanetSeries kJupiterSeries{5, kJupiterAnomalies, kJupiterGroups};
 
 }  // namespace
 
 void CalcJupiter(BodyPosition& rec, double t) {
-    EphemerisState& ws = Ephemeris();
-    ws.dT = t;
-    ws.dl = ws.dr = ws.db = 0.0;
-    const double m5 = Revolutions(0.0565314, 8.4302963, t);
-    const double m6 = Revolutions(0.8829867, 3.3947688, t);
-    const double m7 = Revolutions(0.3969537, 1.1902586, t);
-
-    BuildOwnTable(ws, m5, -1, 5);
-    BuildPerturberTable(ws, m6, -10, 0);
-    AddTerms(ws, Packed<kJupiterSaturn>);
-    BuildPerturberTable(ws, m7, -2, -1);
-    AddTerms(ws, Packed<kJupiterUranus>);
+    SeriesWork w;
+    const MeanAnomalies m = SumSeries<kJupiterSeries>(w, t);
 
     // The three-body term of Jupiter, Saturn and Uranus: first on phi itself, then on phi + M5.
-    const double phi = 2.0 * m5 - 6.0 * m6 + 3.0 * m7;
+    const double phi = 2.0 * m[5] - 6.0 * m[6] + 3.0 * m[7];
     double x, y;
     fast::SinCos(phi, y, x);
-    ws.dl += -0.8 * x + 8.5 * y;
-    ws.dr += -0.1 * x;
+    w.dl += -0.8 * x + 8.5 * y;
+    w.dr += -0.1 * x;
     double u, v;
-    AddAngles(x, y, ws.c[kOwnOffset + 1], ws.s[kOwnOffset + 1], u, v);
-    ws.dl += 0.4 * u + 0.5 * v;
-    ws.dr += -0.7 * u + 0.5 * v;
-    ws.db += -0.1 * u;
+    AddAngles(x, y, w.c[kOwnOffset + 1], w.s[kOwnOffset + 1], u, v);
+    w.dl += 0.4 * u + 0.5 * v;
+    w.dr += -0.7 * u + 0.5 * v;
+    w.db += -0.1 * u;
 
-    const double l = 360.0 * Frac(0.0388910 + m5 / kTwoPi + ((5025.2 + 0.8 * t) * t + ws.dl) / 1296000.0);
-    const double r = 5.208873 + 0.000041 * t + ws.dr * 1e-5;
-    const double b = (227.3 - 0.3 * t + ws.db) / 3600.0;
+    const double l = TurnsToDegrees(0.0388910 + m[5] / kTwoPi + ((5025.2 + 0.8 * t) * t + w.dl) / 1296000.0);
+    const double r = 5.208873 + 0.000041 * t + w.dr * 1e-5;
+    const double b = (227.3 - 0.3 * t + w.db) / 3600.0;
     FinishPlanet(rec, kJupiter, r, b, l, t);
 }
 
@@ -203,50 +204,49 @@ constexpr Term kSaturnNeptune[] = {
 };
 // clang-format on
 
-static_assert(RowsFit(kSaturnJupiter, 0, 11, -6, 1, 2));
-static_assert(RowsFit(kSaturnUranus, 0, 3, -5, -1, 0));
-static_assert(RowsFit(kSaturnNeptune, 1, 2, -2, -1, 0));
+// clang-format off
+constexpr MeanAnomaly kSaturnAnomalies[] = {
+    {5, 0.0565314, 8.4302963},
+    {6, 0.8829867, 3.3947688},
+    {7, 0.3969537, 1.1902586},
+    {8, 0.7208473, 0.6068623},
+};
+constexpr SeriesGroup kSaturnGroups[] = {
+    // rows                  perturber  j        i       k
+    {Rows<kSaturnJupiter>,   5,          0, 11,  -6,  1,  2},
+    {Rows<kSaturnUranus>,    7,          0,  3,  -5, -1,  0},
+    {Rows<kSaturnNeptune>,   8,          1,  2,  -2, -1,  0},
+};
+// clang-format on
+constexpr PlanetSeries kSaturnSeries{6, kSaturnAnomalies, kSaturnGroups};
 
 }  // namespace
 
 void CalcSaturn(BodyPosition& rec, double t) {
-    EphemerisState& ws = Ephemeris();
-    ws.dT = t;
-    ws.dl = ws.dr = ws.db = 0.0;
-    const double m5 = Revolutions(0.0565314, 8.4302963, t);
-    const double m6 = Revolutions(0.8829867, 3.3947688, t);
-    const double m7 = Revolutions(0.3969537, 1.1902586, t);
-    const double m8 = Revolutions(0.7208473, 0.6068623, t);
-
-    BuildOwnTable(ws, m6, 0, 11);
-    BuildPerturberTable(ws, m5, -6, 1);
-    AddTerms(ws, Packed<kSaturnJupiter>);
-    BuildPerturberTable(ws, m7, -5, -1);
-    AddTerms(ws, Packed<kSaturnUranus>);
-    BuildPerturberTable(ws, m8, -2, -1);
-    AddTerms(ws, Packed<kSaturnNeptune>);
+    SeriesWork w;
+    const MeanAnomalies m = SumSeries<kSaturnSeries>(w, t);
 
     // The three-body terms of Jupiter, Saturn and Uranus, on phi, phi + M6 and phi + 2*M6.
-    const double phi = -2.0 * m5 + 5.0 * m6 - 3.0 * m7;
+    const double phi = -2.0 * m[5] + 5.0 * m[6] - 3.0 * m[7];
     double x, y;
     fast::SinCos(phi, y, x);
-    const double cm6 = ws.c[kOwnOffset + 1], sm6 = ws.s[kOwnOffset + 1];
-    ws.dl += -0.8 * x - 0.1 * y;
-    ws.dr += -0.2 * x + 1.8 * y;
-    ws.db += 0.3 * x + 0.5 * y;
+    const double cm6 = w.c[kOwnOffset + 1], sm6 = w.s[kOwnOffset + 1];
+    w.dl += -0.8 * x - 0.1 * y;
+    w.dr += -0.2 * x + 1.8 * y;
+    w.db += 0.3 * x + 0.5 * y;
     double x1, y1;
     AddAngles(x, y, cm6, sm6, x1, y1);
-    ws.dl += (2.4 - 0.7 * t) * x1 + (27.8 - 0.4 * t) * y1;
-    ws.dr += 2.1 * x1 - 0.2 * y1;
+    w.dl += (2.4 - 0.7 * t) * x1 + (27.8 - 0.4 * t) * y1;
+    w.dr += 2.1 * x1 - 0.2 * y1;
     double x2, y2;
     AddAngles(x1, y1, cm6, sm6, x2, y2);
-    ws.dl += 0.1 * x2 + 1.6 * y2;
-    ws.dr += -3.6 * x2 + 0.3 * y2;
-    ws.db += -0.2 * x2 + 0.6 * y2;
+    w.dl += 0.1 * x2 + 1.6 * y2;
+    w.dr += -3.6 * x2 + 0.3 * y2;
+    w.db += -0.2 * x2 + 0.6 * y2;
 
-    const double l = 360.0 * Frac(0.2561136 + m6 / kTwoPi + ((5018.6 + 1.9 * t) * t + ws.dl) / 1296000.0);
-    const double r = 9.557584 - 0.000186 * t + ws.dr * 1e-5;
-    const double b = (175.1 - 10.2 * t + ws.db) / 3600.0;
+    const double l = TurnsToDegrees(0.2561136 + m[6] / kTwoPi + ((5018.6 + 1.9 * t) * t + w.dl) / 1296000.0);
+    const double r = 9.557584 - 0.000186 * t + w.dr * 1e-5;
+    const double b = (175.1 - 10.2 * t + w.db) / 3600.0;
     FinishPlanet(rec, kSaturn, r, b, l, t);
 }
 
@@ -348,44 +348,45 @@ constexpr Term kUranusJupiterSaturn[] = {
 };
 // clang-format on
 
-static_assert(RowsFit(kUranusJupiter, -1, 3, -2, -1, 0));
-static_assert(RowsFit(kUranusSaturn, 0, 6, -4, -1, 1));
-static_assert(RowsFit(kUranusNeptune, -1, 7, -8, 0, 3));
-static_assert(RowsFit(kUranusJupiterSaturn, -2, 4, -6, -4, 1));
+// Jupiter and Saturn together: entry i holds 2*M5 + i*M6 for i = -4, -5, -6.
+void UranusJupiterSaturnTable(SeriesWork& w, const MeanAnomalies& m) {
+    double* c = w.cp + kPertOffset;
+    double* s = w.sp + kPertOffset;
+    double sm6, cm6;
+    fast::SinCos(m[6], sm6, cm6);
+    c[-1] = cm6;
+    s[-1] = -sm6;
+    fast::SinCos(2.0 * m[5] - 4.0 * m[6], s[-4], c[-4]);
+    for (int i = -5; i >= -6; --i) AddAngles(c[i + 1], s[i + 1], c[-1], s[-1], c[i], s[i]);
+}
+
+// clang-format off
+constexpr MeanAnomaly kUranusAnomalies[] = {
+    {5, 0.0564472, 8.4302889},
+    {6, 0.8829611, 3.3947583},
+    {7, 0.3967117, 1.1902849},
+    {8, 0.7216833, 0.6068528},
+};
+constexpr SeriesGroup kUranusGroups[] = {
+    // rows                        perturber  j        i       k
+    {Rows<kUranusJupiter>,         5,         -1, 3,   -2, -1,  0},
+    {Rows<kUranusSaturn>,          6,          0, 6,   -4, -1,  1},
+    {Rows<kUranusNeptune>,         8,         -1, 7,   -8,  0,  3},
+    {Rows<kUranusJupiterSaturn>,   6,         -2, 4,   -6, -4,  1, UranusJupiterSaturnTable},
+};
+// clang-format on
+constexpr PlanetSeries kUranusSeries{7, kUranusAnomalies, kUranusGroups};
 
 }  // namespace
 
 void CalcUranus(BodyPosition& rec, double t) {
-    EphemerisState& ws = Ephemeris();
-    ws.dT = t;
-    ws.dl = ws.dr = ws.db = 0.0;
-    const double m5 = Revolutions(0.0564472, 8.4302889, t);
-    const double m6 = Revolutions(0.8829611, 3.3947583, t);
-    const double m7 = Revolutions(0.3967117, 1.1902849, t);
-    const double m8 = Revolutions(0.7216833, 0.6068528, t);
+    SeriesWork w;
+    const MeanAnomalies m = SumSeries<kUranusSeries>(w, t);
 
-    BuildOwnTable(ws, m7, -2, 7);
-    BuildPerturberTable(ws, m5, -2, -1);
-    AddTerms(ws, Packed<kUranusJupiter>);
-    BuildPerturberTable(ws, m6, -4, -1);
-    AddTerms(ws, Packed<kUranusSaturn>);
-    BuildPerturberTable(ws, m8, -8, 0);
-    AddTerms(ws, Packed<kUranusNeptune>);
-    // Jupiter and Saturn together: entry i holds 2*M5 + i*M6 for i = -4, -5, -6.
-    double* c = ws.cp + kPertOffset;
-    double* s = ws.sp + kPertOffset;
-    double sm6, cm6;
-    fast::SinCos(m6, sm6, cm6);
-    c[-1] = cm6;
-    s[-1] = -sm6;
-    fast::SinCos(2.0 * m5 - 4.0 * m6, s[-4], c[-4]);
-    for (int i = -5; i >= -6; --i) AddAngles(c[i + 1], s[i + 1], c[-1], s[-1], c[i], s[i]);
-    AddTerms(ws, Packed<kUranusJupiterSaturn>);
-
-    const double l = 360.0 * Frac(0.4734843 + m7 / kTwoPi + ((5082.3 + 34.2 * t) * t + ws.dl) / 1296000.0);
+    const double l = TurnsToDegrees(0.4734843 + m[7] / kTwoPi + ((5082.3 + 34.2 * t) * t + w.dl) / 1296000.0);
     // The published secular terms of the radius vector and the latitude.
-    const double r = 19.211991 + (-0.000333 - 0.000005 * t) * t + ws.dr * 1e-5;
-    const double b = (-130.61 + (-0.54 + 0.04 * t) * t + ws.db) / 3600.0;
+    const double r = 19.211991 + (-0.000333 - 0.000005 * t) * t + w.dr * 1e-5;
+    const double b = (-130.61 + (-0.54 + 0.04 * t) * t + w.db) / 3600.0;
     FinishPlanet(rec, kUranus, r, b, l, t);
 }
 
@@ -446,32 +447,31 @@ constexpr Term kNeptuneUranus[] = {
 };
 // clang-format on
 
-static_assert(RowsFit(kNeptuneJupiter, 0, 2, -2, 0, 0));
-static_assert(RowsFit(kNeptuneSaturn, 0, 2, -2, 0, 0));
-static_assert(RowsFit(kNeptuneUranus, 0, 6, -6, 0, 2));
+// clang-format off
+constexpr MeanAnomaly kNeptuneAnomalies[] = {
+    {5, 0.0563867, 8.4298907},
+    {6, 0.8825086, 3.3957748},
+    {7, 0.3965358, 1.1902851},
+    {8, 0.7214906, 0.6068526},
+};
+constexpr SeriesGroup kNeptuneGroups[] = {
+    // rows                   perturber  j       i       k
+    {Rows<kNeptuneJupiter>,   5,         0, 2,   -2,  0,  0},
+    {Rows<kNeptuneSaturn>,    6,         0, 2,   -2,  0,  0},
+    {Rows<kNeptuneUranus>,    7,         0, 6,   -6,  0,  2},
+};
+// clang-format on
+constexpr PlanetSeries kNeptuneSeries{8, kNeptuneAnomalies, kNeptuneGroups};
 
 }  // namespace
 
 void CalcNeptune(BodyPosition& rec, double t) {
-    EphemerisState& ws = Ephemeris();
-    ws.dT = t;
-    ws.dl = ws.dr = ws.db = 0.0;
-    const double m5 = Revolutions(0.0563867, 8.4298907, t);
-    const double m6 = Revolutions(0.8825086, 3.3957748, t);
-    const double m7 = Revolutions(0.3965358, 1.1902851, t);
-    const double m8 = Revolutions(0.7214906, 0.6068526, t);
+    SeriesWork w;
+    const MeanAnomalies m = SumSeries<kNeptuneSeries>(w, t);
 
-    BuildOwnTable(ws, m8, 0, 6);
-    BuildPerturberTable(ws, m5, -2, 0);
-    AddTerms(ws, Packed<kNeptuneJupiter>);
-    BuildPerturberTable(ws, m6, -2, 0);
-    AddTerms(ws, Packed<kNeptuneSaturn>);
-    BuildPerturberTable(ws, m7, -6, 0);
-    AddTerms(ws, Packed<kNeptuneUranus>);
-
-    const double l = 360.0 * Frac(0.1254046 + m8 / kTwoPi + ((4982.8 - 21.3 * t) * t + ws.dl) / 1296000.0);
-    const double r = 30.072984 + (0.001234 + 0.000003 * t) * t + ws.dr * 1e-5;
-    const double b = (54.77 + (0.26 + 0.06 * t) * t + ws.db) / 3600.0;
+    const double l = TurnsToDegrees(0.1254046 + m[8] / kTwoPi + ((4982.8 - 21.3 * t) * t + w.dl) / 1296000.0);
+    const double r = 30.072984 + (0.001234 + 0.000003 * t) * t + w.dr * 1e-5;
+    const double b = (54.77 + (0.26 + 0.06 * t) * t + w.db) / 3600.0;
     FinishPlanet(rec, kNeptune, r, b, l, t);
 }
 
@@ -517,8 +517,19 @@ constexpr Term kPlutoSaturn[] = {
 };
 // clang-format on
 
-static_assert(RowsFit(kPlutoJupiter, 0, 6, -2, 1, 0));
-static_assert(RowsFit(kPlutoSaturn, 0, 3, -2, 1, 0));
+// clang-format off
+constexpr MeanAnomaly kPlutoAnomalies[] = {
+    {5, 0.0565314, 8.4302963},
+    {6, 0.8829867, 3.3947688},
+    {9, 0.0385795, 0.4026667},
+};
+constexpr SeriesGroup kPlutoGroups[] = {
+    // rows                 perturber  j       i      k
+    {Rows<kPlutoJupiter>,   5,         0, 6,   -2, 1,  0},
+    {Rows<kPlutoSaturn>,    6,         0, 3,   -2, 1,  0},
+};
+// clang-format on
+constexpr PlanetSeries kPlutoSeries{9, kPlutoAnomalies, kPlutoGroups};
 
 }  // namespace
 
@@ -539,43 +550,33 @@ void PrecessFrom1950(double& l, double& b, double t) {
     b = deg * fast::Atan(pz / std::sqrt((1.0 - pz) * (1.0 + pz)));
     // For x < 0 the half-turn is added before the reduction, so the longitude stays continuous.
     if (px > 0.0) {
-        l = 360.0 * Frac((bigPi + p - fast::Atan(py / px)) / kTwoPi);
+        l = TurnsToDegrees((bigPi + p - fast::Atan(py / px)) / kTwoPi);
     } else {
-        l = 360.0 * Frac((bigPi + p - fast::Atan(py / px)) / kTwoPi + 0.5);
+        l = TurnsToDegrees((bigPi + p - fast::Atan(py / px)) / kTwoPi + 0.5);
     }
 }
 
 void CalcPluto(BodyPosition& rec, double t) {
-    EphemerisState& ws = Ephemeris();
-    ws.dT = t;
-    ws.dl = ws.dr = ws.db = 0.0;
-    const double m5 = Revolutions(0.0565314, 8.4302963, t);
-    const double m6 = Revolutions(0.8829867, 3.3947688, t);
-    const double m9 = Revolutions(0.0385795, 0.4026667, t);
-
-    BuildOwnTable(ws, m9, 0, 6);
-    BuildPerturberTable(ws, m5, -2, 1);
-    AddTerms(ws, Packed<kPlutoJupiter>);
-    BuildPerturberTable(ws, m6, -2, 1);
-    AddTerms(ws, Packed<kPlutoSaturn>);
+    SeriesWork w;
+    const MeanAnomalies m = SumSeries<kPlutoSeries>(w, t);
 
     // Jupiter and Saturn together, on M5 - M6 and M5 - M6 + M9.
-    const double phi = m5 - m6;
+    const double phi = m[5] - m[6];
     double x, y;
     fast::SinCos(phi, y, x);
-    ws.dl += -9.11 * x + 0.12 * y;
-    ws.dr += -3.4 * x - 3.3 * y;
-    ws.db += 0.81 * x + 0.78 * y;
+    w.dl += -9.11 * x + 0.12 * y;
+    w.dr += -3.4 * x - 3.3 * y;
+    w.db += 0.81 * x + 0.78 * y;
     double x1, y1;
-    AddAngles(x, y, ws.c[kOwnOffset + 1], ws.s[kOwnOffset + 1], x1, y1);
-    ws.dl += 5.92 * x1 + 0.25 * y1;
-    ws.dr += 2.3 * x1 - 3.8 * y1;
-    ws.db += -0.67 * x1 - 0.51 * y1;
+    AddAngles(x, y, w.c[kOwnOffset + 1], w.s[kOwnOffset + 1], x1, y1);
+    w.dl += 5.92 * x1 + 0.25 * y1;
+    w.dr += 2.3 * x1 - 3.8 * y1;
+    w.db += -0.67 * x1 - 0.51 * y1;
 
     // Coordinates referred to the equinox of 1950.0.
-    double l = 360.0 * Frac(0.6232469 + m9 / kTwoPi + ws.dl / 1296000.0);
-    const double r = 40.7247248 + ws.dr * 1e-5;
-    double b = -3.909434 + ws.db / 3600.0;
+    double l = TurnsToDegrees(0.6232469 + m[9] / kTwoPi + w.dl / 1296000.0);
+    const double r = 40.7247248 + w.dr * 1e-5;
+    double b = -3.909434 + w.db / 3600.0;
     PrecessFrom1950(l, b, t);
     FinishPlanet(rec, kPluto, r, b, l, t);
 }

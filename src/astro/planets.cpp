@@ -8,9 +8,9 @@
 
 namespace qz::astro {
 
-void BuildOwnTable(EphemerisState& ws, double m, int jmin, int jmax) {
-    double* c = ws.c + kOwnOffset;
-    double* s = ws.s + kOwnOffset;
+void BuildOwnTable(SeriesWork& w, double m, int jmin, int jmax) {
+    double* c = w.c + kOwnOffset;
+    double* s = w.s + kOwnOffset;
     c[0] = 1.0;
     s[0] = 0.0;
     fast::SinCos(m, s[1], c[1]);
@@ -21,9 +21,9 @@ void BuildOwnTable(EphemerisState& ws, double m, int jmin, int jmax) {
     }
 }
 
-void BuildPerturberTable(EphemerisState& ws, double mp, int imin, int imax) {
-    double* c = ws.cp + kPertOffset;
-    double* s = ws.sp + kPertOffset;
+void BuildPerturberTable(SeriesWork& w, double mp, int imin, int imax) {
+    double* c = w.cp + kPertOffset;
+    double* s = w.sp + kPertOffset;
     double sm, cm;
     fast::SinCos(mp, sm, cm);
     c[0] = 1.0;
@@ -37,34 +37,17 @@ void BuildPerturberTable(EphemerisState& ws, double mp, int imin, int imax) {
     }
 }
 
-static inline void AddRow(EphemerisState& ws, int j, int i, int k, double dlc, double dls, double drc,
-                          double drs, double dbc, double dbs) {
-    if (k == 0) {
-        AddAngles(ws.c[j + kOwnOffset], ws.s[j + kOwnOffset], ws.cp[i + kPertOffset], ws.sp[i + kPertOffset],
-                  ws.u, ws.v);
-    } else {
-        // The previous row had the same argument and power k - 1.
-        ws.u *= ws.dT;
-        ws.v *= ws.dT;
-    }
-    ws.dl += dlc * ws.u + dls * ws.v;
-    ws.dr += drc * ws.u + drs * ws.v;
-    ws.db += dbc * ws.u + dbs * ws.v;
-}
-
-void AddTerm(int j, int i, int k, double dlc, double dls, double drc, double drs, double dbc, double dbs) {
-    AddRow(Ephemeris(), j, i, k, dlc, dls, drc, drs, dbc, dbs);
-}
-
-void AddTerms(EphemerisState& ws, const PackedTerm* rows, int count) {
-    // The same sums as the plain form above; longitude and radius share each pair of products.
-    const double t = ws.dT;
-    const double* c = ws.c + kOwnOffset;
-    const double* s = ws.s + kOwnOffset;
-    const double* cp = ws.cp + kPertOffset;
-    const double* sp = ws.sp + kPertOffset;
-    double u = ws.u, v = ws.v, db = ws.db;
-    TermPair lr = {ws.dl, ws.dr};
+void AddTerms(SeriesWork& w, const PackedTerm* rows, int count) {
+    // Per row: (u, v) the cosine and sine of the argument j M + i M' (times T^k), then
+    // dl += dlc u + dls v, dr += drc u + drs v, db += dbc u + dbs v; longitude and radius share each pair
+    // of products. A group's first row has k = 0 (SeriesFits), so (u, v) start there.
+    const double t = w.t;
+    const double* c = w.c + kOwnOffset;
+    const double* s = w.s + kOwnOffset;
+    const double* cp = w.cp + kPertOffset;
+    const double* sp = w.sp + kPertOffset;
+    double u = 0.0, v = 0.0, db = w.db;
+    TermPair lr = {w.dl, w.dr};
     for (int n = 0; n < count; ++n) {
         const PackedTerm& r = rows[n];
         if (r.k == 0) {
@@ -77,11 +60,9 @@ void AddTerms(EphemerisState& ws, const PackedTerm* rows, int count) {
         lr += r.lrc * uu + r.lrs * vv;
         db += r.bc * u + r.bs * v;
     }
-    ws.u = u;
-    ws.v = v;
-    ws.dl = lr[0];
-    ws.dr = lr[1];
-    ws.db = db;
+    w.dl = lr[0];
+    w.dr = lr[1];
+    w.db = db;
 }
 
 void PositionVelocity(const Spherical& pos, double dr, double dlat, double dlon, Vec3& x, Vec3& v) {
@@ -322,35 +303,34 @@ constexpr Term kSunSaturn[] = {
 };
 // clang-format on
 
-static_assert(RowsFit(kSunVenus, 0, 7, -6, 0, 2));
-static_assert(RowsFit(kSunMars, 1, 5, -8, -1, 0));
-static_assert(RowsFit(kSunJupiter, -1, 3, -4, -1, 0));
-static_assert(RowsFit(kSunSaturn, 0, 2, -2, -1, 0));
+// The Sun's series is the Earth's (M3), perturbed by Venus, Mars, Jupiter and Saturn.
+// clang-format off
+constexpr MeanAnomaly kSunAnomalies[] = {
+    {2, 0.1387306, 162.5485917},
+    {3, 0.9931266,  99.9973604},
+    {4, 0.0543250,  53.1666028},
+    {5, 0.0551750,   8.4293972},
+    {6, 0.8816500,   3.3938722},
+};
+constexpr SeriesGroup kSunGroups[] = {
+    // rows               perturber  j        i       k
+    {Rows<kSunVenus>,     2,          0, 7,   -6,  0,  2},
+    {Rows<kSunMars>,      4,          1, 5,   -8, -1,  0},
+    {Rows<kSunJupiter>,   5,         -1, 3,   -4, -1,  0},
+    {Rows<kSunSaturn>,    6,          0, 2,   -2, -1,  0},
+};
+// clang-format on
+constexpr PlanetSeries kSunSeries{3, kSunAnomalies, kSunGroups};
 
 }  // namespace
 
 void CalcSun(BodyPosition& rec, double t) {
-    EphemerisState& ws = Ephemeris();
-    ws.dT = t;
-    ws.dl = ws.dr = ws.db = 0.0;
-    const double m2 = Revolutions(0.1387306, 162.5485917, t);
-    const double m3 = Revolutions(0.9931266, 99.9973604, t);
-    const double m4 = Revolutions(0.0543250, 53.1666028, t);
-    const double m5 = Revolutions(0.0551750, 8.4293972, t);
-    const double m6 = Revolutions(0.8816500, 3.3938722, t);
+    SeriesWork w;
+    const MeanAnomalies m = SumSeries<kSunSeries>(w, t);
+    const double m3 = m[3];
     const double d = Revolutions(0.8274, 1236.8531, t);   // the Moon's mean elongation
     const double a = Revolutions(0.3749, 1325.5524, t);   // the Moon's mean anomaly
     const double uu = Revolutions(0.2591, 1342.2278, t);  // the Moon's argument of latitude
-
-    BuildOwnTable(ws, m3, -1, 7);
-    BuildPerturberTable(ws, m2, -6, 0);
-    AddTerms(ws, Packed<kSunVenus>);
-    BuildPerturberTable(ws, m4, -8, -1);
-    AddTerms(ws, Packed<kSunMars>);
-    BuildPerturberTable(ws, m5, -4, -1);
-    AddTerms(ws, Packed<kSunJupiter>);
-    BuildPerturberTable(ws, m6, -2, -1);
-    AddTerms(ws, Packed<kSunSaturn>);
 
     // The Earth-Moon barycentre's motion about the Earth.
     // Sine and cosine of each argument from one SinCos.
@@ -360,21 +340,21 @@ void CalcSun(BodyPosition& rec, double t) {
     fast::SinCos(d + a, sdpa, cdpa);
     fast::SinCos(d - m3, sdm3, cdm3);
     fast::SinCos(d + m3, sdp3, cdp3);
-    ws.dl += 6.45 * sd - 0.42 * sdma + 0.18 * sdpa + 0.17 * sdm3 - 0.06 * sdp3;
-    ws.dr += 30.76 * cd - 3.06 * cdma + 0.85 * cdpa - 0.58 * cdp3 + 0.57 * cdm3;
-    ws.db += 0.576 * fast::Sin(uu);
+    w.dl += 6.45 * sd - 0.42 * sdma + 0.18 * sdpa + 0.17 * sdm3 - 0.06 * sdp3;
+    w.dr += 30.76 * cd - 3.06 * cdma + 0.85 * cdpa - 0.58 * cdp3 + 0.57 * cdm3;
+    w.db += 0.576 * fast::Sin(uu);
     // Long-period terms.
-    ws.dl +=
+    w.dl +=
         6.40 * fast::Sin(Revolutions(0.6983, 0.0561, t)) + 1.87 * fast::Sin(Revolutions(0.5764, 0.4174, t)) +
         0.27 * fast::Sin(Revolutions(0.4189, 0.3306, t)) + 0.20 * fast::Sin(Revolutions(0.3581, 2.4814, t));
 
-    const double l = 360.0 * Frac(0.7859453 + m3 / kTwoPi + ((6191.2 + 1.1 * t) * t + ws.dl) / 1296000.0);
-    const double r = 1.0001398 - 0.0000007 * t + ws.dr * 1e-6;
-    const double b = ws.db / 3600.0;
+    const double l = TurnsToDegrees(0.7859453 + m3 / kTwoPi + ((6191.2 + 1.1 * t) * t + w.dl) / 1296000.0);
+    const double r = 1.0001398 - 0.0000007 * t + w.dr * 1e-6;
+    const double b = w.db / 3600.0;
 
-    ws.sunGeo = Spherical{r, b, l};
-    rec.dGeoDist = rec.dGeoLat = rec.dGeoLon = 0.0;     // the body sits at the Sun's centre
-    rec.dHelioLon = 360.0 * Frac((l + 180.0) / 360.0);  // the Earth seen from the Sun
+    Ephemeris().sunGeo = Spherical{r, b, l};
+    rec.dGeoDist = rec.dGeoLat = rec.dGeoLon = 0.0;      // the body sits at the Sun's centre
+    rec.dHelioLon = NormalizeDegreesByTurns(l + 180.0);  // the Earth seen from the Sun
     rec.dHelioLat = -b;
     rec.dHelioDist = r;
     // CompletePlanet(rec, kSun, t) without its PositionVelocity: at distance 0 with no rates that gives
@@ -463,42 +443,43 @@ constexpr Term kMercurySaturn[] = {
     {1, -2, 0, -0.19, 0.33, 0.00, 0.00, 0.00, 0.00},
 };
 
-static_assert(RowsFit(kMercuryVenus, -1, 9, -5, 0, 2));
-static_assert(RowsFit(kMercuryEarth, 0, 2, -4, -1, 0));
-static_assert(RowsFit(kMercuryJupiter, -1, 3, -3, -1, 0));
-static_assert(RowsFit(kMercurySaturn, 1, 1, -2, -2, 0));
+// Saturn's group has the single argument 2*M6, held in entry -2.
+void MercurySaturnTable(SeriesWork& w, const MeanAnomalies& m) {
+    double s2m6, c2m6;
+    fast::SinCos(2.0 * m[6], s2m6, c2m6);
+    w.cp[kPertOffset - 2] = c2m6;
+    w.sp[kPertOffset - 2] = -s2m6;
+}
+
+// clang-format off
+constexpr MeanAnomaly kMercuryAnomalies[] = {
+    {1, 0.4855407, 415.2014314},
+    {2, 0.1394222, 162.5490444},
+    {3, 0.9937861,  99.9978139},
+    {5, 0.0558417,   8.4298417},
+    {6, 0.8823333,   3.3943333},
+};
+constexpr SeriesGroup kMercuryGroups[] = {
+    // rows                   perturber  j        i       k
+    {Rows<kMercuryVenus>,     2,         -1, 9,   -5,  0,  2},
+    {Rows<kMercuryEarth>,     3,          0, 2,   -4, -1,  0},
+    {Rows<kMercuryJupiter>,   5,         -1, 3,   -3, -1,  0},
+    {Rows<kMercurySaturn>,    6,          1, 1,   -2, -2,  0, MercurySaturnTable},
+};
+// clang-format on
+constexpr PlanetSeries kMercurySeries{1, kMercuryAnomalies, kMercuryGroups};
 
 }  // namespace
 
 void CalcMercury(BodyPosition& rec, double t) {
-    EphemerisState& ws = Ephemeris();
-    ws.dT = t;
-    ws.dl = ws.dr = ws.db = 0.0;
-    const double m1 = Revolutions(0.4855407, 415.2014314, t);
-    const double m2 = Revolutions(0.1394222, 162.5490444, t);
-    const double m3 = Revolutions(0.9937861, 99.9978139, t);
-    const double m5 = Revolutions(0.0558417, 8.4298417, t);
-    const double m6 = Revolutions(0.8823333, 3.3943333, t);
+    SeriesWork w;
+    const MeanAnomalies m = SumSeries<kMercurySeries>(w, t);
 
-    BuildOwnTable(ws, m1, -1, 9);
-    BuildPerturberTable(ws, m2, -5, 0);
-    AddTerms(ws, Packed<kMercuryVenus>);
-    BuildPerturberTable(ws, m3, -4, -1);
-    AddTerms(ws, Packed<kMercuryEarth>);
-    BuildPerturberTable(ws, m5, -3, -1);
-    AddTerms(ws, Packed<kMercuryJupiter>);
-    // Saturn's group has the single argument 2*M6, held in entry -2.
-    double s2m6, c2m6;
-    fast::SinCos(2.0 * m6, s2m6, c2m6);
-    ws.cp[kPertOffset - 2] = c2m6;
-    ws.sp[kPertOffset - 2] = -s2m6;
-    AddTerms(ws, Packed<kMercurySaturn>);
+    w.dl += 2.8 + 3.2 * t;
 
-    ws.dl += 2.8 + 3.2 * t;
-
-    const double l = 360.0 * Frac(0.2151379 + m1 / kTwoPi + ((5601.7 + 1.1 * t) * t + ws.dl) / 1296000.0);
-    const double r = 0.3952829 + 0.0000016 * t + ws.dr * 1e-6;
-    const double b = (-2522.15 + (-30.18 + 0.04 * t) * t + ws.db) / 3600.0;
+    const double l = TurnsToDegrees(0.2151379 + m[1] / kTwoPi + ((5601.7 + 1.1 * t) * t + w.dl) / 1296000.0);
+    const double r = 0.3952829 + 0.0000016 * t + w.dr * 1e-6;
+    const double b = (-2522.15 + (-30.18 + 0.04 * t) * t + w.db) / 3600.0;
     FinishPlanet(rec, kMercury, r, b, l, t);
 }
 
@@ -578,44 +559,39 @@ constexpr Term kVenusSaturn[] = {
 };
 // clang-format on
 
-static_assert(RowsFit(kVenusMercury, 1, 5, -2, -1, 0));
-static_assert(RowsFit(kVenusEarth, 1, 8, -8, 0, 2));
-static_assert(RowsFit(kVenusMars, 1, 2, -3, -2, 0));
-static_assert(RowsFit(kVenusJupiter, 0, 3, -3, -1, 0));
-static_assert(RowsFit(kVenusSaturn, 0, 1, -1, -1, 0));
+// clang-format off
+constexpr MeanAnomaly kVenusAnomalies[] = {
+    {1, 0.4861431, 415.2018375},
+    {2, 0.1400197, 162.5494552},
+    {3, 0.9944153,  99.9982208},
+    {4, 0.0556297,  53.1674631},
+    {5, 0.0567028,   8.4305083},
+    {6, 0.8830539,   3.3947206},
+};
+constexpr SeriesGroup kVenusGroups[] = {
+    // rows                 perturber  j        i       k
+    {Rows<kVenusMercury>,   1,          1, 5,   -2, -1,  0},
+    {Rows<kVenusEarth>,     3,          1, 8,   -8,  0,  2},
+    {Rows<kVenusMars>,      4,          1, 2,   -3, -2,  0},
+    {Rows<kVenusJupiter>,   5,          0, 3,   -3, -1,  0},
+    {Rows<kVenusSaturn>,    6,          0, 1,   -1, -1,  0},
+};
+// clang-format on
+constexpr PlanetSeries kVenusSeries{2, kVenusAnomalies, kVenusGroups};
 
 }  // namespace
 
 void CalcVenus(BodyPosition& rec, double t) {
-    EphemerisState& ws = Ephemeris();
-    ws.dT = t;
-    ws.dl = ws.dr = ws.db = 0.0;
-    const double m1 = Revolutions(0.4861431, 415.2018375, t);
-    const double m2 = Revolutions(0.1400197, 162.5494552, t);
-    const double m3 = Revolutions(0.9944153, 99.9982208, t);
-    const double m4 = Revolutions(0.0556297, 53.1674631, t);
-    const double m5 = Revolutions(0.0567028, 8.4305083, t);
-    const double m6 = Revolutions(0.8830539, 3.3947206, t);
+    SeriesWork w;
+    const MeanAnomalies m = SumSeries<kVenusSeries>(w, t);
 
-    BuildOwnTable(ws, m2, 0, 8);
-    BuildPerturberTable(ws, m1, -2, -1);
-    AddTerms(ws, Packed<kVenusMercury>);
-    BuildPerturberTable(ws, m3, -8, 0);
-    AddTerms(ws, Packed<kVenusEarth>);
-    BuildPerturberTable(ws, m4, -3, -2);
-    AddTerms(ws, Packed<kVenusMars>);
-    BuildPerturberTable(ws, m5, -3, -1);
-    AddTerms(ws, Packed<kVenusJupiter>);
-    BuildPerturberTable(ws, m6, -1, -1);
-    AddTerms(ws, Packed<kVenusSaturn>);
-
-    ws.dl +=
+    w.dl +=
         2.74 * fast::Sin(Revolutions(0.0764, 0.4174, t)) + 0.27 * fast::Sin(Revolutions(0.9201, 0.3307, t));
-    ws.dl += 1.9 + 1.8 * t;
+    w.dl += 1.9 + 1.8 * t;
 
-    const double l = 360.0 * Frac(0.3654783 + m2 / kTwoPi + ((5071.2 + 1.1 * t) * t + ws.dl) / 1296000.0);
-    const double r = 0.7233482 - 0.0000002 * t + ws.dr * 1e-6;
-    const double b = ((0.04 + 0.01 * t) * t + ws.db - 67.7) / 3600.0;
+    const double l = TurnsToDegrees(0.3654783 + m[2] / kTwoPi + ((5071.2 + 1.1 * t) * t + w.dl) / 1296000.0);
+    const double r = 0.7233482 - 0.0000002 * t + w.dr * 1e-6;
+    const double b = ((0.04 + 0.01 * t) * t + w.db - 67.7) / 3600.0;
     FinishPlanet(rec, kVenus, r, b, l, t);
 }
 
@@ -753,42 +729,39 @@ constexpr Term kMarsSaturn[] = {
 };
 // clang-format on
 
-static_assert(RowsFit(kMarsVenus, 0, 7, -2, -1, 0));
-static_assert(RowsFit(kMarsEarth, -1, 16, -9, 0, 2));
-static_assert(RowsFit(kMarsJupiter, -2, 5, -5, -1, 0));
-static_assert(RowsFit(kMarsSaturn, -1, 3, -4, -1, 0));
+// clang-format off
+constexpr MeanAnomaly kMarsAnomalies[] = {
+    {2, 0.1382208, 162.5482542},
+    {3, 0.9926208,  99.9970236},
+    {4, 0.0538553,  53.1662736},
+    {5, 0.0548944,   8.4290611},
+    {6, 0.8811167,   3.3935250},
+};
+constexpr SeriesGroup kMarsGroups[] = {
+    // rows                perturber  j         i       k
+    {Rows<kMarsVenus>,     2,          0,  7,   -2, -1,  0},
+    {Rows<kMarsEarth>,     3,         -1, 16,   -9,  0,  2},
+    {Rows<kMarsJupiter>,   5,         -2,  5,   -5, -1,  0},
+    {Rows<kMarsSaturn>,    6,         -1,  3,   -4, -1,  0},
+};
+// clang-format on
+constexpr PlanetSeries kMarsSeries{4, kMarsAnomalies, kMarsGroups};
 
 }  // namespace
 
 void CalcMars(BodyPosition& rec, double t) {
-    EphemerisState& ws = Ephemeris();
-    ws.dT = t;
-    ws.dl = ws.dr = ws.db = 0.0;
-    const double m2 = Revolutions(0.1382208, 162.5482542, t);
-    const double m3 = Revolutions(0.9926208, 99.9970236, t);
-    const double m4 = Revolutions(0.0538553, 53.1662736, t);
-    const double m5 = Revolutions(0.0548944, 8.4290611, t);
-    const double m6 = Revolutions(0.8811167, 3.3935250, t);
+    SeriesWork w;
+    const MeanAnomalies m = SumSeries<kMarsSeries>(w, t);
 
-    BuildOwnTable(ws, m4, -2, 16);
-    BuildPerturberTable(ws, m2, -2, -1);
-    AddTerms(ws, Packed<kMarsVenus>);
-    BuildPerturberTable(ws, m3, -9, 0);
-    AddTerms(ws, Packed<kMarsEarth>);
-    BuildPerturberTable(ws, m5, -5, -1);
-    AddTerms(ws, Packed<kMarsJupiter>);
-    BuildPerturberTable(ws, m6, -4, -1);
-    AddTerms(ws, Packed<kMarsSaturn>);
-
-    ws.dl +=
+    w.dl +=
         52.49 * fast::Sin(Revolutions(0.1868, 0.0549, t)) + 0.61 * fast::Sin(Revolutions(0.9220, 0.3307, t)) +
         0.32 * fast::Sin(Revolutions(0.4731, 2.1485, t)) + 0.28 * fast::Sin(Revolutions(0.9467, 0.1133, t));
-    ws.dl += 0.14 + 0.87 * t - 0.11 * t * t;
+    w.dl += 0.14 + 0.87 * t - 0.11 * t * t;
 
-    const double l = 360.0 * Frac(0.9334591 + m4 / kTwoPi + ((6615.5 + 1.1 * t) * t + ws.dl) / 1296000.0);
+    const double l = TurnsToDegrees(0.9334591 + m[4] / kTwoPi + ((6615.5 + 1.1 * t) * t + w.dl) / 1296000.0);
     // The published series adds the secular change of the radius vector.
-    const double r = 1.5303352 + 0.0000131 * t + ws.dr * 1e-6;
-    const double b = (596.32 + (-2.92 - 0.1 * t) * t + ws.db) / 3600.0;
+    const double r = 1.5303352 + 0.0000131 * t + w.dr * 1e-6;
+    const double b = (596.32 + (-2.92 - 0.1 * t) * t + w.db) / 3600.0;
     FinishPlanet(rec, kMars, r, b, l, t);
 }
 

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "astro/angles.h"
 #include "chart/qzdoc.h"
 
 namespace qz::chart {
@@ -123,7 +124,7 @@ constexpr BinduTable MakeBinduTable() {
         for (int x = 0; x < 12; ++x)
             for (int r = 0; r < kBinduReceivers; ++r)
                 for (int s = 0; s < 12; ++s) {
-                    const int house = (s - x + 12) % 12;  // 0-based count from the contributor's sign
+                    const int house = astro::Wrap(s - x, 12);  // 0-based count from the contributor's sign
                     table.lanes[q][x][r][s] = static_cast<std::uint8_t>((kBinduHouses[r][q] >> house) & 1);
                 }
     return table;
@@ -215,7 +216,7 @@ void CountBindus(const int contributorSign[kBinduContributors], std::uint8_t bin
     std::memset(bindu, 0, 9 * 12);
     for (int r = 0; r < kBinduReceivers; ++r) {
         for (int q = 0; q < kBinduContributors; ++q) {
-            const int from = ((contributorSign[q] % 12) + 12) % 12;
+            const int from = astro::Wrap(contributorSign[q], 12);
             for (int h = 0; h < 12; ++h)
                 if ((kBinduHouses[r][q] >> h) & 1u) ++bindu[r + 1][(from + h) % 12];
         }

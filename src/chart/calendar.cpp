@@ -1,6 +1,7 @@
 // Calendar conversions and moment normalisation.
 #include <cmath>
 
+#include "astro/angles.h"
 #include "chart/moment.h"
 
 namespace qz::chart {
@@ -69,7 +70,7 @@ double NormalizeMoment(MomentData& moment, PlaceData& place) {
     // The weekday of the day the clock reading falls on (0 Sunday). Counted on whole days: taking the
     // fraction of (MJD + 3) / 7 in floating point puts some midnights on the day before.
     const long days = static_cast<long>(std::floor(moment.dMjd)) + 3;
-    moment.nWeekday = static_cast<int>(((days % 7) + 7) % 7);
+    moment.nWeekday = static_cast<int>(astro::Wrap(days, 7));
     return (moment.dMjd - moment.dZone / 24.0 + 2400000.5 - 2451545.0) / 36525.0;
 }
 

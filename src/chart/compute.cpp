@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "astro/angles.h"
 #include "astro/ephemeris.h"
 #include "chart/astakavarga.h"
 #include "chart/karakas.h"
@@ -37,15 +38,9 @@ constexpr EngineBody kEngineOrder[] = {
     {kBodyUranus, astro::CalcUranus}, {kBodyNeptune, astro::CalcNeptune}, {kBodyPluto, astro::CalcPluto},
 };
 
-double Normalize360(double x) {
-    double r = x - 360.0 * std::floor(x / 360.0);
-    if (r >= 360.0) r = 0.0;  // a tiny negative x rounds up to 360
-    return r;
-}
-
 // 1 when the Sun stands above the horizon, i.e. within the half circle before the ascendant.
 int SunAboveHorizon(double lagna, double sun) {
-    return Normalize360(lagna - sun) < 180.0 ? 1 : 0;
+    return astro::NormalizeDegrees(lagna - sun) < 180.0 ? 1 : 0;
 }
 
 // Signs, houses and nakshatras of the transit entry of bodies 0..18.
@@ -128,7 +123,7 @@ void NatalPass(CQZDoc& doc, double t) {
     for (int b = kBodyBhavaLagna; b < kSignedBodies; ++b) {
         CBodyRecord& rec = bodies[b];
         rec.dLon = rec.aCharts[1].dLon;
-        rec.dTropLon = rec.dEclLon = Normalize360(rec.dLon + doc.m_dAyanamsa);
+        rec.dTropLon = rec.dEclLon = astro::NormalizeDegrees(rec.dLon + doc.m_dAyanamsa);
         rec.dEclLat = 0.0;
         rec.dDist = 1.0;
         rec.dSpeed = 0.0;
@@ -163,7 +158,7 @@ int SignOf(double lon) {
 }
 
 int HouseFrom(int sign, int lagnaSign) {
-    return (sign - lagnaSign + 24) % 12;
+    return astro::Wrap(sign - lagnaSign, 12);
 }
 
 int NakshatraOf(double lon) {
@@ -194,7 +189,7 @@ namespace {
 
 // The aspect rule, evaluated once at compile time for every target sign, aspecting body and source sign.
 constexpr int AspectRule(int target, int from, int source) {
-    const int c = (target - source + 24) % 12 + 1;  // 1 = the same sign
+    const int c = astro::Wrap(target - source, 12) + 1;  // 1 = the same sign
     if (c == 1) return 2;
     int v = 0;
     if (c == 7) {

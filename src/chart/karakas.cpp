@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "astro/angles.h"
 #include "chart/qzdoc.h"
 
 namespace qz::chart {
@@ -41,7 +42,7 @@ double DegreesInSign(double lon) {
 }
 
 constexpr int ArudhaRule(int houseSign, int lordSign) {
-    const int u = (lordSign - houseSign + 24) % 12;
+    const int u = astro::Wrap(lordSign - houseSign, 12);
     const int arudha = (lordSign + u) % 12;
     // In the house itself or in its 7th: the 10th from there instead.
     return u % 3 == 0 ? (arudha + 9) % 12 : arudha;
@@ -60,7 +61,7 @@ constexpr ArudhaTable kArudha;
 }  // namespace
 
 int SignLord(int sign, int lordScorpio, int lordAquarius) {
-    sign = ((sign % 12) + 12) % 12;
+    sign = astro::Wrap(sign, 12);
     if (sign == kScorpio) return lordScorpio;
     if (sign == kAquarius) return lordAquarius;
     return kSignLord[sign];

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <iterator>
 
+#include "astro/angles.h"
 #include "chart/moment.h"
 
 namespace qz::chart {
@@ -52,16 +53,9 @@ constexpr bool HasRule(int point) {
            (point >= kFirstSaham && point < kFirstSaham + static_cast<int>(std::size(kSahams)));
 }
 
-double Frac(double x) {
-    return x - std::floor(x);
-}
-
-// Degrees reduced to [0, 360). Rounding can carry x - floor(x) of a tiny negative to exactly 1, which
-// would give 360 and a thirteenth sign, so that case is folded back to 0.
-double Circle(double deg) {
-    const double r = 360.0 * Frac(deg / 360.0);
-    return r >= 360.0 ? 0.0 : r;
-}
+using astro::Frac;
+// The special points reduce their longitudes by way of turns, as the engine does.
+using astro::NormalizeDegreesByTurns;
 
 // Truncation to 0..n-1 for a value that is mathematically below n.
 int TruncBelow(double x, int n) {
@@ -73,7 +67,7 @@ double CenturiesOfMjd(double mjd) {
 }
 
 int Weekday(int w) {
-    return ((w % 7) + 7) % 7;
+    return astro::Wrap(w, 7);
 }
 
 // Ascendant's sidereal longitude at a moment of universal time, with that moment's ayanamsa.
@@ -89,7 +83,7 @@ double AscendantAt(astro::BodyPosition& work, double mjd, double eastLon, double
 SunriseSunset SunriseAndSunset(astro::BodyPosition& work, double noonMjd, double eastLon, double lat) {
     const double n = noonMjd - eastLon / 360.0;  // local mean noon, universal time
     const double t = CenturiesOfMjd(n);
-    const double meanLon = Circle(280.4660694 + 36000.76981 * t + 0.0003025 * t * t);
+    const double meanLon = NormalizeDegreesByTurns(280.4660694 + 36000.76981 * t + 0.0003025 * t * t);
     astro::CalcSun(work, t);
 
     // Equation of time: the true Sun crosses the meridian (alpha - L0) / 360 days after the mean one.
@@ -144,7 +138,7 @@ int SaturnPart(int weekday, bool day) {
 
 UpagrahaMoments MandiGulikaMoments(const SunTimes& sun, double localMjd, int weekday, bool day) {
     int w = Weekday(weekday);
-    if (!day && localMjd - std::floor(localMjd) < 0.5) w = (w + 6) % 7;  // before dawn: the previous night
+    if (!day && Frac(localMjd) < 0.5) w = astro::Wrap(w - 1, 7);  // before dawn: the previous night
     const int j = SaturnPart(w, day);
     const double start = day ? sun.dSunrise : sun.dSunset;
     const double part = (day ? sun.dSunset - sun.dSunrise : sun.dSunrise - sun.dSunset) / 8.0;
@@ -152,14 +146,15 @@ UpagrahaMoments MandiGulikaMoments(const SunTimes& sun, double localMjd, int wee
 }
 
 double SriLagna(double lagna, double moon) {
-    return Circle(360.0 * (lagna / 360.0 + Frac(moon * 3.0 / 40.0)));
+    return NormalizeDegreesByTurns(360.0 * (lagna / 360.0 + Frac(moon * 3.0 / 40.0)));
 }
 
 double SahamLongitude(double a, double b, double c, bool day) {
     const double x = day ? a : b;  // the point counted to
     const double y = day ? b : a;  // the point subtracted
-    double value = Circle(c + x - y);
-    if (Frac((x - c) / 360.0 + 2.0) > Frac((x - y) / 360.0 + 2.0)) value = Circle(value + 30.0);
+    double value = NormalizeDegreesByTurns(c + x - y);
+    if (Frac((x - c) / 360.0 + 2.0) > Frac((x - y) / 360.0 + 2.0))
+        value = NormalizeDegreesByTurns(value + 30.0);
     return value;
 }
 
@@ -170,14 +165,14 @@ void SetPointPosition(SpecialPoint& point, double lon, int lagnaSign, int moonSi
     const int navSign = TruncBelow(360.0 * Frac(lon / 40.0) / 30.0, 12);
     point.dLon = lon;
     point.nSign = static_cast<std::uint8_t>(sign);
-    point.nHouse = static_cast<std::uint8_t>((sign - lagnaSign + 24) % 12);
-    point.nHouseFromMoon = static_cast<std::uint8_t>((sign - moonSign + 24) % 12);
-    point.nHouseFromSun = static_cast<std::uint8_t>((sign - sunSign + 24) % 12);
+    point.nHouse = static_cast<std::uint8_t>(astro::Wrap(sign - lagnaSign, 12));
+    point.nHouseFromMoon = static_cast<std::uint8_t>(astro::Wrap(sign - moonSign, 12));
+    point.nHouseFromSun = static_cast<std::uint8_t>(astro::Wrap(sign - sunSign, 12));
     point.nDeg = static_cast<std::uint8_t>(TruncBelow(Frac(lon / 30.0) * 30.0, 30));
     point.nMin = static_cast<std::uint8_t>(TruncBelow(minutes, 60));
     point.dSec = Frac(minutes) * 60.0;
     point.nNavSign = static_cast<std::uint8_t>(navSign);
-    point.nNavHouse = static_cast<std::uint8_t>((navSign - lagnaNavSign + 24) % 12);
+    point.nNavHouse = static_cast<std::uint8_t>(astro::Wrap(navSign - lagnaNavSign, 12));
     point.nNakshatra = static_cast<std::uint8_t>(TruncBelow(lon * 0.075, 27));
     point.nPada = static_cast<std::uint8_t>(TruncBelow(Frac(lon * 0.075) * 4.0, 4));
 }
@@ -202,9 +197,9 @@ void ComputeSunAndSpecialLagnas(CQZDoc& doc, int chart) {
     const double t = moment.dMjd - sun.dDayStart - moment.dZone / 24.0;
     const double sunTurns = sun.dSunLon / 360.0;
     double lon[6];
-    lon[0] = Circle(360.0 * Frac(sunTurns + t));
-    lon[1] = Circle(360.0 * Frac(sunTurns + 2.0 * t));
-    lon[2] = Circle(360.0 * Frac(sunTurns + 5.0 * t));
+    lon[0] = NormalizeDegreesByTurns(360.0 * Frac(sunTurns + t));
+    lon[1] = NormalizeDegreesByTurns(360.0 * Frac(sunTurns + 2.0 * t));
+    lon[2] = NormalizeDegreesByTurns(360.0 * Frac(sunTurns + 5.0 * t));
     lon[3] = SriLagna(doc.m_bodies[kBodyLagna].aCharts[k].dLon, doc.m_bodies[kBodyMoon].aCharts[k].dLon);
 
     const UpagrahaMoments moments = MandiGulikaMoments(sun, moment.dMjd, moment.nWeekday, day);
@@ -223,14 +218,14 @@ void ComputeSpecialPoints(CQZDoc& doc) {
     for (int i = 0; i < 6; ++i) lon[i] = doc.m_bodies[kBodyBhavaLagna + i].aCharts[1].dLon;
 
     // The five shadow points (aprakasa grahas) from the Sun.
-    const double dhuma = Circle(d1[kBodySun] + 133.333333333);
-    const double vyatipata = Circle(360.0 - dhuma);
-    const double parivesha = Circle(vyatipata + 180.0);
+    const double dhuma = NormalizeDegreesByTurns(d1[kBodySun] + 133.333333333);
+    const double vyatipata = NormalizeDegreesByTurns(360.0 - dhuma);
+    const double parivesha = NormalizeDegreesByTurns(vyatipata + 180.0);
     lon[6] = dhuma;
     lon[7] = vyatipata;
     lon[8] = parivesha;
-    lon[9] = Circle(360.0 - parivesha);
-    lon[10] = Circle(d1[kBodySun] - 30.0);
+    lon[9] = NormalizeDegreesByTurns(360.0 - parivesha);
+    lon[10] = NormalizeDegreesByTurns(d1[kBodySun] - 30.0);
 
     const bool day = doc.m_bDayBirth != 0;
     for (int i = 0; i < static_cast<int>(std::size(kSahams)); ++i) {

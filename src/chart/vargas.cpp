@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "astro/angles.h"
 #include "chart/qzdoc.h"
 
 namespace qz::chart {
@@ -31,10 +32,11 @@ constexpr int kCancer = 3;
 
 constexpr double kInv30 = 1.0 / 30.0;
 
-double NormalizeLongitude(double lon) {
-    if (lon >= 0.0 && lon < 360.0) return lon;
-    const double r = lon - 360.0 * std::floor(lon / 360.0);
-    return (r >= 0.0 && r < 360.0) ? r : 0.0;  // NaN and infinities end up at 0
+// NormalizeDegrees(lon) for SplitLongitude, with NaN and the infinities counted as 0 (the start of
+// Aries), so that a damaged record still gives sign indices in range.
+double LongitudeOrAries(double lon) {
+    const double r = astro::NormalizeDegrees(lon);
+    return std::isnan(r) ? 0.0 : r;
 }
 
 // Whole parts of `width` degrees in x >= 0, exact: the estimate from the reciprocal is corrected with
@@ -217,9 +219,7 @@ template <int chart>
     ChartEntry& entry = rec.aCharts[chart];
     entry.dLon = pos.dLon;
     entry.nSign = static_cast<std::uint8_t>(pos.nSign);
-    int house = pos.nSign - lagna.aCharts[chart].nSign;
-    if (house < 0) house += 12;
-    entry.nHouse = static_cast<std::uint8_t>(house);
+    entry.nHouse = static_cast<std::uint8_t>(astro::Wrap(pos.nSign - lagna.aCharts[chart].nSign, 12));
 }
 
 }  // namespace
@@ -227,7 +227,7 @@ template <int chart>
 VargaPosition DivisionalPosition(int chart, double lon) {
     int s;
     double d;
-    SplitLongitude(NormalizeLongitude(lon), s, d);
+    SplitLongitude(LongitudeOrAries(lon), s, d);
     return PositionInSign(chart, s, d);
 }
 
@@ -242,7 +242,7 @@ void ComputeDivisionalCharts(CQZDoc& doc, int body) {
 
     int s;
     double d;
-    SplitLongitude(NormalizeLongitude(rec.dLon), s, d);
+    SplitLongitude(LongitudeOrAries(rec.dLon), s, d);
     // Charts 2 .. 24 unrolled, so that each chart's divisor, rule and table rows are constants.
     [&]<int... k>(std::integer_sequence<int, k...>) {
         (SetDivisionalEntry<k + 2>(rec, lagna, s, d), ...);

@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "astro/angles.h"
 #include "chart/names.h"
 #include "drawing/tables.h"
 
@@ -78,13 +79,13 @@ std::array<std::string, kLinesPerCell> BodyLines(const chart::CQZDoc& doc, int d
 }  // namespace
 
 GridCell SquareCellOf(int sign) {
-    return kCells[static_cast<std::size_t>(((sign % 12) + 12) % 12)];
+    return kCells[static_cast<std::size_t>(astro::Wrap(sign, 12))];
 }
 
 void DrawSquareCell(Canvas& dc, const chart::CQZDoc& doc, int a, int t, int b, int d, int e) {
     const int m = b / 5;
     const int asc = doc.m_bodies[chart::kBodyLagna].aCharts[e].nSign;
-    const int house = ((d - asc + 24) % 12 + 12) % 12;
+    const int house = astro::Wrap(d - asc, 12);
     const int count = doc.m_houses[house].aTally[e][0];
     const std::array<std::string, kLinesPerCell> lines = BodyLines(doc, d, e, count);
 

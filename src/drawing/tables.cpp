@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "astro/angles.h"
 #include "astro/ephemeris.h"
 #include "chart/dasa.h"
 #include "chart/format.h"
@@ -40,12 +41,12 @@ void Line(Canvas& dc, int x1, int y1, int x2, int y2) {
 
 // Abbreviation of the Vimsottari lord of nakshatra n.
 const char* NakshatraLordCode(int n) {
-    return chart::BodyCode(chart::kVimsottariLord[((n % 9) + 9) % 9]);
+    return chart::BodyCode(chart::kVimsottariLord[astro::Wrap(n, 9)]);
 }
 
 // Abbreviation of the lord of a sign.
 const char* SignLordCode(int sign) {
-    return chart::BodyCode(chart::kSigns[static_cast<std::size_t>(((sign % 12) + 12) % 12)].ruler);
+    return chart::BodyCode(chart::kSigns[static_cast<std::size_t>(astro::Wrap(sign, 12))].ruler);
 }
 
 // One position row of a body (CBodyRecord) or a special point (SpecialPoint): both carry the same
@@ -180,7 +181,7 @@ void DrawTransitPanel(Canvas& dc, const chart::CQZDoc& doc, int x, int y) {
             x + 460, row,
             Printf("P%d(%s)", 1 + static_cast<int>(4.0 * Frac(lon * 3.0 / 40.0)), SignLordCode(navSign)));
         dc.TextOut(x + 610, row, Printf("H%02d", t.nHouse + 1));
-        dc.TextOut(x + 700, row, Printf("T%02d ", (t.nSign - natalMoonSign + 24) % 12 + 1));
+        dc.TextOut(x + 700, row, Printf("T%02d ", astro::Wrap(t.nSign - natalMoonSign, 12) + 1));
     }
 
     const double zone = doc.m_transit.dZone / 24.0;

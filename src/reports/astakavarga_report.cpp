@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "astro/angles.h"
 #include "chart/names.h"
 
 namespace qz::reports {
@@ -22,10 +23,6 @@ constexpr int kPlanetMultiplier[7] = {5, 5, 8, 5, 10, 7, 5};
 constexpr double kCombustionOrb[8] = {0, 0, 12, 17, 14, 11, 10, 5};
 
 constexpr double kSevenTwentySevenths = 0.25925925925925924;
-
-int Wrap12(int s) {
-    return ((s % 12) + 12) % 12;
-}
 
 const chart::ChartEntry& D1(const CQZDoc& doc, int k) {
     return doc.m_bodies[k].aCharts[1];
@@ -49,7 +46,7 @@ bool IsOwnSign(int k, int sign) {
 
 // The ruler of the body's D-1 sign regards it as an enemy.
 bool InEnemySign(const CQZDoc& doc, int k) {
-    const int ruler = chart::kSigns[static_cast<size_t>(Wrap12(D1(doc, k).nSign))].ruler;
+    const int ruler = chart::kSigns[static_cast<size_t>(astro::Wrap(D1(doc, k).nSign, 12))].ruler;
     return chart::NaturalRelation(ruler, k) == 1;
 }
 
@@ -78,7 +75,7 @@ double AmsayuShare(const CQZDoc& doc, int k) {
             x *= 2.0;
         }
     }
-    const int h = Wrap12(D1(doc, k).nHouse);
+    const int h = astro::Wrap(D1(doc, k).nHouse, 12);
     if (h >= 6) x = (1.0 - LossInHouse(k, h)) * x;
     if (InEnemySign(doc, k) && k != chart::kBodyMars && body.bRetro != 1) x = x * 2.0 / 3.0;
     const bool burns = k == chart::kBodyMoon || k == chart::kBodyMars || k == chart::kBodyMercury ||
@@ -92,7 +89,7 @@ double Pinda(const CQZDoc& doc, int k) {
     int p = 0;
     for (int s = 0; s < 12; ++s) p += r[s] * kSignMultiplier[s];
     for (int j = chart::kBodySun; j <= chart::kBodySaturn; ++j)
-        p += r[Wrap12(D1(doc, j).nSign)] * kPlanetMultiplier[j - 1];
+        p += r[astro::Wrap(D1(doc, j).nSign, 12)] * kPlanetMultiplier[j - 1];
     return p;
 }
 
@@ -100,11 +97,11 @@ double Pinda(const CQZDoc& doc, int k) {
 double PlanetYears(const CQZDoc& doc, int k, double v) {
     if (v > 27.0) v -= 27.0;
     const chart::ChartEntry& e = D1(doc, k);
-    const int h = Wrap12(e.nHouse);
+    const int h = astro::Wrap(e.nHouse, 12);
     const double third = 1.0 / 3.0;
     double f = 0.0;
     if (doc.m_houses[h].aTally[1][1] > 1) f = 0.5;
-    if (e.nSign == Wrap12(chart::kBodies[static_cast<size_t>(k)].exaltSign + 6)) f = 0.5;
+    if (e.nSign == astro::Wrap(chart::kBodies[static_cast<size_t>(k)].exaltSign + 6, 12)) f = 0.5;
     if (k != chart::kBodySun && Combust(doc, k)) f = 0.5;
     if (InEnemySign(doc, k) && f < third) f = third;
     if (h >= 6) {
@@ -114,7 +111,8 @@ double PlanetYears(const CQZDoc& doc, int k, double v) {
     if (k >= chart::kBodyMercury) {  // Mercury, Jupiter, Venus, Saturn: defeated in a planetary war
         for (int j = chart::kBodyMars; j <= chart::kBodySaturn; ++j) {
             if (j == k) continue;
-            const double d = std::fmod(e.dLon - D1(doc, j).dLon + 360.0, 360.0);
+            // The sum with 360 is kept: its rounding settles a body a hair short of 1 degree behind.
+            const double d = astro::NormalizeDegrees(e.dLon - D1(doc, j).dLon + 360.0);
             if (d >= 0.0 && d < 1.0 && f < third) f = third;
         }
     }

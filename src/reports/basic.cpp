@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "astro/angles.h"
 #include "chart/dasa.h"
 #include "chart/names.h"
 #include "reports/moment_header.h"
@@ -16,8 +17,7 @@ constexpr const char* kRule = "-------------------------------------------------
 
 // A lagna moving k circles a day from the Sun's longitude at sunrise, after s days.
 double RateLagna(double sunLon, double k, double s) {
-    const double x = sunLon / 360.0 + k * s;
-    return (x - std::floor(x)) * 360.0;
+    return astro::TurnsToDegrees(sunLon / 360.0 + k * s);
 }
 
 }  // namespace
@@ -36,8 +36,8 @@ std::string BasicInfoReport(const chart::CQZDoc& doc) {
     out += kRule;
     for (int b = 0; b <= chart::kBodyPluto; ++b) {
         const chart::CBodyRecord& r = doc.m_bodies[b];
-        const int lord = chart::kVimsottariLord[((r.nNakshatra % 9) + 9) % 9];
-        const int navRuler = chart::kSigns[static_cast<size_t>(((r.nNavSign % 12) + 12) % 12)].ruler;
+        const int lord = chart::kVimsottariLord[astro::Wrap(r.nNakshatra, 9)];
+        const int navRuler = chart::kSigns[static_cast<size_t>(astro::Wrap(r.nNavSign, 12))].ruler;
         std::snprintf(buf, sizeof buf,
                       "%-8s %2s  %s %2d\xB0%02d'%05.2f\" %sH%02d  %3s  %3s Z%02d(%s)  P%d(%s)\r\n",
                       chart::BodyName(b), chart::BodyCode(b), chart::SignCode(r.nSign), r.nDeg, r.nMin,

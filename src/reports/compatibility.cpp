@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "astro/angles.h"
 #include "chart/dasa.h"
 #include "chart/format.h"
 #include "chart/names.h"
@@ -84,16 +85,6 @@ bool Contains(const int (&list)[N], int value) {
     return false;
 }
 
-double NormalisedLon(double lon) {
-    double x = std::fmod(lon, 360.0);
-    if (x < 0.0) x += 360.0;
-    return x >= 360.0 ? 0.0 : x;
-}
-
-int NormalisedSign(int sign) {
-    return ((sign % 12) + 12) % 12;
-}
-
 const chart::NakshatraRow& Row(int n) {
     return chart::kNakshatras[static_cast<std::size_t>(n)];
 }
@@ -115,16 +106,16 @@ struct Partner {
 
 Partner MakePartner(const MoonPlace& moon) {
     const MoonStar star = StarOf(moon.lon);
-    return Partner{NormalisedSign(moon.sign), star, Row(star.nakshatra)};
+    return Partner{astro::Wrap(moon.sign, 12), star, Row(star.nakshatra)};
 }
 
 }  // namespace
 
 MoonStar StarOf(double lon) {
-    const double y = NormalisedLon(lon) * 3.0 / 40.0;
+    const double y = astro::NormalizeDegrees(lon) * 3.0 / 40.0;
     MoonStar s;
     s.nakshatra = std::min(static_cast<int>(std::floor(y)), 26);
-    s.pada = std::min(1 + static_cast<int>(std::floor(4.0 * (y - std::floor(y)))), 4);
+    s.pada = std::min(1 + static_cast<int>(std::floor(4.0 * astro::Frac(y))), 4);
     s.padaIndex = std::min(static_cast<int>(std::floor(4.0 * y)), 107);
     return s;
 }
@@ -138,9 +129,10 @@ const char* ScoreVerdict(int score) {
 KutaResult CompareKutas(const MoonPlace& femaleMoon, const MoonPlace& maleMoon) {
     const Partner f = MakePartner(femaleMoon);
     const Partner m = MakePartner(maleMoon);
-    const int u = (m.star.nakshatra - f.star.nakshatra + 27) % 27;  // stars from the female's to the male's
+    const int u =
+        astro::Wrap(m.star.nakshatra - f.star.nakshatra, 27);  // stars from the female's to the male's
     const int k = u + 1;
-    const int d = (m.sign - f.sign + 12) % 12;
+    const int d = astro::Wrap(m.sign - f.sign, 12);
     KutaResult r;
     int& s = r.score;
     auto& t = r.text;
@@ -276,7 +268,7 @@ const char* const kKutaHeadings[kKutaCount] = {
 
 void AppendPerson(std::string& out, const char* title, const std::string& date, const std::string& place,
                   const MoonPlace& moon) {
-    const double lon = NormalisedLon(moon.lon);
+    const double lon = astro::NormalizeDegrees(moon.lon);
     const MoonStar star = StarOf(lon);
     // fmod is exact, so a Moon at a whole degree prints that degree rather than the one before it.
     const int degree = static_cast<int>(std::fmod(lon, 30.0));
@@ -284,8 +276,8 @@ void AppendPerson(std::string& out, const char* title, const std::string& date, 
     out += "\r\n";
     out += title;
     out += "\r\nDate: " + date + " " + place;
-    out += Printf("\r\nMoon Longitude: %s %2d\xB0%04.1f', ", chart::SignCode(NormalisedSign(moon.sign)),
-                  degree, (lon - std::floor(lon)) * 60.0);
+    out += Printf("\r\nMoon Longitude: %s %2d\xB0%04.1f', ", chart::SignCode(astro::Wrap(moon.sign, 12)),
+                  degree, astro::Frac(lon) * 60.0);
     out += Printf("Nakshatra: %3s ", chart::NakshatraCode(star.nakshatra));
     out +=
         Printf("Z%02d(%s):", star.nakshatra + 1, chart::BodyCode(chart::kVimsottariLord[star.nakshatra % 9]));

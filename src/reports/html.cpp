@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "astro/angles.h"
 #include "chart/dasa.h"
 #include "chart/format.h"
 #include "chart/moment.h"
@@ -101,7 +102,7 @@ std::string EscapeHtml(std::string_view text) {
 std::string BodiesInSignText(const CQZDoc& doc, int a, int s) {
     if (a < 0 || a >= chart::kChartCount) return std::string();
     const int lagnaSign = doc.m_bodies[chart::kBodyLagna].aCharts[a].nSign;
-    const int house = ((s - lagnaSign) % 12 + 12) % 12;
+    const int house = astro::Wrap(s - lagnaSign, 12);
     if (doc.m_houses[house].aTally[a][0] == 0) return std::string();
 
     int bodies[chart::kTallyBodies];
@@ -189,8 +190,7 @@ std::string ChartHtmlPage(const CQZDoc& doc) {
 
     const CBodyRecord& moon = doc.m_bodies[chart::kBodyMoon];
     const CBodyRecord& sun = doc.m_bodies[chart::kBodySun];
-    double elongation = moon.dLon - sun.dLon;
-    if (elongation < 0.0) elongation += 360.0;
+    const double elongation = astro::NormalizeDegrees(moon.dLon - sun.dLon);
     const int tithi = static_cast<int>(std::floor(elongation * 30.0 / 360.0));  // lunar day 0..29
     const int inFortnight = tithi >= 15 ? tithi - 15 : tithi;
     out += chart::Printf("\r\n%s\r\n<td colspan=6>Nakshatra: ", kHeadingRow);

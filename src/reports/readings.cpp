@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "astro/angles.h"
 #include "chart/names.h"
 #include "reports/interpretation.h"
 
@@ -135,7 +136,7 @@ std::string HousesReading(const CQZDoc& doc, int mode) {
     const int lagnaSign = doc.m_bodies[chart::kBodyLagna].nSign;
     for (int d = 1; d <= 12; ++d) {
         r.Read("ho-g.txt", d);
-        const int sign = ((lagnaSign + d - 1) % 12 + 12) % 12;
+        const int sign = astro::Wrap(lagnaSign + d - 1, 12);
         const int lord = chart::kSigns[static_cast<std::size_t>(sign)].ruler;
         // ho-h.txt holds twelve sections per house: its lord in houses 1..12.
         r.Read("ho-h.txt", 12 * (d - 1) + HouseSection(doc.m_bodies[lord]));

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "astro/angles.h"
 #include "chart/dasa.h"
 #include "chart/names.h"
 #include "reports/interpretation.h"
@@ -13,13 +14,11 @@ namespace qz::reports {
 
 namespace {
 
+using astro::Frac;
+using astro::Wrap;
 using chart::CQZDoc;
 
 constexpr const char* kRule = "------------------------------------------------------------------\r\n";
-
-int Wrap(int x, int n) {
-    return ((x % n) + n) % n;
-}
 
 const chart::ChartEntry& Transit(const CQZDoc& doc, int k) {
     return doc.m_bodies[k].aCharts[0];
@@ -27,12 +26,12 @@ const chart::ChartEntry& Transit(const CQZDoc& doc, int k) {
 
 // House of a transit counted from the natal Moon's sign, 0 = that sign.
 int HouseFromMoon(const CQZDoc& doc, int k) {
-    return Wrap(Transit(doc, k).nSign - doc.m_bodies[chart::kBodyMoon].aCharts[1].nSign + 24, 12);
+    return Wrap(Transit(doc, k).nSign - doc.m_bodies[chart::kBodyMoon].aCharts[1].nSign, 12);
 }
 
 // Tara of a transit nakshatra counted from the natal Moon's, 0 Janma .. 8 Parama Mitra.
 int TaraOf(const CQZDoc& doc, int k) {
-    return Wrap(Transit(doc, k).nNakshatra - doc.m_bodies[chart::kBodyMoon].nNakshatra + 27, 9);
+    return Wrap(Transit(doc, k).nNakshatra - doc.m_bodies[chart::kBodyMoon].nNakshatra, 9);
 }
 
 // The natal bindus of body k (1..8) in the sign it transits.
@@ -50,7 +49,7 @@ std::string BodyLine(const CQZDoc& doc, int k) {
     // Degrees within the sign from fmod, which is exact: scaling the fraction of lon / 30 back by 30
     // lands just below a whole degree (40 deg would show as Tau 9 deg 00.0').
     const int deg = static_cast<int>(std::floor(std::fmod(lon, 30.0)));
-    const double minutes = (lon - std::floor(lon)) * 60.0;
+    const double minutes = Frac(lon) * 60.0;
     const TransitPada pada = PadaOfTransit(lon);
     const int padaRuler = chart::kSigns[static_cast<size_t>(Wrap(pada.sign, 12))].ruler;
 
@@ -86,8 +85,7 @@ std::string PlanetTexts(const CQZDoc& doc, const char* file, int k) {
 
 TransitPada PadaOfTransit(double lon) {
     const double y = lon * 3.0 / 40.0;
-    return {1 + static_cast<int>(std::floor(4.0 * (y - std::floor(y)))),
-            Wrap(static_cast<int>(std::floor(4.0 * y)), 12)};
+    return {1 + static_cast<int>(std::floor(4.0 * Frac(y))), Wrap(static_cast<int>(std::floor(4.0 * y)), 12)};
 }
 
 int LunarDayInFortnight(double moonLon, double sunLon) {

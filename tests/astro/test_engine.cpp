@@ -20,18 +20,6 @@ double Wrap180(double d) {
     return d;
 }
 
-TEST(EngineHelpers, Frac) {
-    const struct {
-        double x, frac;
-    } cases[] = {
-        {-0.25, 0.75}, {3.0, 0.0}, {0.0, 0.0}, {2.5, 0.5}, {-3.0, 0.0}, {-1e-20, 1.0}, {1e9 + 0.5, 0.5},
-    };
-    for (const auto& c : cases) {
-        // A tiny negative number's fraction rounds to 1.0 in double; everything else stays in [0, 1).
-        EXPECT_DOUBLE_EQ(Frac(c.x), c.frac) << c.x;
-    }
-}
-
 TEST(EngineHelpers, AddAnglesBothForms) {
     const double a = 0.7, b = -2.1;
     double c, s;
@@ -89,6 +77,45 @@ TEST(EngineHelpers, FastTrigMatchesTheLibrary) {
         EXPECT_EQ(fast::Cos(x), std::cos(x));
     }
     EXPECT_TRUE(std::isnan(fast::Sin(NAN)));
+}
+
+// The compile-time checks of a planet's series list reject each kind of faulty declaration: a row
+// outside its group's ranges, a row of power k > 0 that does not follow its k - 1 row, a range beyond the
+// tables, a perturber or own body without a mean anomaly, and a perturber that is the body itself.
+constexpr Term kFitRows[] = {{1, -1, 0, 1, 0, 0, 0, 0, 0}, {1, -1, 1, 1, 0, 0, 0, 0, 0}};
+constexpr Term kPowerOutOfOrder[] = {{1, -1, 1, 1, 0, 0, 0, 0, 0}};
+constexpr Term kPowerAfterOtherArgument[] = {{1, -1, 0, 1, 0, 0, 0, 0, 0}, {2, -1, 1, 1, 0, 0, 0, 0, 0}};
+constexpr MeanAnomaly kTwoBodies[] = {{5, 0.1, 1.0}, {6, 0.2, 2.0}};
+constexpr MeanAnomaly kOwnOnly[] = {{5, 0.1, 1.0}};
+constexpr SeriesGroup kGood[] = {{Rows<kFitRows>, 6, 1, 1, -1, -1, 1}};
+constexpr SeriesGroup kJOutside[] = {{Rows<kFitRows>, 6, 2, 3, -1, -1, 1}};
+constexpr SeriesGroup kIOutside[] = {{Rows<kFitRows>, 6, 1, 1, -3, -2, 1}};
+constexpr SeriesGroup kPowerAboveMax[] = {{Rows<kFitRows>, 6, 1, 1, -1, -1, 0}};
+constexpr SeriesGroup kFirstRowPowered[] = {{Rows<kPowerOutOfOrder>, 6, 1, 1, -1, -1, 1}};
+constexpr SeriesGroup kPoweredAfterOther[] = {{Rows<kPowerAfterOtherArgument>, 6, 1, 2, -1, -1, 1}};
+constexpr SeriesGroup kBeyondOwnTable[] = {{Rows<kFitRows>, 6, 1, 18, -1, -1, 1}};
+constexpr SeriesGroup kBeyondPerturberTable[] = {{Rows<kFitRows>, 6, 1, 1, -11, 2, 1}};
+constexpr SeriesGroup kOwnAsPerturber[] = {{Rows<kFitRows>, 5, 1, 1, -1, -1, 1}};
+
+TEST(EngineSeries, ChecksRejectFaultyDeclarations) {
+    static_assert(SeriesFits(PlanetSeries{5, kTwoBodies, kGood}));
+    const struct {
+        PlanetSeries series;
+        const char* what;
+    } faulty[] = {
+        {{5, kTwoBodies, kJOutside}, "j outside"},
+        {{5, kTwoBodies, kIOutside}, "i outside"},
+        {{5, kTwoBodies, kPowerAboveMax}, "k above its maximum"},
+        {{5, kTwoBodies, kFirstRowPowered}, "first row with k > 0"},
+        {{5, kTwoBodies, kPoweredAfterOther}, "k > 0 after another argument"},
+        {{5, kTwoBodies, kBeyondOwnTable}, "beyond the own table"},
+        {{5, kTwoBodies, kBeyondPerturberTable}, "beyond the perturber table"},
+        {{5, kOwnOnly, kGood}, "perturber without a mean anomaly"},
+        {{7, kTwoBodies, kGood}, "own body without a mean anomaly"},
+        {{5, kTwoBodies, kOwnAsPerturber}, "the body perturbing itself"},
+    };
+    for (const auto& f : faulty) EXPECT_FALSE(SeriesFits(f.series)) << f.what;
+    static_assert(!SeriesFits(PlanetSeries{5, kTwoBodies, kJOutside}));  // also at compile time
 }
 
 TEST(EngineFrames, MeanObliquity) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <numeric>
 
@@ -104,9 +105,14 @@ TEST(VargasSamples, KnownPlacements) {
         {17, 55.0, 7, 210.0},
         {17, 38.5, 5, 165.0},
         {17, 57.5, 7, 225.0},
-        // out-of-range longitudes are brought into the circle first
+        // out-of-range longitudes are brought into the circle first; a longitude that is not a number,
+        // or -0, counts as the start of Aries
         {1, 365.0, 0, 5.0},
         {9, -5.0, 10, 315.0},
+        {9, 720.0, 0, 0.0},
+        {9, std::nan(""), 0, 0.0},
+        {9, -std::numeric_limits<double>::infinity(), 0, 0.0},
+        {9, -0.0, 0, 0.0},
     };
     for (const SampleCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "chart " << c.chart << " lon " << c.lon);
