@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+#include "astro/angles.h"
+
 namespace qz::chart {
 
 double DasaBoundary(int m, int k, double s, double e) {
@@ -14,7 +16,7 @@ double DasaBoundary(int m, int k, double s, double e) {
 DasaPeriods Dasas(const CQZDoc& doc) {
     const double q = doc.m_bodies[kBodyMoon].dLon * 27.0 / 360.0;
     const int n = static_cast<int>(q);
-    const double f = q - std::floor(q);  // the part of the nakshatra already traversed
+    const double f = astro::Frac(q);  // the part of the nakshatra already traversed
     const int k0 = n % 9;
     const double y = doc.m_dYearLength;
     DasaPeriods out{};
