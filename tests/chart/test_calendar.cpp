@@ -112,12 +112,12 @@ TEST(Moment, Normalisation) {
 TEST(Moment, ZonesDstAndLocalMeanTime) {
     // clang-format off
     const struct { int west, lonDeg, lonMin; float zone; int dst, lmt; double dZone; float storedZone; } cases[] = {
-        {1, 75, 0, 5.0f, 1, 0, -6.0, -5.0f},         // western place, zone 5, DST
+        {1, 75, 0, 5.0f, 1, 0, -4.0, -5.0f},         // western place, zone 5, DST: New York's summer
         {0, 37, 35, 3.0f, 1, 0, 4.0, 3.0f},          // eastern place, zone 3, DST
         {0, 131, 54, 10.0f, 1, 1, 131.9 / 15.0, 10.0f},  // LMT ignores DST
         {1, 118, 15, 8.0f, 0, 1, -118.25 / 15.0, 8.0f},  // LMT in the west leaves the zone as typed
         {1, 75, 0, -5.0f, 0, 0, -5.0, -5.0f},        // already negative
-        {1, 0, 30, 0.0f, 1, 0, -1.0, 0.0f},
+        {1, 0, 30, 0.0f, 1, 0, 1.0, 0.0f},           // London's summer time
     };
     // clang-format on
     for (const auto& c : cases) {
