@@ -258,6 +258,27 @@ TEST(CliJson, FieldsReachTheRecord) {
     EXPECT_EQ(WithoutStamp(loaded.out), WithoutStamp(o.out));
 }
 
+TEST(CliJson, BytesAfterTheFieldsWarnAndTheChartLoads) {
+    const fs::path file = Scratch() / "tail.ast";
+    ASSERT_EQ(RunQzchart({"new", "--date", "1990-07-15", "-o", file.string()}).status, 0);
+    const Outcome clean = RunQzchart({"json", file.string()});
+    std::ofstream(file, std::ios::binary | std::ios::app) << "hello";
+    for (const std::string command : {"json", "report"}) {
+        std::vector<std::string> args = {command};
+        if (command == "report") args.push_back("basic");
+        args.push_back(file.string());
+        const Outcome o = RunQzchart(args);
+        EXPECT_EQ(o.status, 0) << command;
+        EXPECT_EQ(o.err,
+                  "qzchart: warning: \"" + file.string() +
+                      "\": the 5 bytes after the chart's fields are no extension block; they were ignored\n")
+            << command;
+        if (command == "json") {
+            EXPECT_EQ(o.out, clean.out);
+        }
+    }
+}
+
 TEST(CliJson, NonFiniteNumbersAreNull) {
     // A chart file from elsewhere whose birth zone is not a number.
     const fs::path file = Scratch() / "nan.ast";
