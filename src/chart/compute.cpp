@@ -325,8 +325,9 @@ void ComputeTallies(CQZDoc& doc, int k) {
 }
 
 void ComputeChart(CQZDoc& doc) {
-    const double tNatal = NormalizeMoment(doc.m_natal, doc.m_natalPlace);
-    const double tTransit = NormalizeMoment(doc.m_transit, doc.m_transitPlace);
+    const bool signedZones = doc.m_extension.signedZones;
+    const double tNatal = NormalizeMoment(doc.m_natal, doc.m_natalPlace, signedZones);
+    const double tTransit = NormalizeMoment(doc.m_transit, doc.m_transitPlace, signedZones);
     TransitPass(doc, tTransit);
     NatalPass(doc, tNatal);
     if (HasStatusSink()) {
@@ -339,7 +340,7 @@ void ComputeChart(CQZDoc& doc) {
 
 void ComputeTransit(CQZDoc& doc) {
     astro::EphemerisState& eph = astro::Ephemeris();
-    const double t = NormalizeMoment(doc.m_transit, doc.m_transitPlace);
+    const double t = NormalizeMoment(doc.m_transit, doc.m_transitPlace, doc.m_extension.signedZones);
     const double saved = eph.dAyanamsa;
     eph.dAyanamsa = astro::CalcAyanamsa(doc.m_nAyanamsaType, t);
 

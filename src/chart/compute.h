@@ -8,7 +8,8 @@
 namespace qz::chart {
 
 // Recomputes every derived member of both the transit and the natal chart from the input members.
-// Leaves the engine's dAyanamsa at the natal value and may store a western place's zone negated.
+// Leaves the engine's dAyanamsa at the natal value; without signed zones, a western place's positive
+// zone is stored back negated.
 void ComputeChart(CQZDoc& doc);
 
 // Recomputes the transit entry aCharts[0] of bodies 0..18, m_transitSun and m_bTransitDay from the

@@ -219,7 +219,7 @@ TEST(ComputeTransitOnly, ChangesOnlyTheTransitEntries) {
     doc.m_transit.nDst = 1;
     ComputeTransit(doc);
     EXPECT_EQ(doc.m_transitPlace.fZone, -5.0f);
-    EXPECT_EQ(doc.m_transit.dZone, -6.0);
+    EXPECT_EQ(doc.m_transit.dZone, -4.0);  // New York's daylight time
     EXPECT_DOUBLE_EQ(astro::Ephemeris().dAyanamsa, doc.m_dAyanamsa);
     int changed = 0;
     for (int b = 0; b < 19; ++b) {
