@@ -136,6 +136,8 @@ ChartExtension ExtensionToSave(const CQZDoc& doc, std::span<const std::uint8_t> 
     ChartExtension ext;
     ext.signedZones =
         held.signedZones && (EastZoneInTheWest(doc.m_natalPlace) || EastZoneInTheWest(doc.m_transitPlace));
+    ext.natalAtlas = held.natalAtlas;
+    ext.transitAtlas = held.transitAtlas;
     const bool fieldsAsRead = Fnv1a64(fields) == held.fieldsDigest;
     for (const ExtensionEntry& e : held.unknown) {
         if (fieldsAsRead || (e.tag & kTagKeptThroughEdits) != 0) ext.unknown.push_back(e);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace qz::chart {
@@ -36,6 +37,26 @@ inline constexpr std::uint16_t kTagNumberMask = 0x3FFF;
 
 // "Zones are signed as stored"; no value.
 inline constexpr std::uint16_t kTagSignedZones = kTagNeededToRead | 0x0001;
+// The atlas place and zone name of the birth place and of the transit place: 8 bytes of place id
+// (little-endian, 0 for none), then the zone name (UTF-8, possibly empty). The chart reads the same
+// without them, and they describe the place fields, so a version that does not know them drops them
+// when the fields change.
+inline constexpr std::uint16_t kTagNatalAtlas = 0x0010;
+inline constexpr std::uint16_t kTagTransitAtlas = 0x0011;
+inline constexpr std::size_t kZoneNameMaxBytes = 64;
+
+// Where a chart's place came from in the world atlas, and the time zone its clock followed, so that a
+// new date or time gives the zone, daylight saving and local mean time again.
+struct AtlasLink {
+    std::int64_t placeId = 0;  // the atlas place (GeoNames id); 0 when the coordinates were typed
+    std::string zone;          // IANA zone name ("Europe/London"); empty when the zone was typed
+    bool Empty() const { return placeId == 0 && zone.empty(); }
+    bool operator==(const AtlasLink&) const = default;
+};
+
+// Whether a text can be a zone name as a link holds it: 1..kZoneNameMaxBytes of letters, digits and
+// "/_-+", not beginning or ending with "/" ("Europe/London", "America/Argentina/Buenos_Aires", "UTC").
+bool IsZoneName(std::string_view zone);
 
 // An entry as the file holds it.
 struct ExtensionEntry {
@@ -52,6 +73,11 @@ struct ChartExtension {
     // chart file without the entry.
     bool signedZones = false;
 
+    // The atlas place and zone of the birth place and of the transit place; empty when typed by hand
+    // or taken from the table of 60 places.
+    AtlasLink natalAtlas;
+    AtlasLink transitAtlas;
+
     // Entries of a newer version, in the order read, so that saving here does not lose them.
     std::vector<ExtensionEntry> unknown;
     // FNV-1a 64 of the 49 fields the unknown entries were read with.
@@ -60,8 +86,9 @@ struct ChartExtension {
     bool operator==(const ChartExtension&) const = default;
 };
 
-// The bytes of a block holding ext's entries (signed zones first when set, then the unknown entries in
-// order); no bytes when there is no entry. fieldsDigest is not stored.
+// The bytes of a block holding ext's entries (signed zones first when set, the atlas links of the birth
+// and the transit place when not empty, then the unknown entries in order); no bytes when there is no
+// entry. fieldsDigest is not stored.
 std::vector<std::uint8_t> EncodeExtension(const ChartExtension& ext);
 
 struct ExtensionRead {
