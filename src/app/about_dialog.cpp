@@ -9,6 +9,9 @@
 #include <QSvgRenderer>
 #include <QVBoxLayout>
 
+#include "places/atlas.h"
+#include "places/zones.h"
+
 // The dialogs' resources live in a library; make sure they are registered before the first use.
 static void InitDialogResources() {
     Q_INIT_RESOURCE(qz);
@@ -71,6 +74,22 @@ AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
     notice->setObjectName(QStringLiteral("notice"));
     notice->setAlignment(Qt::AlignCenter);
 
+    // The GeoNames licence asks for the credit wherever its data is shown.
+    const std::string tzdb = places::TzdbVersion();
+    auto* atlas = new QLabel(
+        QString::fromUtf8(places::kAtlasCredit) + QStringLiteral("\n\nTime zone database: ") +
+            (tzdb.empty() ? QStringLiteral("the system's (version unknown)")
+                          : QStringLiteral("version %1 (the system's)").arg(QString::fromStdString(tzdb))),
+        this);
+    atlas->setObjectName(QStringLiteral("atlasCredit"));
+    atlas->setWordWrap(true);
+    atlas->setTextFormat(Qt::PlainText);
+    atlas->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    atlas->setFixedWidth(460);
+    QFont small = atlas->font();
+    small.setPointSizeF(small.pointSizeF() * 0.9);
+    atlas->setFont(small);
+
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
 
@@ -87,6 +106,7 @@ AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
     row->addWidget(picture);
     auto* top = new QVBoxLayout(this);
     top->addLayout(row);
+    top->addWidget(atlas);
     top->addWidget(buttons);
     top->setSizeConstraint(QLayout::SetFixedSize);
 }
