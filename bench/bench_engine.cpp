@@ -11,22 +11,23 @@ using namespace qz::astro;
 void BM_ThirteenBodies(benchmark::State& state) {
     BodyPosition rec[13];
     double t = 0.2297;  // a moment in 2022
-    Ephemeris().dAyanamsa = CalcAyanamsa(1, t);
+    const double ayanamsa = CalcAyanamsa(1, t);
     for (auto _ : state) {
         t += 1e-9;  // a new moment each time, so nothing of the last one can be reused
-        CalcAscendant(rec[0], t, 131.9, 43.1333);
-        CalcSun(rec[1], t);
-        CalcMoon(rec[2], t);
-        CalcMercury(rec[3], t);
-        CalcVenus(rec[4], t);
-        CalcMars(rec[5], t);
-        CalcJupiter(rec[6], t);
-        CalcSaturn(rec[7], t);
-        CalcRahu(rec[8], t);
-        CalcKetu(rec[9], t);
-        CalcUranus(rec[10], t);
-        CalcNeptune(rec[11], t);
-        CalcPluto(rec[12], t);
+        const Moment m = MakeMoment(t, ayanamsa);
+        CalcAscendant(rec[0], m, 131.9, 43.1333);
+        CalcSun(rec[1], m);
+        CalcMoon(rec[2], m);
+        CalcMercury(rec[3], m);
+        CalcVenus(rec[4], m);
+        CalcMars(rec[5], m);
+        CalcJupiter(rec[6], m);
+        CalcSaturn(rec[7], m);
+        CalcRahu(rec[8], m);
+        CalcKetu(rec[9], m);
+        CalcUranus(rec[10], m);
+        CalcNeptune(rec[11], m);
+        CalcPluto(rec[12], m);
         benchmark::DoNotOptimize(rec);
     }
 }

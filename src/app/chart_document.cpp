@@ -12,6 +12,7 @@
 #include "app/qz_view.h"
 #include "app/transit_edit.h"
 #include "chart/compute.h"
+#include "chart/status.h"
 
 namespace qz::app {
 
@@ -28,6 +29,7 @@ ChartDocument::ChartDocument(QObject* parent) : QObject(parent) {}
 void ChartDocument::NewDocument(int untitledNumber) {
     doc_ = chart::CQZDoc{};
     doc_.OnNewDocument();
+    chart::SetStatusMessage(chart::ChartStatusLine(doc_));
     path_.clear();
     SetTitle(QStringLiteral("QZ%1").arg(untitledNumber));
     SetModified(false);
@@ -36,6 +38,7 @@ void ChartDocument::NewDocument(int untitledNumber) {
 chart::FileResult ChartDocument::Open(const QString& path) {
     chart::FileResult result = chart::LoadChartFile(ToPath(path), doc_);
     if (!result) return result;
+    chart::SetStatusMessage(chart::ChartStatusLine(doc_));
     path_ = QFileInfo(path).absoluteFilePath();
     SetTitle(QFileInfo(path).fileName());
     SetModified(false);
@@ -85,6 +88,7 @@ void ChartDocument::OnEditChart(QWidget* parent) {
     CDataEdit dialog(doc_, parent);
     if (dialog.exec() != QDialog::Accepted) return;
     chart::ComputeChart(doc_);
+    chart::SetStatusMessage(chart::ChartStatusLine(doc_));
     SetModified(true);
     UpdateAllViews();
 }
@@ -93,6 +97,7 @@ void ChartDocument::OnEditTransit(QWidget* parent) {
     CDataTranEdit dialog(doc_, parent);
     if (dialog.exec() != QDialog::Accepted) return;
     chart::ComputeTransit(doc_);
+    chart::SetStatusMessage(chart::kTransitStatusLine);
     SetModified(true);
     UpdateAllViews();
 }
@@ -100,6 +105,7 @@ void ChartDocument::OnEditTransit(QWidget* parent) {
 void ChartDocument::OnCurrentTransit() {
     SetCurrentTransit(doc_);
     chart::ComputeTransit(doc_);
+    chart::SetStatusMessage(chart::kTransitStatusLine);
     SetModified(true);
     UpdateAllViews();
 }
@@ -112,7 +118,7 @@ void ChartDocument::OnTransitFromBuffer(const ChartBuffer& buffer) {
     if (buffer.IsEmpty()) return;
     buffer.ApplyToTransit(doc_);
     chart::ComputeTransit(doc_);
-    ChartBuffer::AnnounceTransit(doc_);  // replaces the computation's own status line
+    ChartBuffer::AnnounceTransit(doc_);
     SetModified(true);
     UpdateAllViews();
 }

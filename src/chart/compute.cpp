@@ -8,12 +8,11 @@
 #include <string>
 
 #include "astro/angles.h"
-#include "astro/ephemeris.h"
+#include "astro/engine.h"
 #include "chart/astakavarga.h"
 #include "chart/karakas.h"
 #include "chart/moment.h"
 #include "chart/special.h"
-#include "chart/status.h"
 #include "chart/vargas.h"
 
 namespace qz::chart {
@@ -23,19 +22,18 @@ namespace {
 // One hour in Julian centuries: the natal speeds come from the positions an hour before birth.
 constexpr double kOneHourCenturies = 1.0 / (24.0 * 36525.0);
 
-using BodyRoutine = void (*)(astro::BodyPosition&, double);
+using astro::Body;
 
-// The bodies after the Lagna in the order the engine wants them (the Sun before the planets of the
-// same moment), with their m_bodies index.
+// The bodies after the Lagna in the engine's order, with their m_bodies index.
 struct EngineBody {
     int body;
-    BodyRoutine calc;
+    Body calc;
 };
 constexpr EngineBody kEngineOrder[] = {
-    {kBodySun, astro::CalcSun},       {kBodyMoon, astro::CalcMoon},       {kBodyMercury, astro::CalcMercury},
-    {kBodyVenus, astro::CalcVenus},   {kBodyMars, astro::CalcMars},       {kBodyJupiter, astro::CalcJupiter},
-    {kBodySaturn, astro::CalcSaturn}, {kBodyRahu, astro::CalcRahu},       {kBodyKetu, astro::CalcKetu},
-    {kBodyUranus, astro::CalcUranus}, {kBodyNeptune, astro::CalcNeptune}, {kBodyPluto, astro::CalcPluto},
+    {kBodySun, Body::kSun},       {kBodyMoon, Body::kMoon},       {kBodyMercury, Body::kMercury},
+    {kBodyVenus, Body::kVenus},   {kBodyMars, Body::kMars},       {kBodyJupiter, Body::kJupiter},
+    {kBodySaturn, Body::kSaturn}, {kBodyRahu, Body::kRahu},       {kBodyKetu, Body::kKetu},
+    {kBodyUranus, Body::kUranus}, {kBodyNeptune, Body::kNeptune}, {kBodyPluto, Body::kPluto},
 };
 
 // 1 when the Sun stands above the horizon, i.e. within the half circle before the ascendant.
@@ -56,15 +54,15 @@ void PlaceTransitEntries(CQZDoc& doc) {
 }
 
 void TransitPass(CQZDoc& doc, double t) {
-    astro::EphemerisState& eph = astro::Ephemeris();
-    eph.dAyanamsa = astro::CalcAyanamsa(doc.m_nAyanamsaType, t);
+    const astro::Engine& engine = EngineFor(doc, t);
+    const astro::Moment m = engine.MomentAt(t, doc.m_nAyanamsaType);
 
     CBodyRecord& lagna = doc.m_bodies[kBodyLagna];
-    astro::CalcAscendant(lagna, t, PlaceLongitude(doc.m_transitPlace), PlaceLatitude(doc.m_transitPlace));
+    engine.Ascendant(lagna, m, PlaceLongitude(doc.m_transitPlace), PlaceLatitude(doc.m_transitPlace));
     lagna.aCharts[0].dLon = lagna.dLon;
     for (const EngineBody& e : kEngineOrder) {
         CBodyRecord& rec = doc.m_bodies[e.body];
-        e.calc(rec, t);
+        engine.Calc(e.calc, rec, m);
         rec.aCharts[0].dLon = rec.dLon;
     }
     doc.m_bTransitDay = SunAboveHorizon(lagna.aCharts[0].dLon, doc.m_bodies[kBodySun].aCharts[0].dLon);
@@ -74,7 +72,7 @@ void TransitPass(CQZDoc& doc, double t) {
 }
 
 void NatalPass(CQZDoc& doc, double t) {
-    astro::EphemerisState& eph = astro::Ephemeris();
+    const astro::Engine& engine = EngineFor(doc, t);
     const double eastLon = PlaceLongitude(doc.m_natalPlace);
     const double lat = PlaceLatitude(doc.m_natalPlace);
     CBodyRecord* const bodies = doc.m_bodies;
@@ -82,28 +80,29 @@ void NatalPass(CQZDoc& doc, double t) {
     // An hour before birth, for the speeds (Ketu follows Rahu and is not needed).
     const double t1 = t - kOneHourCenturies;
     double before[kSpeedBodies] = {};
-    eph.dAyanamsa = astro::CalcAyanamsa(doc.m_nAyanamsaType, t1);
-    astro::CalcAscendant(bodies[kBodyLagna], t1, eastLon, lat);
+    const astro::Moment m1 = engine.MomentAt(t1, doc.m_nAyanamsaType);
+    engine.Ascendant(bodies[kBodyLagna], m1, eastLon, lat);
     before[kBodyLagna] = bodies[kBodyLagna].dLon;
     for (const EngineBody& e : kEngineOrder) {
         if (e.body == kBodyKetu) continue;
-        e.calc(bodies[e.body], t1);
+        engine.Calc(e.calc, bodies[e.body], m1);
         before[e.body] = bodies[e.body].dLon;
     }
 
     // At birth.
-    doc.m_dAyanamsa = eph.dAyanamsa = astro::CalcAyanamsa(doc.m_nAyanamsaType, t);
+    const astro::Moment m = engine.MomentAt(t, doc.m_nAyanamsaType);
+    doc.m_dAyanamsa = m.ayanamsa;
     doc.m_dYearLength = astro::CalcYearLength(doc.m_nYearType);
 
     CBodyRecord& lagna = bodies[kBodyLagna];
-    astro::CalcAscendant(lagna, t, eastLon, lat);
+    engine.Ascendant(lagna, m, eastLon, lat);
     double d = lagna.dLon - before[kBodyLagna];
     if (d < -180.0) d += 360.0;
     lagna.dSpeed = d;  // degrees per hour
 
     for (const EngineBody& e : kEngineOrder) {
         CBodyRecord& rec = bodies[e.body];
-        e.calc(rec, t);
+        engine.Calc(e.calc, rec, m);
         if (e.body == kBodyKetu) continue;
         d = rec.dLon - before[e.body];
         if (d < -180.0) d += 360.0;
@@ -329,25 +328,18 @@ void ComputeChart(CQZDoc& doc) {
     const double tTransit = NormalizeMoment(doc.m_transit, doc.m_transitPlace);
     TransitPass(doc, tTransit);
     NatalPass(doc, tNatal);
-    if (HasStatusSink()) {
-        std::string summary(" ");
-        summary.append(doc.FormatChartNumber()).append("  ").append(doc.FormatNatalDate());
-        summary.append("  ").append(doc.FormatNatalPlace());
-        SetStatusMessage(summary);
-    }
 }
 
 void ComputeTransit(CQZDoc& doc) {
-    astro::EphemerisState& eph = astro::Ephemeris();
     const double t = NormalizeMoment(doc.m_transit, doc.m_transitPlace);
-    const double saved = eph.dAyanamsa;
-    eph.dAyanamsa = astro::CalcAyanamsa(doc.m_nAyanamsaType, t);
+    const astro::Engine& engine = EngineFor(doc, t);
+    const astro::Moment m = engine.MomentAt(t, doc.m_nAyanamsaType);
 
     CBodyRecord& work = doc.m_bodies[kBodyWork];
-    astro::CalcAscendant(work, t, PlaceLongitude(doc.m_transitPlace), PlaceLatitude(doc.m_transitPlace));
+    engine.Ascendant(work, m, PlaceLongitude(doc.m_transitPlace), PlaceLatitude(doc.m_transitPlace));
     doc.m_bodies[kBodyLagna].aCharts[0].dLon = work.dLon;
     for (const EngineBody& e : kEngineOrder) {
-        e.calc(work, t);
+        engine.Calc(e.calc, work, m);
         doc.m_bodies[e.body].aCharts[0].dLon = work.dLon;
     }
     doc.m_bTransitDay =
@@ -355,8 +347,23 @@ void ComputeTransit(CQZDoc& doc) {
 
     ComputeSunAndSpecialLagnas(doc, 0);
     PlaceTransitEntries(doc);
-    eph.dAyanamsa = saved;
-    if (HasStatusSink()) SetStatusMessage(" Get Current Transit Interpretation");
+}
+
+const astro::Engine& EngineFor(const CQZDoc& doc, double t) {
+    const auto kind = doc.m_nEngine == 1 ? astro::EngineKind::kPrecise : astro::EngineKind::kClassic;
+    const auto node = doc.m_nNode == 1 ? astro::NodeKind::kTrue : astro::NodeKind::kMean;
+    return astro::EngineAt(kind, node, t);
+}
+
+bool PreciseInEffect(const CQZDoc& doc) {
+    return EngineFor(doc, CenturiesOf(doc.m_natal)).Kind() == astro::EngineKind::kPrecise;
+}
+
+std::string ChartStatusLine(const CQZDoc& doc) {
+    std::string summary(" ");
+    summary.append(doc.FormatChartNumber()).append("  ").append(doc.FormatNatalDate());
+    summary.append("  ").append(doc.FormatNatalPlace());
+    return summary;
 }
 
 }  // namespace qz::chart

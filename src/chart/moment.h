@@ -55,4 +55,7 @@ double PlaceLatitude(const PlaceData& place);
 // J2000.0 (no delta T).
 double NormalizeMoment(MomentData& moment, PlaceData& place);
 
+// T of a moment already normalised: what NormalizeMoment returned for it.
+double CenturiesOf(const MomentData& moment);
+
 }  // namespace qz::chart

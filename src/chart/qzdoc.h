@@ -161,6 +161,8 @@ class CQZDoc {
     std::int64_t m_tCreated = 0;  // seconds since 1970-01-01 UTC
     int m_nAyanamsaType = 1;      // 0 tropical, 1 Lahiri, 2 Raman (the engine knows 0..10)
     int m_nYearType = 1;          // 0 365.2425, 1 360, 2 365.25 days
+    int m_nEngine = 0;            // 0 the classic series, 1 the precise engine (Swiss Ephemeris)
+    int m_nNode = 0;              // 0 the mean node, 1 the true node (the precise engine only)
 
     // Derived data.
     int m_bDayBirth = 0;

@@ -153,7 +153,6 @@ TEST(ComputeChartDriver, NewChartDefaultsAndTransitEqualToBirth) {
         EXPECT_EQ(doc.m_bodies[b].aCharts[0].nSign, doc.m_bodies[b].nSign) << b;
     }
     EXPECT_EQ(doc.m_bTransitDay, doc.m_bDayBirth);
-    EXPECT_DOUBLE_EQ(astro::Ephemeris().dAyanamsa, doc.m_dAyanamsa);
     for (int b = 0; b < 19; ++b) EXPECT_EQ(doc.m_bodies[b].aCharts[1].nSign, doc.m_bodies[b].nSign) << b;
 }
 
@@ -199,16 +198,15 @@ TEST(ComputeChartDriver, SunCrossingAriesWithinTheHourKeepsAForwardSpeed) {
 }
 
 TEST(ComputeChartDriver, StatusLines) {
+    // The computation itself reports nothing: its callers show the status lines.
     std::string last;
     SetStatusSink([&last](const std::string& s) { last = s; });
     CQZDoc doc = Chart(2007, 3, 5, 14, 7, 9);
-    EXPECT_EQ(last, " CHART No. 1  05.03.2007 14:07:09  43n08 131e54 Zone:10");
     ComputeTransit(doc);
-    EXPECT_EQ(last, " Get Current Transit Interpretation");
-    SetStatusSink(nullptr);
-    last.clear();
-    ComputeChart(doc);
     EXPECT_EQ(last, "");
+    SetStatusSink(nullptr);
+    EXPECT_EQ(ChartStatusLine(doc), " CHART No. 1  05.03.2007 14:07:09  43n08 131e54 Zone:10");
+    EXPECT_STREQ(kTransitStatusLine, " Get Current Transit Interpretation");
 }
 
 TEST(ComputeTransitOnly, ChangesOnlyTheTransitEntries) {
@@ -220,7 +218,6 @@ TEST(ComputeTransitOnly, ChangesOnlyTheTransitEntries) {
     ComputeTransit(doc);
     EXPECT_EQ(doc.m_transitPlace.fZone, -5.0f);
     EXPECT_EQ(doc.m_transit.dZone, -6.0);
-    EXPECT_DOUBLE_EQ(astro::Ephemeris().dAyanamsa, doc.m_dAyanamsa);
     int changed = 0;
     for (int b = 0; b < 19; ++b) {
         const CBodyRecord& x = doc.m_bodies[b];
@@ -406,7 +403,6 @@ TEST(ComputeProperty, RandomChartsAcrossTheInputDomain) {
                                         << doc.FormatNatalPlace() << " type " << doc.m_nAyanamsaType);
         ComputeChart(doc);
         ASSERT_NO_FATAL_FAILURE(ExpectSound(doc));
-        ASSERT_EQ(astro::Ephemeris().dAyanamsa, doc.m_dAyanamsa);
 
         // The same input again, after another chart has used the engine: the same record.
         const CQZDoc other = Chart(2000, 1, 1, 0, 0, 0);
@@ -414,11 +410,9 @@ TEST(ComputeProperty, RandomChartsAcrossTheInputDomain) {
         ComputeChart(again);
         ASSERT_NO_FATAL_FAILURE(ExpectSame(doc, again));
 
-        // A new transit alone: sound, and the engine's ayanamsa back at the natal value.
+        // A new transit alone: sound.
         RandomMoment(rng, doc.m_transit, doc.m_transitPlace);
-        astro::Ephemeris().dAyanamsa = doc.m_dAyanamsa;
         ComputeTransit(doc);
-        ASSERT_EQ(astro::Ephemeris().dAyanamsa, doc.m_dAyanamsa);
         ASSERT_NO_FATAL_FAILURE(ExpectSound(doc));
     }
 }
