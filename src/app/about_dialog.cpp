@@ -9,6 +9,9 @@
 #include <QSvgRenderer>
 #include <QVBoxLayout>
 
+#include "astro/engine.h"
+#include "places/atlas.h"
+
 // The dialogs' resources live in a library; make sure they are registered before the first use.
 static void InitDialogResources() {
     Q_INIT_RESOURCE(qz);
@@ -71,6 +74,24 @@ AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
     notice->setObjectName(QStringLiteral("notice"));
     notice->setAlignment(Qt::AlignCenter);
 
+    auto* licence = new QLabel(
+        QStringLiteral("QZ is free software: you may redistribute and modify it under the GNU Affero General "
+                       "Public License, version 3 or (at your option) any later version "
+                       "(AGPL-3.0-or-later). It comes with NO WARRANTY; see the LICENSE file."),
+        this);
+    licence->setObjectName(QStringLiteral("licence"));
+    licence->setWordWrap(true);
+    auto* credits = new QLabel(
+        QStringLiteral("Built with Qt %1 (The Qt Company, LGPL-3.0). The precise engine: Swiss Ephemeris %2 "
+                       "by Astrodienst AG, Dieter Koch and Alois Treindl (AGPL-3.0).\n%3")
+            .arg(QString::fromLatin1(qVersion()), QString::fromStdString(astro::LibraryVersion()),
+                 QString::fromUtf8(places::kAtlasCredit)),
+        this);
+    credits->setObjectName(QStringLiteral("credits"));
+    credits->setWordWrap(true);
+    credits->setMaximumWidth(520);
+    licence->setMaximumWidth(520);
+
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
 
@@ -87,6 +108,8 @@ AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
     row->addWidget(picture);
     auto* top = new QVBoxLayout(this);
     top->addLayout(row);
+    top->addWidget(licence);
+    top->addWidget(credits);
     top->addWidget(buttons);
     top->setSizeConstraint(QLayout::SetFixedSize);
 }

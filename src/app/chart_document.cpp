@@ -9,6 +9,7 @@
 #include "app/chart_buffer.h"
 #include "app/data_edit.h"
 #include "app/ext_inter.h"
+#include "app/options_dialog.h"
 #include "app/qz_view.h"
 #include "app/transit_edit.h"
 #include "chart/compute.h"
@@ -29,6 +30,12 @@ ChartDocument::ChartDocument(QObject* parent) : QObject(parent) {}
 void ChartDocument::NewDocument(int untitledNumber) {
     doc_ = chart::CQZDoc{};
     doc_.OnNewDocument();
+    const NewChartEngine engine = DefaultEngine();
+    if (engine.engine != doc_.m_nEngine || engine.node != doc_.m_nNode) {
+        doc_.m_nEngine = engine.engine;
+        doc_.m_nNode = engine.node;
+        chart::ComputeChart(doc_);
+    }
     chart::SetStatusMessage(chart::ChartStatusLine(doc_));
     path_.clear();
     SetTitle(QStringLiteral("QZ%1").arg(untitledNumber));

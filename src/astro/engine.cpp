@@ -58,9 +58,7 @@ const Engine& ClassicEngine() {
 }
 
 const Engine& EngineOf(EngineKind kind, NodeKind node) {
-    (void)kind;
-    (void)node;
-    return ClassicEngine();
+    return kind == EngineKind::kPrecise ? PreciseEngine(node) : ClassicEngine();
 }
 
 const Engine& EngineAt(EngineKind kind, NodeKind node, double t) {

@@ -1,13 +1,15 @@
-// The engine interface: the chart computation asks an Engine for the moments it needs and for each body
-// of them. The classic analytical series stand behind it.
+// The engines behind one interface: the classic analytical series and the precise engine on Swiss
+// Ephemeris. The chart computation asks an Engine for the moments it needs and for each body of them.
 #pragma once
+
+#include <string>
 
 #include "astro/ephemeris.h"
 
 namespace qz::astro {
 
 enum class EngineKind : int { kClassic = 0, kPrecise = 1 };
-// Rahu and Ketu: the mean node (the classic engine's only one) or the true node.
+// Rahu and Ketu: the mean node (the classic engine's only one) or the true node (the precise engine).
 enum class NodeKind : int { kMean = 0, kTrue = 1 };
 
 // The bodies after the ascendant, named as their routines are.
@@ -52,10 +54,27 @@ class Engine {
 
 // The classic series (the default for every chart).
 const Engine& ClassicEngine();
+// The precise engine with the mean or the true node.
+const Engine& PreciseEngine(NodeKind node);
 // The engine of a chart's choice; the classic engine knows only the mean node.
 const Engine& EngineOf(EngineKind kind, NodeKind node);
 // The engine that computes moment T for that choice: the chosen one, or the classic series where the
-// chosen one does not reach.
+// precise engine does not reach (about 3000 BC to AD 3000 without data files).
 const Engine& EngineAt(EngineKind kind, NodeKind node, double t);
+
+// Where the precise engine looks for Swiss Ephemeris data files: the library's own SE_EPHE_PATH
+// environment variable when it is set (the library lets it win), else the folder the program sets here
+// (the desktop program's Options), else none: the library's built-in analytical ephemeris (Moshier's),
+// which needs no files. Takes effect for every later computation.
+void SetEphemerisFolder(const std::string& folder);
+// The folder the precise engine reads, empty when it uses the built-in ephemeris only.
+std::string EphemerisFolder();
+
+// The Swiss Ephemeris version the precise engine runs on ("2.10.03").
+std::string LibraryVersion();
+
+// Whether a type 0..10 takes the library's definition of its ayanamsa in the precise engine (and its
+// Swiss Ephemeris mode number in mode), rather than the classic formula.
+bool LibraryAyanamsa(int type, int* mode = nullptr);
 
 }  // namespace qz::astro

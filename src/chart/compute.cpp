@@ -359,6 +359,11 @@ bool PreciseInEffect(const CQZDoc& doc) {
     return EngineFor(doc, CenturiesOf(doc.m_natal)).Kind() == astro::EngineKind::kPrecise;
 }
 
+std::string EngineLabel(const CQZDoc& doc) {
+    if (!PreciseInEffect(doc)) return {};
+    return doc.m_nNode == 1 ? "Precise, true node" : "Precise, mean node";
+}
+
 std::string ChartStatusLine(const CQZDoc& doc) {
     std::string summary(" ");
     summary.append(doc.FormatChartNumber()).append("  ").append(doc.FormatNatalDate());

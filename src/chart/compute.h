@@ -23,6 +23,9 @@ void ComputeTransit(CQZDoc& doc);
 const astro::Engine& EngineFor(const CQZDoc& doc, double t);
 // Whether the birth chart was computed by the precise engine (the reports then name it).
 bool PreciseInEffect(const CQZDoc& doc);
+// What the reports show of the engine: "Precise, mean node" or "Precise, true node" for a chart the
+// precise engine computed, empty for the classic series (whose pages stay as they always were).
+std::string EngineLabel(const CQZDoc& doc);
 
 // The status line of a computed chart: " CHART No. 1  05.03.2007 14:07:09  43n08 131e54 Zone:10". The
 // desktop program shows it after a computation; qzchart's summary prints it.

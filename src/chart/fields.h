@@ -76,6 +76,8 @@ enum class FieldId {
     PersonType,
     Ayanamsa,
     YearType,
+    Engine,
+    Node,
     ChartNumber,
     Notes,
     Period,

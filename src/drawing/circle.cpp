@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <numbers>
 
+#include "chart/compute.h"
 #include "chart/names.h"
 #include "drawing/pages.h"
 #include "drawing/tables.h"
@@ -390,7 +391,12 @@ void DrawCirclePage(Canvas& dc, const chart::CQZDoc& doc) {
     dc.TextOut(50, -1550, "Sunrise:");
     dc.TextOut(610, -1550, "Sunset:");
 
+    // The engine only for a precise chart: a classic chart's page stays as it always was.
+    const std::string engine = chart::EngineLabel(doc);
+    if (!engine.empty()) dc.TextOut(610, -1450, "Ephemeris:");
+
     dc.SetTextColor(kBlack);
+    if (!engine.empty()) dc.TextOut(800, -1450, engine);
     dc.TextOut(240, -1500, doc.FormatAyanamsa());
     dc.TextOut(240, -1450, chart::CQZDoc::FormatWeekday(doc.m_natal.nWeekday));
     dc.TextOut(240, -1550, chart::CQZDoc::FormatMjd(doc.m_natalSun.dSunrise + doc.m_natal.dZone / 24.0));
