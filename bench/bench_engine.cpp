@@ -1,7 +1,8 @@
-// The engine's cost for one moment: the thirteen body routines in the chart's calling order, and the
-// ayanamsa alone.
+// The engine's cost for one moment: the thirteen body routines in the chart's calling order, the same
+// through the engine interface for both engines, and the ayanamsa alone.
 #include <benchmark/benchmark.h>
 
+#include "astro/engine.h"
 #include "astro/ephemeris.h"
 
 namespace {
@@ -32,6 +33,27 @@ void BM_ThirteenBodies(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ThirteenBodies);
+
+// The same moment through the engine interface: the classic series and the precise engine.
+void ThirteenBodiesOf(benchmark::State& state, const Engine& engine) {
+    BodyPosition rec[13];
+    double t = 0.2297;
+    for (auto _ : state) {
+        t += 1e-9;
+        const Moment m = engine.MomentAt(t, 1);
+        engine.Ascendant(rec[12], m, 131.9, 43.1333);
+        for (int b = 0; b < 12; ++b) engine.Calc(static_cast<Body>(b), rec[b], m);
+        benchmark::DoNotOptimize(rec);
+    }
+}
+void BM_ThirteenBodiesClassicEngine(benchmark::State& state) {
+    ThirteenBodiesOf(state, ClassicEngine());
+}
+BENCHMARK(BM_ThirteenBodiesClassicEngine);
+void BM_ThirteenBodiesPreciseEngine(benchmark::State& state) {
+    ThirteenBodiesOf(state, PreciseEngine(NodeKind::kMean));
+}
+BENCHMARK(BM_ThirteenBodiesPreciseEngine);
 
 void BM_Ayanamsa(benchmark::State& state) {
     double t = 0.2297;

@@ -71,7 +71,27 @@ void TransitPass(CQZDoc& doc, double t) {
     PlaceTransitEntries(doc);
 }
 
-void NatalPass(CQZDoc& doc, double t) {
+// The transit entries when the transit is the birth moment and place: the natal pass's own results.
+void TransitFromNatal(CQZDoc& doc) {
+    for (int b = 0; b < kSignedBodies; ++b) doc.m_bodies[b].aCharts[0].dLon = doc.m_bodies[b].aCharts[1].dLon;
+    doc.m_transitSun = doc.m_natalSun;
+    doc.m_bTransitDay = doc.m_bDayBirth;
+    PlaceTransitEntries(doc);
+}
+
+// Whether the normalised transit moment and place are those of the birth, so that every transit value
+// equals the natal one.
+bool TransitIsBirth(const CQZDoc& doc, double tNatal, double tTransit) {
+    const MomentData& n = doc.m_natal;
+    const MomentData& r = doc.m_transit;
+    return tNatal == tTransit && n.dMjd == r.dMjd && n.dZone == r.dZone && n.nWeekday == r.nWeekday &&
+           PlaceLongitude(doc.m_natalPlace) == PlaceLongitude(doc.m_transitPlace) &&
+           PlaceLatitude(doc.m_natalPlace) == PlaceLatitude(doc.m_transitPlace);
+}
+
+// transitFromNatal: the transit entries are copied from the natal results before the passes that read
+// them.
+void NatalPass(CQZDoc& doc, double t, bool transitFromNatal) {
     const astro::Engine& engine = EngineFor(doc, t);
     const double eastLon = PlaceLongitude(doc.m_natalPlace);
     const double lat = PlaceLatitude(doc.m_natalPlace);
@@ -128,6 +148,7 @@ void NatalPass(CQZDoc& doc, double t) {
         rec.dSpeed = 0.0;
         rec.bRetro = 0;
     }
+    if (transitFromNatal) TransitFromNatal(doc);
 
     const int lagnaSign = SignOf(lagna.dLon);
     for (int b = 0; b < kSignedBodies; ++b) {
@@ -326,8 +347,15 @@ void ComputeTallies(CQZDoc& doc, int k) {
 void ComputeChart(CQZDoc& doc) {
     const double tNatal = NormalizeMoment(doc.m_natal, doc.m_natalPlace);
     const double tTransit = NormalizeMoment(doc.m_transit, doc.m_transitPlace);
+    // The precise engine's moments are costly: a transit at the birth moment and place (every new chart)
+    // takes the natal results. The classic series compute both passes, as they always have.
+    if (EngineFor(doc, tNatal).Kind() == astro::EngineKind::kPrecise &&
+        TransitIsBirth(doc, tNatal, tTransit)) {
+        NatalPass(doc, tNatal, true);
+        return;
+    }
     TransitPass(doc, tTransit);
-    NatalPass(doc, tNatal);
+    NatalPass(doc, tNatal, false);
 }
 
 void ComputeTransit(CQZDoc& doc) {
