@@ -56,7 +56,7 @@ BENCHMARK(BM_ComputeChartSouthernNight);
 // The same two charts with the precise engine (Swiss Ephemeris), beside the classic ones.
 void BM_ComputeChartDefaultPrecise(benchmark::State& state) {
     CQZDoc doc = DefaultChart();
-    doc.m_nEngine = 1;
+    doc.m_extension.engine = 1;
     for (auto _ : state) {
         qz::chart::ComputeChart(doc);
         benchmark::DoNotOptimize(doc.m_bodies[2].dLon);
@@ -66,8 +66,8 @@ BENCHMARK(BM_ComputeChartDefaultPrecise);
 
 void BM_ComputeChartSouthernNightPrecise(benchmark::State& state) {
     CQZDoc doc = SouthernNightChart();
-    doc.m_nEngine = 1;
-    doc.m_nNode = 1;
+    doc.m_extension.engine = 1;
+    doc.m_extension.node = 1;
     for (auto _ : state) {
         qz::chart::ComputeChart(doc);
         benchmark::DoNotOptimize(doc.m_bodies[2].dLon);
@@ -78,7 +78,7 @@ BENCHMARK(BM_ComputeChartSouthernNightPrecise);
 // A precise chart whose transit is another moment: three full moments instead of two.
 void BM_ComputeChartPreciseOtherTransit(benchmark::State& state) {
     CQZDoc doc = DefaultChart();
-    doc.m_nEngine = 1;
+    doc.m_extension.engine = 1;
     doc.m_transit.nYear = 2026;
     for (auto _ : state) {
         qz::chart::ComputeChart(doc);

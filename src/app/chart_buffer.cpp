@@ -8,6 +8,7 @@ namespace qz::app {
 
 void ChartBuffer::Store(const chart::CQZDoc& doc) {
     place_ = doc.m_natalPlace;
+    place_.fZone = doc.ZoneEast(doc.m_natalPlace);  // signed: the other chart may read zones otherwise
     moment_ = doc.m_natal;
     title_ = doc.m_strName + " " + doc.m_strSecondName;
     filled_ = true;
@@ -17,6 +18,7 @@ void ChartBuffer::Store(const chart::CQZDoc& doc) {
 void ChartBuffer::ApplyToTransit(chart::CQZDoc& doc) const {
     if (!filled_) return;
     doc.m_transitPlace = place_;
+    doc.SetZoneEast(doc.m_transitPlace, place_.fZone);
     doc.m_transit = moment_;
     doc.m_strTransitName = title_;
     doc.m_dPeriodDays = 30.0;

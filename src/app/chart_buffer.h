@@ -11,7 +11,8 @@ namespace qz::app {
 
 class ChartBuffer {
   public:
-    // "Chart to Bufer": copies the chart's natal place and moment whole, takes "name second name" as
+    // "Chart to Bufer": copies the chart's natal place (its zone as hours east, whichever way the chart
+    // reads zones) and moment whole, takes "name second name" as
     // the title and shows " Copy to Bufer: <date time>  <place>" in the status bar. The chart is not
     // changed.
     void Store(const chart::CQZDoc& doc);

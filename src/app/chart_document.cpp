@@ -31,9 +31,9 @@ void ChartDocument::NewDocument(int untitledNumber) {
     doc_ = chart::CQZDoc{};
     doc_.OnNewDocument();
     const NewChartEngine engine = DefaultEngine();
-    if (engine.engine != doc_.m_nEngine || engine.node != doc_.m_nNode) {
-        doc_.m_nEngine = engine.engine;
-        doc_.m_nNode = engine.node;
+    if (engine.engine != doc_.m_extension.engine || engine.node != doc_.m_extension.node) {
+        doc_.m_extension.engine = engine.engine;
+        doc_.m_extension.node = engine.node;
         chart::ComputeChart(doc_);
     }
     chart::SetStatusMessage(chart::ChartStatusLine(doc_));

@@ -60,17 +60,16 @@ long long FieldCheck::Whole(QLineEdit* edit, chart::FieldId field, const chart::
     return value;
 }
 
-double FieldCheck::Real(QLineEdit* edit, chart::FieldId field, const chart::ValueRule& rule) {
+double FieldCheck::Zone(QLineEdit* edit, bool west) {
     if (!ok_) return 0.0;
-    bool parsed = false;
-    const QString text = edit->text().trimmed();
-    const double value = text.toDouble(&parsed);
-    if (!parsed || !rule.Holds(value)) {
-        const std::string shown = text.toStdString();
-        Fail(edit, chart::FieldOf(field).title, parsed ? rule.Outside(shown) : rule.NotNumber(shown));
+    const chart::FieldRule& field = chart::FieldOf(chart::FieldId::Zone);
+    const std::string text = edit->text().trimmed().toStdString();
+    try {
+        return chart::ZoneHoursEast(std::get<chart::ZoneValue>(field.parse(field, text)), west);
+    } catch (const chart::FieldError& e) {
+        Fail(edit, field.title, e.what());
         return 0.0;
     }
-    return value;
 }
 
 std::string FieldCheck::CheckedText(QWidget* control, const QString& text, chart::FieldId field,
@@ -166,7 +165,7 @@ void PlaceControls::Build(QWidget* parent, QGridLayout* grid, int firstRow) {
     QObject::connect(list_, &QComboBox::currentIndexChanged, parent, [this](int row) { ApplyRow(row); });
 }
 
-void PlaceControls::Load(const chart::PlaceData& place, const std::string& name) {
+void PlaceControls::Load(const chart::PlaceData& place, double zoneEast, const std::string& name) {
     const QSignalBlocker block(list_);
     if (place.nPlaceIndex >= 0 && place.nPlaceIndex < chart::kPlaceCount) {
         list_->setCurrentIndex(place.nPlaceIndex);
@@ -174,7 +173,7 @@ void PlaceControls::Load(const chart::PlaceData& place, const std::string& name)
         list_->setCurrentIndex(-1);
         list_->setEditText(FromRecord(name));
     }
-    zone_->setText(QString::number(std::fabs(static_cast<double>(place.fZone)), 'g', 6));
+    zone_->setText(QString::fromStdString(chart::ZoneText(zoneEast, place.bWest == 1)));
     latDeg_->setText(QString::number(place.nLatDeg));
     latMin_->setText(QString::number(place.nLatMin));
     northSouth_->setCurrentIndex(place.bSouth == 0 || place.bSouth == 1 ? place.bSouth : -1);
@@ -187,7 +186,7 @@ void PlaceControls::ApplyRow(int row) {
     if (row < 0 || row >= chart::kPlaceCount) return;
     chart::PlaceData place;
     chart::ApplyPlaceRow(row, place);
-    zone_->setText(QString::number(static_cast<double>(place.fZone), 'g', 6));
+    zone_->setText(QString::fromStdString(chart::ZoneText(place.fZone, place.bWest == 1)));
     latDeg_->setText(QString::number(place.nLatDeg));
     latMin_->setText(QString::number(place.nLatMin));
     northSouth_->setCurrentIndex(place.bSouth);
@@ -196,12 +195,14 @@ void PlaceControls::ApplyRow(int row) {
     eastWest_->setCurrentIndex(place.bWest);
 }
 
-void PlaceControls::Read(FieldCheck& check, chart::PlaceData& place, std::string& name) const {
+void PlaceControls::Read(FieldCheck& check, chart::PlaceData& place, double& zoneEast,
+                         std::string& name) const {
     // The edit field shows the chosen row's name until something else is typed over it.
     name = ToRecord(list_->currentText());
     place.nPlaceIndex = -1;
     using chart::FieldId;
-    place.fZone = static_cast<float>(check.Real(zone_, FieldId::Zone, chart::kZoneRule));
+    // The side is looked at ahead of its own check, which follows the longitude's in the dialog's order.
+    zoneEast = check.Zone(zone_, eastWest_->currentIndex() == 1);
     place.nLatDeg = static_cast<std::uint8_t>(check.Whole(latDeg_, FieldId::Lat, chart::kLatDegreesRule));
     place.nLatMin = static_cast<std::uint8_t>(check.Whole(latMin_, FieldId::Lat, chart::kArcMinutesRule));
     place.bSouth = static_cast<std::int8_t>(check.Index(northSouth_, FieldId::Lat));
@@ -380,7 +381,7 @@ void CDataEdit::Load() {
     name_->setText(entry::FromRecord(d.m_strName));
     secondName_->setText(entry::FromRecord(d.m_strSecondName));
     when_.Load(d.m_natal);
-    place_.Load(d.m_natalPlace, d.m_strPlace);
+    place_.Load(d.m_natalPlace, d.ZoneEast(d.m_natalPlace), d.m_strPlace);
     SetIndex(dst_, d.m_natal.nDst);
     SetIndex(clock_, d.m_natal.nLmt);
     SetIndex(gender_, d.m_nGender);
@@ -390,9 +391,9 @@ void CDataEdit::Load() {
     notes_->setPlainText(notes);
     SetIndex(ayanamsa_, d.m_nAyanamsaType);
     SetIndex(yearType_, d.m_nYearType);
-    SetIndex(engine_, d.m_nEngine == 1 ? 1 : 0);
-    SetIndex(node_, d.m_nEngine == 1 && d.m_nNode == 1 ? 1 : 0);
-    node_->setEnabled(d.m_nEngine == 1);
+    SetIndex(engine_, d.m_extension.engine == 1 ? 1 : 0);
+    SetIndex(node_, d.m_extension.engine == 1 && d.m_extension.node == 1 ? 1 : 0);
+    node_->setEnabled(d.m_extension.engine == 1);
     chartNumber_->setText(QString::number(d.m_nChartNumber));
 }
 
@@ -401,13 +402,14 @@ void CDataEdit::accept() {
     entry::FieldCheck check(this);
     chart::MomentData natal = doc_.m_natal;
     chart::PlaceData place = doc_.m_natalPlace;
+    double zoneEast = 0.0;
     std::string placeName;
 
     using chart::FieldId;
     std::string name = check.Text(name_, FieldId::Name, chart::kNameRule);
     std::string secondName = check.Text(secondName_, FieldId::SecondName, chart::kNameRule);
     when_.Read(check, natal);
-    place_.Read(check, place, placeName);
+    place_.Read(check, place, zoneEast, placeName);
     natal.nDst = check.Index(dst_, FieldId::Dst);
     natal.nLmt = check.Index(clock_, FieldId::Lmt);
     const int gender = check.Index(gender_, FieldId::Gender);
@@ -429,6 +431,7 @@ void CDataEdit::accept() {
     doc_.m_strName = std::move(name);
     doc_.m_strSecondName = std::move(secondName);
     doc_.m_natal = natal;
+    doc_.SetZoneEast(place, zoneEast);
     doc_.m_natalPlace = place;
     doc_.m_strPlace = std::move(placeName);
     doc_.m_nGender = gender;
@@ -436,8 +439,8 @@ void CDataEdit::accept() {
     doc_.m_strNotes = std::move(notes);
     doc_.m_nAyanamsaType = ayanamsa;
     doc_.m_nYearType = yearType;
-    doc_.m_nEngine = engine;
-    doc_.m_nNode = node;
+    doc_.m_extension.engine = engine;
+    doc_.m_extension.node = node;
     doc_.m_nChartNumber = chartNumber;
     QDialog::accept();
 }

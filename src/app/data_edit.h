@@ -41,8 +41,9 @@ class FieldCheck {
 
     // A whole number within the rule's range typed into an edit box (blanks around it allowed).
     long long Whole(QLineEdit* edit, chart::FieldId field, const chart::ValueRule& rule);
-    // A real number within the rule's range.
-    double Real(QLineEdit* edit, chart::FieldId field, const chart::ValueRule& rule);
+    // A zone as the zone field reads it (chart::ParseField's reader), at a place on the given side of
+    // Greenwich: returns its hours east.
+    double Zone(QLineEdit* edit, bool west);
     // A text of at most the rule's characters as the record holds it (code page 1251, line breaks as
     // "\r\n"); returns the record's form.
     std::string Text(QLineEdit* edit, chart::FieldId field, const chart::ValueRule& rule);
@@ -69,11 +70,15 @@ class PlaceControls {
   public:
     // Creates the controls in rows firstRow.. of grid (four columns), owned by parent.
     void Build(QWidget* parent, QGridLayout* grid, int firstRow);
-    // The place index selects a row; -1 puts the name into the list's edit field.
-    void Load(const chart::PlaceData& place, const std::string& name);
+    // The place index selects a row; -1 puts the name into the list's edit field. The zone (hours east)
+    // is shown without a sign on the longitude's side of Greenwich, with one on the other: 5 at a
+    // western longitude is New York's -5, +1 there is Madrid's.
+    void Load(const chart::PlaceData& place, double zoneEast, const std::string& name);
     // Reads, in the order place, zone, latitude, N/S, longitude, E/W, into place (index -1, the place
-    // is now whatever the controls hold) and name (the chosen row's name or the typed text).
-    void Read(FieldCheck& check, chart::PlaceData& place, std::string& name) const;
+    // is now whatever the controls hold; its fZone is left to the caller), zoneEast (hours east: an
+    // unsigned zone takes the side of the chosen E/W) and name (the chosen row's name or the typed
+    // text).
+    void Read(FieldCheck& check, chart::PlaceData& place, double& zoneEast, std::string& name) const;
 
     QComboBox* list() const { return list_; }
 

@@ -10,7 +10,7 @@ class QLineEdit;
 
 namespace qz::app {
 
-// The engine choice a new chart starts with (m_nEngine, m_nNode).
+// The engine choice a new chart starts with (m_extension.engine, m_extension.node).
 struct NewChartEngine {
     int engine = 0;
     int node = 0;

@@ -130,6 +130,13 @@ ChartDocument* CQZApp::OpenDocumentFile(const QString& path) {
     ChartDocument* doc = AddDocument(std::move(document));
     CreateFrame(*doc);
     AddToRecentFileList(full);
+    if (!result.warning.empty()) {
+        // The chart is open; what was left out of it is said where the chart's summary stood, and once
+        // so that it is not missed.
+        const QString warning = QString::fromStdString(result.warning);
+        mainFrame_->SetStatusMessage(warning);
+        ReportError(tr("The chart was opened, with a warning.\n\n%1").arg(warning));
+    }
     return doc;
 }
 

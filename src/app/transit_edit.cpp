@@ -59,7 +59,7 @@ CDataTranEdit::CDataTranEdit(chart::CQZDoc& doc, QWidget* parent) : QDialog(pare
 void CDataTranEdit::Load() {
     const chart::CQZDoc& d = doc_;
     when_.Load(d.m_transit);
-    place_.Load(d.m_transitPlace, d.m_strTransitPlace);
+    place_.Load(d.m_transitPlace, d.ZoneEast(d.m_transitPlace), d.m_strTransitPlace);
     SetIndex(dst_, d.m_transit.nDst);
     SetIndex(clock_, d.m_transit.nLmt);
     transitType_->setCurrentIndex(0);  // the type is asked afresh every time
@@ -71,12 +71,13 @@ void CDataTranEdit::accept() {
     entry::FieldCheck check(this);
     chart::MomentData transit = doc_.m_transit;
     chart::PlaceData place = doc_.m_transitPlace;
+    double zoneEast = 0.0;
     std::string placeName;
 
     using chart::FieldId;
     when_.Read(check, transit);
     check.Index(region_, "Region");
-    place_.Read(check, place, placeName);
+    place_.Read(check, place, zoneEast, placeName);
     transit.nDst = check.Index(dst_, FieldId::Dst);
     transit.nLmt = check.Index(clock_, FieldId::Lmt);
     const int type = check.Index(transitType_, "Transit type");
@@ -85,6 +86,7 @@ void CDataTranEdit::accept() {
     if (!check.Ok()) return;
 
     doc_.m_transit = transit;
+    doc_.SetZoneEast(place, zoneEast);
     doc_.m_transitPlace = place;
     doc_.m_strTransitPlace = std::move(placeName);
     doc_.m_dPeriodDays = static_cast<double>(period);

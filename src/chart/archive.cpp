@@ -80,6 +80,10 @@ void Archive::WriteDouble(double v) {
     WriteUInt64(bits);
 }
 
+void Archive::WriteBytes(std::span<const std::uint8_t> bytes) {
+    out_.insert(out_.end(), bytes.begin(), bytes.end());
+}
+
 void Archive::WriteText(const std::string& text) {
     const std::uint64_t n = text.size();
     if (n < 0xFF) {
@@ -142,6 +146,12 @@ double Archive::ReadDouble() {
     double v;
     std::memcpy(&v, &bits, sizeof v);
     return v;
+}
+
+std::span<const std::uint8_t> Archive::ReadRest() {
+    const std::span<const std::uint8_t> rest = data_.subspan(pos_);
+    pos_ = data_.size();
+    return rest;
 }
 
 std::uint64_t Archive::ReadLength(bool allowWide, bool& wide) {

@@ -53,6 +53,7 @@ class Archive {
     void WriteUInt64(std::uint64_t v);
     void WriteFloat(float v);
     void WriteDouble(double v);
+    void WriteBytes(std::span<const std::uint8_t> bytes);
     // An 8-bit text with its length prefix: 1 byte below 255, then 0xFF + 16 bits below 65534, then
     // 0xFF 0xFFFF + 32 bits below 0xFFFFFFFF, else 0xFF 0xFFFF 0xFFFFFFFF + 64 bits.
     void WriteText(const std::string& text);
@@ -67,6 +68,8 @@ class Archive {
     // An 8-bit text, or a wide text (0xFF 0xFFFE marker, then a second prefix counting UTF-16LE
     // units) converted to code page 1251 with '?' for what the code page cannot hold.
     std::string ReadText();
+    // Everything not read yet; the archive is then at its end.
+    std::span<const std::uint8_t> ReadRest();
 
     // Longest text length a file may declare.
     static constexpr std::uint64_t kMaxTextLength = 2147483647u;

@@ -54,13 +54,19 @@ double PlaceLatitude(const PlaceData& place) {
     return place.bSouth == 1 ? -lat : lat;
 }
 
-double NormalizeMoment(MomentData& moment, PlaceData& place) {
+float SignedZone(const PlaceData& place, bool signedZones) {
+    return !signedZones && place.bWest == 1 && place.fZone > 0.0f ? -place.fZone : place.fZone;
+}
+
+double NormalizeMoment(MomentData& moment, PlaceData& place, bool signedZones) {
     if (moment.nLmt == 1) {
         moment.dZone = PlaceLongitude(place) / 15.0;  // local mean time; DST does not apply
     } else {
-        if (place.bWest == 1 && place.fZone > 0.0f) place.fZone = -place.fZone;
+        place.fZone = SignedZone(place, signedZones);
         moment.dZone = place.fZone;
-        if (moment.nDst == 1) moment.dZone += place.bWest == 1 ? -1.0 : 1.0;
+        // Summer clocks run an hour ahead on both sides of Greenwich: New York's daylight time is
+        // UTC-4, London's summer time UTC+1.
+        if (moment.nDst == 1) moment.dZone += 1.0;
     }
     // A zone that is not a number (only a damaged chart file holds one) would make every position
     // undefined: the clock is then taken as universal time.

@@ -116,6 +116,57 @@ void StoreFields(Archive& ar, const CQZDoc& doc) {
     ar.SetField("");
 }
 
+std::vector<std::uint8_t> FieldBytes(const CQZDoc& doc) {
+    Archive ar;
+    StoreFields(ar, doc);
+    return ar.Bytes();
+}
+
+// The one case the older reading gets wrong: a zone east of Greenwich at a western longitude.
+bool EastZoneInTheWest(const PlaceData& place) {
+    return place.bWest == 1 && place.fZone > 0.0f;
+}
+
+// What goes into the block when doc is saved with these fields. Signed zones only where they change
+// the reading, so that every other chart keeps the bytes it always had. An entry of a newer version
+// whose value may depend on the fields (an atlas place, say) goes back only beside the fields it was
+// read with: once they are edited here it could contradict them.
+ChartExtension ExtensionToSave(const CQZDoc& doc, std::span<const std::uint8_t> fields) {
+    const ChartExtension& held = doc.m_extension;
+    ChartExtension ext;
+    ext.signedZones =
+        held.signedZones && (EastZoneInTheWest(doc.m_natalPlace) || EastZoneInTheWest(doc.m_transitPlace));
+    // The engine of a precise chart; a classic chart saves the bytes it always did.
+    if (held.engine == 1) {
+        ext.engine = 1;
+        ext.node = held.node == 1 ? 1 : 0;
+    }
+    const bool fieldsAsRead = Fnv1a64(fields) == held.fieldsDigest;
+    for (const ExtensionEntry& e : held.unknown) {
+        if (fieldsAsRead || (e.tag & kTagKeptThroughEdits) != 0) ext.unknown.push_back(e);
+    }
+    return ext;
+}
+
+void Store(Archive& ar, const CQZDoc& doc) {
+    const std::size_t start = ar.Bytes().size();
+    StoreFields(ar, doc);
+    const std::span<const std::uint8_t> fields(ar.Bytes().data() + start, ar.Bytes().size() - start);
+    const std::vector<std::uint8_t> block = EncodeExtension(ExtensionToSave(doc, fields));
+    ar.WriteBytes(block);
+}
+
+// Reads the fields and the block into staged; returns the block's warning.
+std::string Load(Archive& ar, CQZDoc& staged) {
+    FieldReader r(ar);
+    TransferFields(r, staged);
+    ar.SetField("");
+    ExtensionRead read = DecodeExtension(ar.ReadRest());
+    staged.m_extension = std::move(read.ext);
+    if (!staged.m_extension.unknown.empty()) staged.m_extension.fieldsDigest = Fnv1a64(FieldBytes(staged));
+    return read.warning;
+}
+
 // "<verb> "<path>": <why>", built piecewise (GCC 12 warns falsely on chained operator+ here).
 std::string Problem(const char* verb, const std::filesystem::path& path, const std::string& why) {
     std::string s = verb;
@@ -123,6 +174,15 @@ std::string Problem(const char* verb, const std::filesystem::path& path, const s
     s += path.string();
     s += "\": ";
     s += why;
+    return s;
+}
+
+// ""<path>": <what>", the same way.
+std::string Named(const std::filesystem::path& path, const std::string& what) {
+    std::string s = "\"";
+    s += path.string();
+    s += "\": ";
+    s += what;
     return s;
 }
 
@@ -181,42 +241,43 @@ bool WriteAll(int fd, std::span<const std::uint8_t> bytes) {
 
 std::vector<std::uint8_t> StoreChart(const CQZDoc& doc) {
     Archive ar;
-    StoreFields(ar, doc);
+    Store(ar, doc);
     return ar.Bytes();
 }
 
-void LoadChartInput(std::span<const std::uint8_t> bytes, CQZDoc& doc) {
+std::string LoadChartInput(std::span<const std::uint8_t> bytes, CQZDoc& doc) {
     Archive ar(bytes);
     CQZDoc staged = doc;
-    FieldReader r(ar);
-    TransferFields(r, staged);
+    std::string warning = Load(ar, staged);
     doc = std::move(staged);
+    return warning;
 }
 
-void Serialize(Archive& ar, CQZDoc& doc) {
+std::string Serialize(Archive& ar, CQZDoc& doc) {
     if (ar.IsStoring()) {
-        StoreFields(ar, doc);
-        return;
+        Store(ar, doc);
+        return {};
     }
     CQZDoc staged = doc;
-    FieldReader r(ar);
-    TransferFields(r, staged);
-    ar.SetField("");
+    std::string warning = Load(ar, staged);
     ComputeChart(staged);
     doc = std::move(staged);
+    return warning;
 }
 
 FileResult LoadChartFile(const std::filesystem::path& path, CQZDoc& doc) {
     std::vector<std::uint8_t> bytes;
     std::string why;
     if (!ReadWholeFile(path, bytes, why)) return {false, Problem("cannot read", path, why)};
+    FileResult result;
     try {
         Archive ar(bytes);
-        Serialize(ar, doc);
+        const std::string warning = Serialize(ar, doc);
+        if (!warning.empty()) result.warning = Named(path, warning);
     } catch (const ArchiveError& e) {
-        return {false, Problem("cannot load", path, e.what())};
+        return {false, Problem("cannot load", path, e.what()), {}};
     }
-    return {};
+    return result;
 }
 
 FileResult SaveChartFile(const std::filesystem::path& path, const CQZDoc& doc) {
@@ -226,7 +287,7 @@ FileResult SaveChartFile(const std::filesystem::path& path, const CQZDoc& doc) {
 
 FileResult WriteFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
     const auto fail = [&](const std::string& why) {
-        return FileResult{false, Problem("cannot save", path, why)};
+        return FileResult{false, Problem("cannot save", path, why), {}};
     };
 
     // A link is followed, so that the file it names is the one replaced.

@@ -1,5 +1,6 @@
 // Chart files (".ast"): the input members of a chart record as a headerless little-endian sequence of
-// 49 fields, read and written through Archive; loading and atomic saving of whole files.
+// 49 fields, then the extension block when the chart holds something for it, read and written through
+// Archive; loading and atomic saving of whole files.
 #pragma once
 
 #include <cstdint>
@@ -13,25 +14,34 @@
 
 namespace qz::chart {
 
-// Storing writes the 49 fields of doc. Loading reads them and then runs ComputeChart; on a format
-// error it throws ArchiveError and doc is left exactly as it was.
-void Serialize(Archive& ar, CQZDoc& doc);
+// Storing writes the 49 fields of doc, then the extension block if the chart holds something for it:
+// signed zones where they change the reading (a western place with a zone east of Greenwich), and the
+// entries of a newer version that the chart kept. Loading reads the fields and the block and then runs
+// ComputeChart; it returns a warning (empty when there is none) when the block was ignored or holds
+// what this version cannot read. On a format error in the fields it throws ArchiveError and doc is
+// left exactly as it was; a fault in the block never fails the load.
+std::string Serialize(Archive& ar, CQZDoc& doc);
 
 // The bytes of doc's chart file.
 std::vector<std::uint8_t> StoreChart(const CQZDoc& doc);
 
-// Reads the input members from the bytes of a chart file without computing; throws ArchiveError and
-// leaves doc untouched when the bytes are not a chart file. Bytes after the last field are ignored.
-void LoadChartInput(std::span<const std::uint8_t> bytes, CQZDoc& doc);
+// Reads the input members from the bytes of a chart file without computing and returns the warning
+// of Serialize; throws ArchiveError and leaves doc untouched when the bytes are not a chart file.
+std::string LoadChartInput(std::span<const std::uint8_t> bytes, CQZDoc& doc);
 
 struct FileResult {
+    FileResult() = default;
+    FileResult(bool ok, std::string message, std::string warning = {})
+        : ok(ok), message(std::move(message)), warning(std::move(warning)) {}
     bool ok = true;
     std::string message;  // why it failed, naming the file
+    std::string warning;  // loaded, but with this to tell, naming the file; empty when all went well
     explicit operator bool() const { return ok; }
 };
 
 // Reads a chart file into doc and computes it. On failure doc is unchanged and the message names the
-// file, the field and the byte offset (or the system's reason the file could not be read).
+// file, the field and the byte offset (or the system's reason the file could not be read). A damaged
+// extension block still loads the chart, with a warning.
 FileResult LoadChartFile(const std::filesystem::path& path, CQZDoc& doc);
 
 // Writes doc's chart file: a temporary file in the same folder, flushed to disk, then renamed over the

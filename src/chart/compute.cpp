@@ -345,8 +345,9 @@ void ComputeTallies(CQZDoc& doc, int k) {
 }
 
 void ComputeChart(CQZDoc& doc) {
-    const double tNatal = NormalizeMoment(doc.m_natal, doc.m_natalPlace);
-    const double tTransit = NormalizeMoment(doc.m_transit, doc.m_transitPlace);
+    const bool signedZones = doc.m_extension.signedZones;
+    const double tNatal = NormalizeMoment(doc.m_natal, doc.m_natalPlace, signedZones);
+    const double tTransit = NormalizeMoment(doc.m_transit, doc.m_transitPlace, signedZones);
     // The precise engine's moments are costly: a transit at the birth moment and place (every new chart)
     // takes the natal results. The classic series compute both passes, as they always have.
     if (EngineFor(doc, tNatal).Kind() == astro::EngineKind::kPrecise &&
@@ -359,7 +360,7 @@ void ComputeChart(CQZDoc& doc) {
 }
 
 void ComputeTransit(CQZDoc& doc) {
-    const double t = NormalizeMoment(doc.m_transit, doc.m_transitPlace);
+    const double t = NormalizeMoment(doc.m_transit, doc.m_transitPlace, doc.m_extension.signedZones);
     const astro::Engine& engine = EngineFor(doc, t);
     const astro::Moment m = engine.MomentAt(t, doc.m_nAyanamsaType);
 
@@ -378,8 +379,8 @@ void ComputeTransit(CQZDoc& doc) {
 }
 
 const astro::Engine& EngineFor(const CQZDoc& doc, double t) {
-    const auto kind = doc.m_nEngine == 1 ? astro::EngineKind::kPrecise : astro::EngineKind::kClassic;
-    const auto node = doc.m_nNode == 1 ? astro::NodeKind::kTrue : astro::NodeKind::kMean;
+    const auto kind = doc.m_extension.engine == 1 ? astro::EngineKind::kPrecise : astro::EngineKind::kClassic;
+    const auto node = doc.m_extension.node == 1 ? astro::NodeKind::kTrue : astro::NodeKind::kMean;
     return astro::EngineAt(kind, node, t);
 }
 
@@ -389,7 +390,7 @@ bool PreciseInEffect(const CQZDoc& doc) {
 
 std::string EngineLabel(const CQZDoc& doc) {
     if (!PreciseInEffect(doc)) return {};
-    return doc.m_nNode == 1 ? "Precise, true node" : "Precise, mean node";
+    return doc.m_extension.node == 1 ? "Precise, true node" : "Precise, mean node";
 }
 
 std::string ChartStatusLine(const CQZDoc& doc) {

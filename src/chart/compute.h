@@ -11,15 +11,15 @@
 namespace qz::chart {
 
 // Recomputes every derived member of both the transit and the natal chart from the input members with
-// the chart's engine. May store a western place's zone negated.
+// the chart's engine. Without signed zones, a western place's positive zone is stored back negated.
 void ComputeChart(CQZDoc& doc);
 
 // Recomputes the transit entry aCharts[0] of bodies 0..18, m_transitSun and m_bTransitDay from the
 // transit moment and place; the natal chart is left as it was.
 void ComputeTransit(CQZDoc& doc);
 
-// The engine that computes a moment T of the chart: its choice (m_nEngine, m_nNode), or the classic
-// series where the precise engine does not reach.
+// The engine that computes a moment T of the chart: its choice (m_extension.engine, m_extension.node), or the
+// classic series where the precise engine does not reach.
 const astro::Engine& EngineFor(const CQZDoc& doc, double t);
 // Whether the birth chart was computed by the precise engine (the reports then name it).
 bool PreciseInEffect(const CQZDoc& doc);

@@ -57,6 +57,23 @@ double ReadReal(const ValueRule& rule, std::string_view text) {
     return v + 0.0;  // no negative zero
 }
 
+// A zone: an optional sign, then a number of hours as ReadReal takes it.
+FieldValue ParseZone(const FieldRule& f, std::string_view text) {
+    const ValueRule& rule = f.values[0];
+    const bool sign = !text.empty() && (text.front() == '+' || text.front() == '-');
+    const std::string_view digits = sign ? text.substr(1) : text;
+    double v = 0;
+    const char* end = digits.data() + digits.size();
+    const auto [p, ec] = std::from_chars(digits.data(), end, v, std::chars_format::fixed);
+    // from_chars takes a minus of its own: "--5" is no zone.
+    if (digits.empty() || digits.front() == '-' || p != end || ec != std::errc()) {
+        throw FieldError(rule.NotNumber(text));
+    }
+    if (text.front() == '-') v = -v;
+    if (!rule.Holds(v)) throw FieldError(rule.Outside(text));
+    return ZoneValue{v + 0.0, sign};  // no negative zero
+}
+
 using Groups = std::match_results<std::string_view::const_iterator>;
 
 bool Match(std::string_view text, const std::regex& re, Groups& g) {
@@ -179,9 +196,9 @@ std::vector<FieldRule> MakeFields() {
              {kLatDegreesRule, kArcMinutesRule}, {"N", "S"},                ParseLatitude},
         {F::Lon,         B, kTwin, "lon",          "Longitude",       "DDDeMM|DDDwMM", "longitude, degrees {0}, minutes {1} (37e35, 118w15)",
              {kLonDegreesRule, kArcMinutesRule}, {"E", "W"},                ParseLongitude},
-        {F::Zone,        B, kTwin, "zone",         "Zone",            "HOURS",         "time zone {0} hours from Greenwich (decimals allowed; west by --lon)",
-             {kZoneRule},                        {},                        ParseReal},
-        {F::Dst,         B, kTwin, "dst",          "Daylight saving", "",              "daylight saving time",
+        {F::Zone,        B, kTwin, "zone",         "Zone",            "HOURS",         "time zone, hours east of Greenwich {0}, fractions allowed (5.75); with a sign as given (+1, -6), without one on the side of --lon",
+             {kZoneRule},                        {},                        ParseZone},
+        {F::Dst,         B, kTwin, "dst",          "Daylight saving", "",              "daylight saving time, the clock one hour ahead of the zone",
              {},                                 {"+0", "DST"},             nullptr},
         {F::Lmt,         B, kTwin, "lmt",          "Clock",           "",              "local mean time of the longitude instead of the zone",
              {},                                 {"GMT", "LMT"},            nullptr},
@@ -313,6 +330,25 @@ bool FieldValues::AnyTransit() const {
     return false;
 }
 
+double ZoneHoursEast(const ZoneValue& zone, bool west) {
+    const double east = (zone.signedText || !west ? zone.hours : -zone.hours) + 0.0;
+    if (!kZoneRule.Holds(east)) {
+        if (zone.signedText || !west) throw FieldError(kZoneRule.Outside(Number(east)));
+        throw FieldError(Number(zone.hours) + " at a western longitude is " + Number(east) + ", outside " +
+                         kZoneRule.RangeText());
+    }
+    return east;
+}
+
+std::string ZoneText(double hoursEast, bool west) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", std::fabs(hoursEast));
+    const bool otherSide = west ? hoursEast > 0.0 : hoursEast < 0.0;
+    std::string text = otherSide ? (hoursEast > 0.0 ? "+" : "-") : "";
+    text += buf;
+    return text;
+}
+
 void ParseField(const FieldRef& field, std::optional<std::string_view> text, FieldValues& values) {
     const FieldRule& f = *field.rule;
     if (!f.parse) {
@@ -342,11 +378,11 @@ void ApplyMoment(const FieldValues& v, Side side, MomentData& m) {
     if (v.Get<bool>(FieldId::Lmt, side)) m.nLmt = 1;
 }
 
-void ApplyPlace(const FieldValues& v, Side side, PlaceData& p, std::string& placeName) {
+void ApplyPlace(const FieldValues& v, Side side, CQZDoc& doc, PlaceData& p, std::string& placeName) {
     const auto* name = v.Get<std::string>(FieldId::Place, side);
     const auto* lat = v.Get<AngleValue>(FieldId::Lat, side);
     const auto* lon = v.Get<AngleValue>(FieldId::Lon, side);
-    const auto* zone = v.Get<double>(FieldId::Zone, side);
+    const auto* zone = v.Get<ZoneValue>(FieldId::Zone, side);
     if (name) {
         placeName = *name;
         const int row = FindPlace(*name);
@@ -358,6 +394,8 @@ void ApplyPlace(const FieldValues& v, Side side, PlaceData& p, std::string& plac
     } else if (lat || lon || zone) {
         p.nPlaceIndex = -1;
     }
+    const bool wasWest = p.bWest == 1;
+    const double zoneBefore = doc.ZoneEast(p);
     if (lat) {
         p.nLatDeg = static_cast<std::uint8_t>(lat->degrees);
         p.nLatMin = static_cast<std::uint8_t>(lat->minutes);
@@ -368,7 +406,16 @@ void ApplyPlace(const FieldValues& v, Side side, PlaceData& p, std::string& plac
         p.nLonMin = static_cast<std::uint8_t>(lon->minutes);
         p.bWest = lon->negative ? 1 : 0;
     }
-    if (zone) p.fZone = static_cast<float>(*zone);
+    const bool west = p.bWest == 1;
+    // A zone not given moves with a longitude given on the other side of Greenwich, as an unsigned one
+    // would: 3 taken over from Moscow is -3 at 118w15, as it always was.
+    if (!zone && west == wasWest) return;
+    const ZoneValue typed = zone ? *zone : ZoneValue{std::fabs(zoneBefore), false};
+    try {
+        doc.SetZoneEast(p, ZoneHoursEast(typed, west));
+    } catch (const FieldError& e) {
+        throw FieldError(e.what(), FieldRef{&FieldOf(FieldId::Zone), side}.Name());
+    }
 }
 
 template <class Target>
@@ -390,12 +437,12 @@ void ApplyFields(const FieldValues& v, CQZDoc& doc) {
     ApplyWhole(v, FieldId::PersonType, doc.m_nPersonType);
     ApplyWhole(v, FieldId::Ayanamsa, doc.m_nAyanamsaType);
     ApplyWhole(v, FieldId::YearType, doc.m_nYearType);
-    ApplyWhole(v, FieldId::Engine, doc.m_nEngine);
-    ApplyWhole(v, FieldId::Node, doc.m_nNode);
+    ApplyWhole(v, FieldId::Engine, doc.m_extension.engine);
+    ApplyWhole(v, FieldId::Node, doc.m_extension.node);
     ApplyWhole(v, FieldId::ChartNumber, doc.m_nChartNumber);
     if (const auto* d = v.Get<double>(FieldId::Period)) doc.m_dPeriodDays = *d;
     ApplyMoment(v, Side::Birth, doc.m_natal);
-    ApplyPlace(v, Side::Birth, doc.m_natalPlace, doc.m_strPlace);
+    ApplyPlace(v, Side::Birth, doc, doc.m_natalPlace, doc.m_strPlace);
 
     // The transit starts as the birth moment and place, as in a new chart.
     doc.m_transit = doc.m_natal;
@@ -404,7 +451,7 @@ void ApplyFields(const FieldValues& v, CQZDoc& doc) {
     if (!v.AnyTransit()) return;
     ApplyText(v, FieldId::TransitName, doc.m_strTransitName, Side::Transit);
     ApplyMoment(v, Side::Transit, doc.m_transit);
-    ApplyPlace(v, Side::Transit, doc.m_transitPlace, doc.m_strTransitPlace);
+    ApplyPlace(v, Side::Transit, doc, doc.m_transitPlace, doc.m_strTransitPlace);
 }
 
 }  // namespace qz::chart

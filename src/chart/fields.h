@@ -50,7 +50,7 @@ inline constexpr ValueRule kSecondRule      {ValueRule::Kind::Whole, "second",  
 inline constexpr ValueRule kLatDegreesRule  {ValueRule::Kind::Whole, "degrees", 0, 89};
 inline constexpr ValueRule kLonDegreesRule  {ValueRule::Kind::Whole, "degrees", 0, 179};
 inline constexpr ValueRule kArcMinutesRule  {ValueRule::Kind::Whole, "minutes", 0, 59};
-inline constexpr ValueRule kZoneRule        {ValueRule::Kind::Real,  "",        0, 12};
+inline constexpr ValueRule kZoneRule        {ValueRule::Kind::Real,  "",        -12, 14};
 inline constexpr ValueRule kChartNumberRule {ValueRule::Kind::Whole, "",        0, 1000000000};
 inline constexpr ValueRule kPeriodRule      {ValueRule::Kind::Real,  "",        0, 10000000};
 inline constexpr ValueRule kNameRule        {ValueRule::Kind::Text,  "",        0, 30};
@@ -98,16 +98,39 @@ struct AngleValue {
     int degrees, minutes;
     bool negative;
 };
+// A zone as typed: hours and whether a sign was written. A signed zone is hours east of Greenwich as
+// given (+1, -6, +12.75); an unsigned one lies on the side of Greenwich of its place's longitude, as
+// zones were always typed (5 at 74w00 is New York's -5).
+struct ZoneValue {
+    double hours;
+    bool signedText;
+};
 // A field's value as read from its text: a switch (true), a text in code page 1251, a whole or real
-// number, a date, a clock time or an angle.
-using FieldValue = std::variant<bool, std::string, long long, double, DateValue, ClockValue, AngleValue>;
+// number, a date, a clock time, an angle or a zone.
+using FieldValue =
+    std::variant<bool, std::string, long long, double, DateValue, ClockValue, AngleValue, ZoneValue>;
 
 // A field text that breaks the field's rules. what() says what is wrong without naming the field
-// ("month 13 is outside 1..12"), so that each caller names it its own way.
+// ("month 13 is outside 1..12"), so that each caller names it its own way. An error that only the
+// fields together show (ApplyFields) names the field in Field() ("transit-zone"); empty otherwise.
 class FieldError : public std::runtime_error {
   public:
-    using std::runtime_error::runtime_error;
+    explicit FieldError(const std::string& what, std::string field = {})
+        : std::runtime_error(what), field_(std::move(field)) {}
+    const std::string& Field() const { return field_; }
+
+  private:
+    std::string field_;
 };
+
+// The hours east of Greenwich of a zone typed at a place on the given side: a signed zone as given, an
+// unsigned one west of Greenwich at a western longitude. Throws FieldError when that is outside the
+// zone's range ("13 at a western longitude is -13, outside -12..14").
+double ZoneHoursEast(const ZoneValue& zone, bool west);
+// The text of a zone of hours east at a place on the given side, as the dialogs show it and read it
+// back: without a sign on the longitude's side ("5" for New York), with one on the other ("+1" for
+// Madrid, "-2" at an eastern longitude).
+std::string ZoneText(double hoursEast, bool west);
 
 struct FieldRule;
 // Reads a field's text into its value; throws FieldError.
@@ -168,8 +191,10 @@ void ParseField(const FieldRef& field, std::optional<std::string_view> text, Fie
 
 // Writes the values into a chart that holds a new chart's input. A place name of the place table takes
 // that row's coordinates, zone and index; given coordinates and zone win over the row and, without a
-// name, make the place one typed by hand. The transit starts as the birth moment and place; transit
-// fields change that copy.
+// name, make the place one typed by hand. An unsigned zone takes the side of the place's longitude, and
+// a zone not given moves with a longitude given on the other side of Greenwich. The transit starts as
+// the birth moment and place; transit fields change that copy. Throws FieldError, naming the field,
+// when a zone's side takes it out of its range.
 void ApplyFields(const FieldValues& values, CQZDoc& doc);
 
 }  // namespace qz::chart

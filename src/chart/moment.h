@@ -15,7 +15,7 @@ struct PlaceData {
     std::uint8_t nLonMin = 0;  // 0..59
     std::int8_t bWest = 0;     // 0 east, 1 west
     std::int8_t bSouth = 0;    // 0 north, 1 south
-    float fZone = 0.0f;        // hours; made negative for western places by the normalisation
+    float fZone = 0.0f;        // hours east of Greenwich; see SignedZone for how a western one is read
 };
 
 // A clock reading at a place, with its derived values.
@@ -50,10 +50,16 @@ CalendarDate MjdToCalendar(double mjd);
 double PlaceLongitude(const PlaceData& place);
 double PlaceLatitude(const PlaceData& place);
 
-// Normalises a moment read at a place: sets dZone, dMjd and nWeekday, makes a western place's positive
-// zone negative (stored back into the place) and returns T, Julian centuries of universal time from
-// J2000.0 (no delta T).
-double NormalizeMoment(MomentData& moment, PlaceData& place);
+// The zone of a place in hours east of Greenwich. With signed zones it is fZone as stored; without, a
+// western place's positive zone lies west of Greenwich (the reading of every chart before zones took a
+// sign, when a zone was typed as its distance from Greenwich and the longitude gave the side).
+float SignedZone(const PlaceData& place, bool signedZones);
+
+// Normalises a moment read at a place: sets dZone (the zone, one hour more with daylight saving, or the
+// local mean time of the longitude), dMjd and nWeekday, and returns T, Julian centuries of universal
+// time from J2000.0 (no delta T). Without signed zones a western place's positive zone is stored back
+// negated, so that the record shows the zone it was read as.
+double NormalizeMoment(MomentData& moment, PlaceData& place, bool signedZones = false);
 
 // T of a moment already normalised: what NormalizeMoment returned for it.
 double CenturiesOf(const MomentData& moment);

@@ -30,4 +30,20 @@ void CQZDoc::NewDocumentAt(std::time_t now) {
     ComputeChart(*this);
 }
 
+void CQZDoc::UseSignedZones() {
+    m_natalPlace.fZone = ZoneEast(m_natalPlace);
+    m_transitPlace.fZone = ZoneEast(m_transitPlace);
+    m_extension.signedZones = true;
+}
+
+void CQZDoc::SetZoneEast(PlaceData& place, double hoursEast) {
+    const float zone = static_cast<float>(hoursEast) + 0.0f;  // no negative zero
+    if (place.bWest == 1 && zone > 0.0f) UseSignedZones();
+    if (m_extension.signedZones || place.bWest != 1) {
+        place.fZone = zone;
+    } else {
+        place.fZone = -zone + 0.0f;  // west of Greenwich: the older reading's unsigned form
+    }
+}
+
 }  // namespace qz::chart

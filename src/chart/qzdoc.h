@@ -7,6 +7,7 @@
 #include <string>
 
 #include "astro/ephemeris.h"
+#include "chart/extension.h"
 #include "chart/moment.h"
 
 namespace qz::chart {
@@ -161,8 +162,7 @@ class CQZDoc {
     std::int64_t m_tCreated = 0;  // seconds since 1970-01-01 UTC
     int m_nAyanamsaType = 1;      // 0 tropical, 1 Lahiri, 2 Raman (the engine knows 0..10)
     int m_nYearType = 1;          // 0 365.2425, 1 360, 2 365.25 days
-    int m_nEngine = 0;            // 0 the classic series, 1 the precise engine (Swiss Ephemeris)
-    int m_nNode = 0;              // 0 the mean node, 1 the true node (the precise engine only)
+    ChartExtension m_extension;   // what the chart file keeps after its 49 fields (and the engine choice)
 
     // Derived data.
     int m_bDayBirth = 0;
@@ -174,6 +174,16 @@ class CQZDoc {
     bool OnNewDocument();
     // The same for a given moment (seconds since 1970 UTC, shown in local time): repeatable in tests.
     void NewDocumentAt(std::time_t now);
+
+    // The zone of one of the chart's places in hours east of Greenwich, however the chart reads it.
+    float ZoneEast(const PlaceData& place) const { return SignedZone(place, m_extension.signedZones); }
+    // Reads both places' zones as signed from now on; what they mean does not change.
+    void UseSignedZones();
+    // Stores a zone of hours east into place (one of the chart's places, or the place that is to replace
+    // one), in the form the chart reads it. A western place with a zone east of Greenwich makes the
+    // chart's zones signed; otherwise the zone is stored as the older reading has it (unsigned at a
+    // western longitude), so that every chart that needs no extension saves the bytes it always did.
+    void SetZoneEast(PlaceData& place, double hoursEast);
 
     // Text helpers for the status bar, page headers, reports and the exchange buffer (format.cpp).
     std::string GetName() const { return m_strName; }

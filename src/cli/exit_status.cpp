@@ -5,8 +5,10 @@
 
 namespace qz::cli {
 
-int Fail(int status, const std::string& message) {
-    // A file name or a value may hold a line break; the message stays one line all the same.
+namespace {
+
+// A file name or a value may hold a line break; the message stays one line all the same.
+std::string OneLine(const std::string& message) {
     std::string line;
     for (const char c : message) {
         if (c == '\n') {
@@ -17,8 +19,18 @@ int Fail(int status, const std::string& message) {
             line += c;
         }
     }
-    std::fprintf(stderr, "qzchart: %s\n", line.c_str());
+    return line;
+}
+
+}  // namespace
+
+int Fail(int status, const std::string& message) {
+    std::fprintf(stderr, "qzchart: %s\n", OneLine(message).c_str());
     return status;
+}
+
+void Warn(const std::string& message) {
+    if (!message.empty()) std::fprintf(stderr, "qzchart: warning: %s\n", OneLine(message).c_str());
 }
 
 }  // namespace qz::cli

@@ -12,4 +12,7 @@ inline constexpr int kExitUsage = 2;  // a bad command line
 // returns status.
 int Fail(int status, const std::string& message);
 
+// Prints "qzchart: warning: MESSAGE" the same way, when there is a message; the command goes on.
+void Warn(const std::string& message);
+
 }  // namespace qz::cli

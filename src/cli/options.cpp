@@ -279,6 +279,16 @@ CommandLine ParseCommandLine(std::span<const std::string> args) {
     if (filled < slots.size()) Bad(name + ": missing FILE.ast or --new");
     if (command->finish) command->finish(cl);
     CheckEngineChoice(cl.fields);
+    if (cl.fromFields) {
+        // What only the fields together decide (the side of an unsigned zone) is a usage error too:
+        // tried on a new chart's place, which is the one ChartForCommand starts from.
+        try {
+            chart::CQZDoc trial;
+            chart::ApplyFields(cl.fields, trial);
+        } catch (const chart::FieldError& e) {
+            Bad("--" + e.Field() + ": " + e.what());
+        }
+    }
     return cl;
 }
 

@@ -44,7 +44,8 @@ struct CommandLine {
 CommandLine ParseCommandLine(std::span<const std::string> args);
 
 // The chart a command works on: a new chart with the fields applied and computed (fromFields), or the
-// chart file, loaded and computed. A file that cannot be loaded gives the loader's message.
+// chart file, loaded and computed. A file that cannot be loaded gives the loader's message; one that
+// loaded with a damaged extension gives its warning, which the caller prints (Warn).
 qz::chart::FileResult ChartForCommand(const CommandLine& cl, qz::chart::CQZDoc& doc);
 
 // The text of qzchart --help.

@@ -62,9 +62,9 @@ int Run(const CommandLine& cl) {
         }
         case Command::Json: {
             CQZDoc doc;
-            if (const FileResult r = ChartForCommand(cl, doc); !r) {
-                return Fail(kExitFile, r.message);
-            }
+            const FileResult r = ChartForCommand(cl, doc);
+            if (!r) return Fail(kExitFile, r.message);
+            Warn(r.warning);
             std::fputs(ChartJson(doc).c_str(), stdout);
             return 0;
         }
@@ -75,9 +75,9 @@ int Run(const CommandLine& cl) {
                             "report: unknown KIND '" + cl.kind + "' (one of " + ReportKinds() + ")");
             }
             CQZDoc doc;
-            if (const FileResult r = ChartForCommand(cl, doc); !r) {
-                return Fail(kExitFile, r.message);
-            }
+            const FileResult r = ChartForCommand(cl, doc);
+            if (!r) return Fail(kExitFile, r.message);
+            Warn(r.warning);
             const std::optional<std::string> text = BuildReport(cl.kind, doc);
             if (cl.output.empty()) {
                 PrintUtf8(*text);

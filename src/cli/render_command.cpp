@@ -44,8 +44,9 @@ chart::FileResult SaveOne(const chart::CQZDoc& doc, const CommandLine& cl, int p
 
 int RunRender(const CommandLine& cl) {
     chart::CQZDoc doc;
-    if (const chart::FileResult loaded = ChartForCommand(cl, doc); !loaded)
-        return Fail(kExitFile, loaded.message);
+    const chart::FileResult loaded = ChartForCommand(cl, doc);
+    if (!loaded) return Fail(kExitFile, loaded.message);
+    Warn(loaded.warning);
 
     render::EnsureGuiApplication();
     if (*cl.page != kAllPages) {

@@ -191,6 +191,7 @@ class TestDialogs : public QObject {
     void chartDialogTypedPlaceKeepsItsName();
     void chartDialogShowsRecordAndCancelChangesNothing();
     void chartDialogChoosesTheEngineAndNode();
+    void dialogsTakeAndShowSignedZones();
     void transitDialogValidatesAndTitlesByType();
     void transitDialogWritesOnlyTheTransit();
     void currentTransitTakesTheDefaultPlaceAndTheClock();
@@ -224,7 +225,8 @@ void TestDialogs::chartDialogValidatesEachControlOnOk() {
         {"hour 24", {{"hour", "24"}}, false, {}},
         {"minute 60", {{"minute", "60"}}, false, {}},
         {"second -1", {{"second", "-1"}}, false, {}},
-        {"zone 12.5", {{"zone", "12.5"}}, false, {}},
+        {"zone 14.5", {{"zone", "14.5"}}, false, {}, "Zone: 14.5 is outside -12..14."},
+        {"zone -12.5", {{"zone", "-12.5"}}, false, {}},
         {"zone not a number", {{"zone", "three"}}, false, {}, "Zone: 'three' is not a number."},
         {"zone 5.5", {{"zone", "5.5"}}, true, [](const CQZDoc& d) { return d.m_natalPlace.fZone == 5.5f; }},
         {"latitude 90", {{"latDeg", "90"}}, false, {}, "Latitude: degrees 90 is outside 0..89."},
@@ -363,8 +365,8 @@ void TestDialogs::chartDialogChoosesTheEngineAndNode() {
         ClickOk(dialog);
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
     }
-    QCOMPARE(doc.m_nEngine, 1);
-    QCOMPARE(doc.m_nNode, 1);
+    QCOMPARE(doc.m_extension.engine, 1);
+    QCOMPARE(doc.m_extension.node, 1);
     {
         // The dialog shows the stored choice; going back to the classic series resets the node.
         qz::app::CDataEdit dialog(doc, nullptr);
@@ -375,8 +377,8 @@ void TestDialogs::chartDialogChoosesTheEngineAndNode() {
         dialog.show();
         ClickOk(dialog);
     }
-    QCOMPARE(doc.m_nEngine, 0);
-    QCOMPARE(doc.m_nNode, 0);
+    QCOMPARE(doc.m_extension.engine, 0);
+    QCOMPARE(doc.m_extension.node, 0);
     // A precise chart outside the engine's reach is refused with a message, the record untouched.
     const EditCase outside = {"precise in AD 5000",
                               {{"year", "5000"}},
@@ -384,7 +386,7 @@ void TestDialogs::chartDialogChoosesTheEngineAndNode() {
                               {},
                               "Ephemeris: the precise engine covers 3000 BC to AD 3000."};
     CQZDoc precise = SampleChart();
-    precise.m_nEngine = 1;
+    precise.m_extension.engine = 1;
     const auto before = InputBytes(precise);
     qz::app::CDataEdit dialog(precise, nullptr);
     dialog.show();
@@ -401,6 +403,79 @@ void TestDialogs::chartDialogChoosesTheEngineAndNode() {
     QVERIFY(InputBytes(precise) == before);
 }
 
+void TestDialogs::dialogsTakeAndShowSignedZones() {
+    // What is typed at which longitude, the zone east of Greenwich it makes, and what the dialog shows
+    // when opened again.
+    struct Case {
+        const char* zone;
+        int west;
+        float east;
+        const char* shown;
+        bool signedZones;
+    };
+    const Case cases[] = {
+        {"+1", 1, 1.0f, "+1", true},    // Madrid
+        {"5", 1, -5.0f, "5", false},    // New York, as it was always typed
+        {"-5", 1, -5.0f, "5", false},   // the same, signed
+        {"-1", 0, -1.0f, "-1", false},  // west of Greenwich at an eastern longitude
+        {"5.75", 0, 5.75f, "5.75", false}, {"+12.75", 1, 12.75f, "+12.75", true},  // Chatham
+    };
+    for (const Case& c : cases) {
+        CQZDoc doc = SampleChart();
+        {
+            qz::app::CDataEdit dialog(doc, nullptr);
+            dialog.show();
+            Control<QLineEdit>(dialog, "zone")->setText(QString::fromLatin1(c.zone));
+            Control<QComboBox>(dialog, "eastWest")->setCurrentIndex(c.west);
+            ClickOk(dialog);
+            QVERIFY2(dialog.result() == QDialog::Accepted, c.zone);
+        }
+        qz::chart::ComputeChart(doc);
+        QVERIFY2(doc.ZoneEast(doc.m_natalPlace) == c.east, c.zone);
+        QVERIFY2(doc.m_natal.dZone == c.east, c.zone);
+        QVERIFY2(doc.m_extension.signedZones == c.signedZones, c.zone);
+        // The transit (New York) keeps its zone.
+        QVERIFY2(doc.ZoneEast(doc.m_transitPlace) == -5.0f, c.zone);
+        qz::app::CDataEdit again(doc, nullptr);
+        QCOMPARE(Control<QLineEdit>(again, "zone")->text(), QString::fromLatin1(c.shown));
+        QCOMPARE(Control<QComboBox>(again, "eastWest")->currentIndex(), c.west);
+    }
+
+    // The transit dialog the same way; a Madrid transit makes the chart's zones signed and leaves the
+    // birth zone as it was read.
+    CQZDoc doc = SampleChart();
+    doc.m_natalPlace.bWest = 1;  // Kazan's zone 3 moved west, read as -3
+    qz::chart::ComputeChart(doc);
+    {
+        qz::app::CDataTranEdit dialog(doc, nullptr);
+        dialog.show();
+        QCOMPARE(Control<QLineEdit>(dialog, "zone")->text(), QString("5"));
+        Control<QLineEdit>(dialog, "zone")->setText("+1");
+        ClickOk(dialog);
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    }
+    qz::chart::ComputeChart(doc);
+    QVERIFY(doc.m_extension.signedZones);
+    QCOMPARE(doc.m_transitPlace.fZone, 1.0f);
+    QCOMPARE(doc.m_transit.dZone, 1.0);
+    QCOMPARE(doc.m_natalPlace.fZone, -3.0f);
+    QCOMPARE(doc.FormatTransitPlace(), std::string("40n42 74w00 Zone:1"));
+
+    // Through the buffer Madrid stays Madrid in a chart that reads zones the older way.
+    qz::app::ChartBuffer buffer;
+    CQZDoc madrid = SampleChart();
+    madrid.m_natalPlace = {-1, 40, 25, 3, 42, 1, 0, 0.0f};
+    madrid.SetZoneEast(madrid.m_natalPlace, 1.0);
+    qz::chart::ComputeChart(madrid);
+    buffer.Store(madrid);
+    CQZDoc other = SampleChart();
+    QVERIFY(!other.m_extension.signedZones);
+    buffer.ApplyToTransit(other);
+    qz::chart::ComputeTransit(other);
+    QCOMPARE(other.m_transit.dZone, 1.0);
+    QCOMPARE(other.ZoneEast(other.m_natalPlace), 3.0f);
+}
+
 void TestDialogs::transitDialogValidatesAndTitlesByType() {
     const std::vector<EditCase> cases = {
         {"period 10000001", {{"period", "10000001"}}, false, {}},
@@ -408,7 +483,16 @@ void TestDialogs::transitDialogValidatesAndTitlesByType() {
         {"period 0", {{"period", "0"}}, true, [](const CQZDoc& d) { return d.m_dPeriodDays == 0.0; }},
         {"day 32", {{"day", "32"}}, false, {}},
         {"hour 24", {{"hour", "24"}}, false, {}},
-        {"zone -1", {{"zone", "-1"}}, false, {}},
+        // The sample's transit is in New York: 13 there is west of Greenwich, beyond -12.
+        {"zone 13 at a western longitude",
+         {{"zone", "13"}},
+         false,
+         {},
+         "Zone: 13 at a western longitude is -13, outside -12..14."},
+        {"zone -1",
+         {{"zone", "-1"}},
+         true,
+         [](const CQZDoc& d) { return d.ZoneEast(d.m_transitPlace) == -1.0f; }},
         {"latitude 90", {{"latDeg", "90"}}, false, {}},
         {"day 31 of February",
          {{"day", "31"}, {"month", "2"}},

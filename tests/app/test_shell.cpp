@@ -225,6 +225,40 @@ class ShellTest : public QObject {
         QCOMPARE(WindowCount(), 1);
     }
 
+    void aDamagedExtensionOpensTheChartAndSaysSo() {
+        // A chart saved with a western place east of Greenwich, its extension block then cut short.
+        chart::CQZDoc doc;
+        doc.NewDocumentAt(1700000000);
+        doc.m_strName = "Madrid";
+        doc.m_natalPlace = {-1, 40, 25, 3, 42, 1, 0, 0.0f};
+        doc.SetZoneEast(doc.m_natalPlace, 1.0);
+        std::vector<std::uint8_t> bytes = chart::StoreChart(doc);
+        bytes.pop_back();
+        const QString path = files_.filePath(QStringLiteral("madrid.ast"));
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(ToBytes(bytes));
+        }
+        Start();
+        ChartDocument* opened = nullptr;
+        {
+            MessageBoxAnswer answer(QMessageBox::Ok);
+            opened = app_->OpenDocumentFile(path);
+            QVERIFY(answer.Seen());
+            QVERIFY2(answer.Text().contains(QStringLiteral("madrid.ast")), qPrintable(answer.Text()));
+            QVERIFY2(answer.Text().contains(QStringLiteral("is damaged")), qPrintable(answer.Text()));
+        }
+        QVERIFY(opened != nullptr);
+        QCOMPARE(Frame().ActiveDocument(), opened);
+        QCOMPARE(opened->Record().m_strName, std::string("Madrid"));
+        QVERIFY(!opened->IsModified());
+        QVERIFY2(Frame().StatusMessage().contains(QStringLiteral("extension block")),
+                 qPrintable(Frame().StatusMessage()));
+        // Without the block the zone is read as a western place's always was.
+        QCOMPARE(opened->Record().m_natal.dZone, -1.0);
+    }
+
     void aFileThatFailsToLoadOpensNothing_data() {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<bool>("exists");

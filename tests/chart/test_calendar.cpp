@@ -3,7 +3,9 @@
 
 #include <cmath>
 
+#include "chart/compute.h"
 #include "chart/moment.h"
+#include "chart/qzdoc.h"
 
 namespace {
 
@@ -110,17 +112,34 @@ TEST(Moment, Normalisation) {
 }
 
 TEST(Moment, ZonesDstAndLocalMeanTime) {
+    struct Case {
+        const char* what;
+        int west, lonDeg, lonMin;
+        float zone;
+        bool signedZones;
+        int dst, lmt;
+        double dZone;
+        float storedZone;  // the place's zone after the normalisation
+    };
     // clang-format off
-    const struct { int west, lonDeg, lonMin; float zone; int dst, lmt; double dZone; float storedZone; } cases[] = {
-        {1, 75, 0, 5.0f, 1, 0, -6.0, -5.0f},         // western place, zone 5, DST
-        {0, 37, 35, 3.0f, 1, 0, 4.0, 3.0f},          // eastern place, zone 3, DST
-        {0, 131, 54, 10.0f, 1, 1, 131.9 / 15.0, 10.0f},  // LMT ignores DST
-        {1, 118, 15, 8.0f, 0, 1, -118.25 / 15.0, 8.0f},  // LMT in the west leaves the zone as typed
-        {1, 75, 0, -5.0f, 0, 0, -5.0, -5.0f},        // already negative
-        {1, 0, 30, 0.0f, 1, 0, -1.0, 0.0f},
+    const Case cases[] = {
+        {"New York, summer",                        1,  74,  0,  5.0f,  false, 1, 0, -4.0,  -5.0f},
+        {"New York, winter",                        1,  74,  0,  5.0f,  false, 0, 0, -5.0,  -5.0f},
+        {"New York, signed, summer",                1,  74,  0, -5.0f,  true,  1, 0, -4.0,  -5.0f},
+        {"New York, stored negative, summer",       1,  74,  0, -5.0f,  false, 1, 0, -4.0,  -5.0f},
+        {"London, summer",                          1,   0,  7,  0.0f,  false, 1, 0,  1.0,   0.0f},
+        {"Madrid",                                  1,   3, 42,  1.0f,  true,  0, 0,  1.0,   1.0f},
+        {"Madrid, summer",                          1,   3, 42,  1.0f,  true,  1, 0,  2.0,   1.0f},
+        {"Madrid read the older way",               1,   3, 42,  1.0f,  false, 0, 0, -1.0,  -1.0f},
+        {"Moscow, summer",                          0,  37, 35,  3.0f,  false, 1, 0,  4.0,   3.0f},
+        {"Kathmandu",                               0,  85, 19,  5.75f, false, 0, 0,  5.75,  5.75f},
+        {"Chatham",                                 1, 176, 33, 12.75f, true,  0, 0, 12.75, 12.75f},
+        {"Chatham, summer",                         1, 176, 33, 12.75f, true,  1, 0, 13.75, 12.75f},
+        {"LMT ignores DST",                         0, 131, 54, 10.0f,  false, 1, 1, 131.9 / 15.0, 10.0f},
+        {"LMT in the west leaves the zone as typed", 1, 118, 15,  8.0f,  false, 0, 1, -118.25 / 15.0, 8.0f},
     };
     // clang-format on
-    for (const auto& c : cases) {
+    for (const Case& c : cases) {
         PlaceData p;
         p.bWest = static_cast<std::int8_t>(c.west);
         p.nLonDeg = static_cast<std::uint8_t>(c.lonDeg);
@@ -129,11 +148,73 @@ TEST(Moment, ZonesDstAndLocalMeanTime) {
         MomentData m;
         m.nDst = c.dst;
         m.nLmt = c.lmt;
-        NormalizeMoment(m, p);
-        EXPECT_NEAR(m.dZone, c.dZone, 1e-12) << c.lonDeg;
-        EXPECT_EQ(p.fZone, c.storedZone) << c.lonDeg;
-        NormalizeMoment(m, p);  // a second normalisation keeps the sign
-        EXPECT_EQ(p.fZone, c.storedZone);
+        NormalizeMoment(m, p, c.signedZones);
+        EXPECT_NEAR(m.dZone, c.dZone, 1e-12) << c.what;
+        EXPECT_EQ(p.fZone, c.storedZone) << c.what;
+        NormalizeMoment(m, p, c.signedZones);  // a second normalisation reads the same
+        EXPECT_NEAR(m.dZone, c.dZone, 1e-12) << c.what;
+        EXPECT_EQ(p.fZone, c.storedZone) << c.what;
+    }
+}
+
+// Each clock reading gives the chart of the same instant typed in universal time at the same place.
+TEST(Moment, ZonedChartIsTheChartOfTheSameUniversalTime) {
+    struct Clock {
+        int year, month, day, hour, minute, second;
+    };
+    struct Case {
+        const char* what;
+        PlaceData place;
+        bool signedZones;
+        int dst, lmt;
+        Clock local, universal;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"New York, summer",  {-1, 40, 43,  74,  0, 1, 0,   5.0f},  false, 1, 0, {1990, 7, 4, 12, 0, 0}, {1990, 7, 4, 16, 0, 0}},
+        {"New York, winter",  {-1, 40, 43,  74,  0, 1, 0,   5.0f},  false, 0, 0, {1990, 1, 15, 12, 0, 0}, {1990, 1, 15, 17, 0, 0}},
+        {"New York, signed",  {-1, 40, 43,  74,  0, 1, 0,  -5.0f},  true,  1, 0, {1990, 7, 4, 12, 0, 0}, {1990, 7, 4, 16, 0, 0}},
+        {"London, summer",    {-1, 51, 30,   0,  7, 1, 0,   0.0f},  false, 1, 0, {1990, 7, 4, 12, 0, 0}, {1990, 7, 4, 11, 0, 0}},
+        {"Madrid",            {-1, 40, 25,   3, 42, 1, 0,   1.0f},  true,  0, 0, {1990, 1, 15, 12, 0, 0}, {1990, 1, 15, 11, 0, 0}},
+        {"Madrid, summer",    {-1, 40, 25,   3, 42, 1, 0,   1.0f},  true,  1, 0, {1990, 7, 4, 12, 0, 0}, {1990, 7, 4, 10, 0, 0}},
+        {"Moscow, summer",    {-1, 55, 45,  37, 35, 0, 0,   3.0f},  false, 1, 0, {1990, 7, 4, 12, 0, 0}, {1990, 7, 4, 8, 0, 0}},
+        {"Kathmandu",         {-1, 27, 42,  85, 19, 0, 0,   5.75f}, false, 0, 0, {1990, 7, 4, 12, 0, 0}, {1990, 7, 4, 6, 15, 0}},
+        {"Chatham",           {-1, 43, 57, 176, 33, 1, 1,  12.75f}, true,  0, 0, {1990, 1, 15, 12, 0, 0}, {1990, 1, 14, 23, 15, 0}},
+        {"Chatham, summer",   {-1, 43, 57, 176, 33, 1, 1,  12.75f}, true,  1, 0, {1990, 1, 15, 12, 0, 0}, {1990, 1, 14, 22, 15, 0}},
+        {"LMT, east",         {-1, 43,  8, 131, 54, 0, 0,  10.0f},  false, 1, 1, {1990, 7, 4, 12, 0, 0}, {1990, 7, 4, 3, 12, 24}},
+        {"LMT, west",         {-1, 33, 52, 118, 15, 1, 0,   8.0f},  false, 0, 1, {1990, 7, 4, 12, 0, 0}, {1990, 7, 4, 19, 53, 0}},
+    };
+    // clang-format on
+    const auto chart = [](const PlaceData& place, bool signedZones, int dst, int lmt, const Clock& clock) {
+        CQZDoc doc;
+        doc.m_extension.signedZones = signedZones;
+        doc.m_natalPlace = place;
+        doc.m_natal = MomentData{};
+        doc.m_natal.nYear = clock.year;
+        doc.m_natal.nMonth = clock.month;
+        doc.m_natal.nDay = clock.day;
+        doc.m_natal.nHour = clock.hour;
+        doc.m_natal.nMinute = clock.minute;
+        doc.m_natal.nSecond = clock.second;
+        doc.m_natal.nDst = dst;
+        doc.m_natal.nLmt = lmt;
+        doc.m_transit = doc.m_natal;
+        doc.m_transitPlace = doc.m_natalPlace;
+        ComputeChart(doc);
+        return doc;
+    };
+    for (const Case& c : cases) {
+        const CQZDoc zoned = chart(c.place, c.signedZones, c.dst, c.lmt, c.local);
+        PlaceData greenwichTime = c.place;
+        greenwichTime.fZone = 0.0f;
+        const CQZDoc universal = chart(greenwichTime, true, 0, 0, c.universal);
+        EXPECT_NEAR(zoned.m_natal.dMjd - zoned.m_natal.dZone / 24.0, universal.m_natal.dMjd, 1e-9) << c.what;
+        // The same instant up to the rounding of the MJD: the Lagna moves 1e-7 degrees in 0.03 ms.
+        for (int b = 0; b < kSpeedBodies; ++b) {
+            EXPECT_NEAR(zoned.m_bodies[b].dLon, universal.m_bodies[b].dLon, 1e-7) << c.what << ", body " << b;
+            EXPECT_EQ(zoned.m_bodies[b].nSign, universal.m_bodies[b].nSign) << c.what << ", body " << b;
+            EXPECT_EQ(zoned.m_bodies[b].aCharts[0].dLon, zoned.m_bodies[b].dLon) << c.what << ", body " << b;
+        }
     }
 }
 

@@ -1,4 +1,5 @@
-// Chart files: the exact byte layout, text length prefixes, wide texts, damaged files and atomic saves.
+// Chart files: the exact byte layout, text length prefixes, wide texts, damaged files, the extension
+// block and atomic saves.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include "chart/archive.h"
 #include "chart/chartfile.h"
 #include "chart/compute.h"
+#include "chart/extension.h"
 #include "chart/places.h"
 #include "chart/qzdoc.h"
 
@@ -407,6 +409,344 @@ TEST(ChartFileSave, FailedSaveReportsAndKeepsWhatWasThere) {
     EXPECT_EQ(ReadFile(occupied / "inside"), Bytes{7});
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()),
               1);
+}
+
+// Madrid (3°42' W, UTC+1), as the entry dialog leaves it: a western place with a zone east of Greenwich.
+CQZDoc MadridChart(int dst) {
+    CQZDoc d = KnownChart();
+    d.m_strPlace = "Madrid";
+    d.m_natal.nDst = dst;
+    d.m_natal.nMonth = 1;
+    d.m_natalPlace = PlaceData{-1, 40, 25, 3, 42, 0, 0, 0.0f};
+    d.m_natalPlace.bWest = 1;
+    d.SetZoneEast(d.m_natalPlace, 1.0);
+    ComputeChart(d);
+    return d;
+}
+
+// The block of a chart whose only entry is signed zones, as documented in the README.
+// clang-format off
+const Bytes kSignedZonesBlock = {
+    0x89, 0x51, 0x5A, 0x58, 0x0D, 0x0A, 0x1A, 0x0A,  // magic
+    0x01, 0x00,                                      // layout version 1
+    0x18, 0x00, 0x00, 0x00,                          // 24 bytes in all
+    0x01, 0x80, 0x00, 0x00, 0x00, 0x00,              // entry 8001 (signed zones), no value
+    0x15, 0x6A, 0x65, 0x0A,                          // CRC-32 of the 20 bytes before
+};
+// clang-format on
+
+// The 49 fields of doc alone: what the file held before it had an extension.
+Bytes FieldsOnly(CQZDoc doc) {
+    doc.m_extension = ChartExtension{};
+    return StoreChart(doc);
+}
+
+// A block's total length and checksum made right for its bytes (the last four the checksum's place).
+Bytes Reseal(Bytes b) {
+    const std::size_t total = b.size();
+    for (int i = 0; i < 4; ++i)
+        b[10 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(total >> (8 * i));
+    const std::uint32_t crc = Crc32(std::span(b.data(), total - 4));
+    for (int i = 0; i < 4; ++i)
+        b[total - 4 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(crc >> (8 * i));
+    return b;
+}
+
+// A block holding the given entries, its length and checksum made right.
+Bytes Block(const std::vector<ExtensionEntry>& entries, std::uint16_t version = kExtensionVersion) {
+    Bytes b(kExtensionMagic.begin(), kExtensionMagic.end());
+    const auto put = [&b](std::uint64_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i) b.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+    };
+    put(version, 2);
+    put(0, 4);
+    for (const ExtensionEntry& e : entries) {
+        put(e.tag, 2);
+        put(e.value.size(), 4);
+        b.insert(b.end(), e.value.begin(), e.value.end());
+    }
+    put(0, 4);
+    return Reseal(b);
+}
+
+TEST(ChartFileExtension, ChecksumIsZlibsCrc32) {
+    const std::string check = "123456789";
+    EXPECT_EQ(Crc32(std::span(reinterpret_cast<const std::uint8_t*>(check.data()), check.size())),
+              0xCBF43926u);
+    EXPECT_EQ(Block({{kTagSignedZones, {}}}), kSignedZonesBlock);
+}
+
+TEST(ChartFileExtension, OldFileReadsAWesternZoneAsWest) {
+    // A file without the block, its western zone stored positive (as other programs may write it).
+    for (const int dst : {0, 1}) {
+        CQZDoc old = KnownChart();
+        old.m_natalPlace = PlaceData{-1, 40, 43, 74, 0, 1, 0, 5.0f};
+        old.m_natal.nDst = dst;
+        const auto path = TempDir() / "old.ast";
+        WriteFile(path, StoreChart(old));
+        CQZDoc d;
+        const FileResult r = LoadChartFile(path, d);
+        ASSERT_TRUE(r) << r.message;
+        EXPECT_EQ(r.warning, "");
+        EXPECT_FALSE(d.m_extension.signedZones);
+        EXPECT_EQ(d.m_natalPlace.fZone, -5.0f) << dst;
+        EXPECT_EQ(d.m_natal.dZone, dst ? -4.0 : -5.0) << dst;
+        EXPECT_EQ(d.FormatNatalPlace(), dst ? "40n43 74w00 Zone:-5+DST" : "40n43 74w00 Zone:-5");
+    }
+}
+
+TEST(ChartFileExtension, MadridRoundTripsAndAFieldReaderSeesTheSameFields) {
+    for (const int dst : {0, 1}) {
+        const CQZDoc madrid = MadridChart(dst);
+        EXPECT_EQ(madrid.m_natalPlace.fZone, 1.0f);
+        EXPECT_EQ(madrid.m_natal.dZone, dst ? 2.0 : 1.0);
+        EXPECT_EQ(madrid.FormatNatalPlace(), dst ? "40n25 3w42 Zone:1+DST" : "40n25 3w42 Zone:1");
+        const auto path = TempDir() / "madrid.ast";
+        ASSERT_TRUE(SaveChartFile(path, madrid));
+        const Bytes saved = ReadFile(path);
+
+        // The 49 fields first, byte for byte, then the block and nothing else.
+        const Bytes fields = FieldsOnly(madrid);
+        ASSERT_EQ(saved.size(), fields.size() + kSignedZonesBlock.size());
+        EXPECT_EQ(Bytes(saved.begin(), saved.begin() + static_cast<std::ptrdiff_t>(fields.size())), fields);
+        EXPECT_EQ(Bytes(saved.begin() + static_cast<std::ptrdiff_t>(fields.size()), saved.end()),
+                  kSignedZonesBlock);
+        // A reader that stops after field 49 gets the same fields (and reads the zone the older way).
+        CQZDoc fieldReader;
+        EXPECT_EQ(LoadChartInput(std::span(saved.data(), fields.size()), fieldReader), "");
+        EXPECT_EQ(StoreChart(fieldReader), fields);
+
+        CQZDoc loaded;
+        const FileResult r = LoadChartFile(path, loaded);
+        ASSERT_TRUE(r) << r.message;
+        EXPECT_EQ(r.warning, "");
+        EXPECT_TRUE(loaded.m_extension.signedZones);
+        EXPECT_EQ(loaded.m_natalPlace.fZone, 1.0f);
+        EXPECT_EQ(loaded.m_natal.dZone, dst ? 2.0 : 1.0);
+        ExpectSameRecord(madrid, loaded);
+        ASSERT_TRUE(SaveChartFile(path, loaded));
+        EXPECT_EQ(ReadFile(path), saved);
+    }
+}
+
+TEST(ChartFileExtension, ChartsThatNeedNoBlockSaveTheBytesOfBefore) {
+    // Signed zones change nothing in these: each saves exactly what the 49-field layout gives.
+    CQZDoc known = KnownChart();  // its transit is western with a western zone
+    known.UseSignedZones();
+    EXPECT_EQ(StoreChart(known), kKnownFile);
+    CQZDoc fresh;
+    fresh.NewDocumentAt(1173103629);
+    const Bytes before = StoreChart(fresh);
+    fresh.UseSignedZones();
+    EXPECT_EQ(StoreChart(fresh), before);
+    // Madrid moved back to a western zone needs the entry no more.
+    CQZDoc madrid = MadridChart(0);
+    madrid.SetZoneEast(madrid.m_natalPlace, -1.0);
+    ComputeChart(madrid);
+    EXPECT_EQ(StoreChart(madrid), FieldsOnly(madrid));
+    // A signed western zone at 0 is no zone east of Greenwich.
+    madrid.SetZoneEast(madrid.m_natalPlace, 0.0);
+    EXPECT_EQ(StoreChart(madrid), FieldsOnly(madrid));
+}
+
+TEST(ChartFileExtension, DamagedBlockLoadsTheFieldsAndWarns) {
+    const CQZDoc madrid = MadridChart(0);
+    const Bytes fields = FieldsOnly(madrid);
+    const Bytes good = StoreChart(madrid);
+    ASSERT_EQ(good.size(), fields.size() + kSignedZonesBlock.size());
+    const auto withTail = [&fields](const Bytes& tail) { return Concat({fields, tail}); };
+    const auto changed = [&good, &fields](std::size_t at, std::uint8_t v) {
+        Bytes b = good;
+        b[fields.size() + at] = v;
+        return b;
+    };
+    struct Case {
+        const char* what;
+        Bytes bytes;
+        const char* warning;  // expected part
+    };
+    const Case cases[] = {
+        {"a bit of the entry", changed(15, 0x00), "is damaged (its checksum does not match)"},
+        {"cut in the magic", withTail(Bytes(kSignedZonesBlock.begin(), kSignedZonesBlock.begin() + 5)),
+         "is damaged (it ends after 5 bytes, within its header)"},
+        {"cut in the header", withTail(Bytes(kSignedZonesBlock.begin(), kSignedZonesBlock.begin() + 12)),
+         "it ends after 12 bytes, within its header"},
+        {"cut in the checksum", Bytes(good.begin(), good.end() - 1),
+         "it is cut short: 23 of its 24 bytes are there"},
+        {"a length beyond the file", changed(11, 0x01), "it is cut short: 24 of its 280 bytes are there"},
+        {"a length no block may have", changed(13, 0x7F),
+         "it declares 2130706456 bytes, more than the 65536"},
+        {"a length below the smallest block", changed(10, 0x11), "it declares 17 bytes, fewer than the 18"},
+        {"bytes after the block", Concat({good, {0x00}}), "1 byte follows its end"},
+        {"layout version 0", withTail(Block({{kTagSignedZones, {}}}, 0)), "its layout version is 0"},
+        {"a newer layout", withTail(Block({{kTagSignedZones, {}}}, 2)),
+         "has layout version 2, which this version of QZ cannot read; it was ignored"},
+        {"no block at all", withTail({'h', 'e', 'l', 'l', 'o'}),
+         "the 5 bytes after the chart's fields are no extension block; they were ignored"},
+        // The checksum holds on these: the writer was at fault.
+        {"an entry longer than the block",
+         [&] {
+             Bytes b = kSignedZonesBlock;
+             b[16] = 9;  // the entry's length
+             return withTail(Reseal(b));
+         }(),
+         "entry 8001 declares 9 bytes, 0 are left"},
+        {"a cut entry header",
+         [&] {
+             Bytes b = kSignedZonesBlock;
+             b.insert(b.begin() + 20, {0x23, 0x01, 0x00});  // three bytes of a second entry's header
+             return withTail(Reseal(b));
+         }(),
+         "the entry at byte 20 of the block has a cut header"},
+        {"an entry twice", withTail(Block({{kTagSignedZones, {}}, {kTagSignedZones, {}}})),
+         "entry 8001 appears twice"},
+        {"a value for signed zones", withTail(Block({{kTagSignedZones, {1}}})),
+         "entry 8001 (signed zones) holds 1 byte, none expected"},
+        {"no tag number", withTail(Block({{kTagNeededToRead, {}}})),
+         "the entry at byte 14 of the block has no tag number"},
+    };
+    for (const Case& c : cases) {
+        const auto path = TempDir() / "damaged.ast";
+        WriteFile(path, c.bytes);
+        CQZDoc d;
+        const FileResult r = LoadChartFile(path, d);
+        ASSERT_TRUE(r) << c.what << ": " << r.message;
+        EXPECT_EQ(r.warning.rfind("\"" + path.string() + "\": ", 0), 0u) << c.what << ": " << r.warning;
+        EXPECT_NE(r.warning.find(c.warning), std::string::npos) << c.what << ": " << r.warning;
+        // The fields are there; the zone is read the older way, as by a reader without the block.
+        EXPECT_EQ(d.m_strPlace, "Madrid") << c.what;
+        EXPECT_EQ(d.m_extension, ChartExtension{}) << c.what;
+        EXPECT_EQ(d.m_natal.dZone, -1.0) << c.what;
+        EXPECT_EQ(StoreChart(d), FieldsOnly(d)) << c.what;
+    }
+    // A cut anywhere in the block still loads the chart.
+    for (std::size_t n = fields.size(); n < good.size(); ++n) {
+        CQZDoc d;
+        const std::string warning = LoadChartInput(std::span(good.data(), n), d);
+        EXPECT_EQ(warning.empty(), n == fields.size()) << n;
+        EXPECT_EQ(d.m_strPlace, "Madrid") << n;
+        EXPECT_FALSE(d.m_extension.signedZones) << n;
+    }
+}
+
+TEST(ChartFileExtension, EntriesOfANewerVersionAreKept) {
+    const CQZDoc madrid = MadridChart(0);
+    const ExtensionEntry place{0x0123, {'a', 'b', 'c'}};              // depends on the fields
+    const ExtensionEntry engine{kTagKeptThroughEdits | 0x0124, {7}};  // does not
+    const ExtensionEntry needed{kTagNeededToRead | 0x0125, {}};       // changes the reading
+    const auto path = TempDir() / "newer.ast";
+    const Bytes file = Concat({FieldsOnly(madrid), Block({place, {kTagSignedZones, {}}, engine})});
+    WriteFile(path, file);
+    CQZDoc d;
+    FileResult r = LoadChartFile(path, d);
+    ASSERT_TRUE(r) << r.message;
+    EXPECT_EQ(r.warning, "");
+    EXPECT_TRUE(d.m_extension.signedZones);
+    EXPECT_EQ(d.m_extension.unknown, (std::vector<ExtensionEntry>{place, engine}));
+    // Saved unchanged, the entries go back (after this version's own).
+    const Bytes resaved = Concat({FieldsOnly(madrid), Block({{kTagSignedZones, {}}, place, engine})});
+    EXPECT_EQ(StoreChart(d), resaved);
+    CQZDoc again;
+    EXPECT_EQ(LoadChartInput(resaved, again), "");
+    EXPECT_EQ(StoreChart(again), resaved);
+    // Once the fields change, only what does not depend on them stays.
+    d.m_strName = "Changed";
+    EXPECT_EQ(StoreChart(d), Concat({FieldsOnly(d), Block({{kTagSignedZones, {}}, engine})}));
+
+    // An entry the reading depends on is kept too, and the user is told.
+    WriteFile(path, Concat({FieldsOnly(madrid), Block({needed})}));
+    r = LoadChartFile(path, d);
+    ASSERT_TRUE(r) << r.message;
+    EXPECT_NE(
+        r.warning.find("this version cannot read (entry 8125); the chart may be computed differently here"),
+        std::string::npos)
+        << r.warning;
+    EXPECT_EQ(d.m_extension.unknown, std::vector<ExtensionEntry>{needed});
+}
+
+// The engine choice lives in the block: a precise chart reloads precise, a file without the entry (every
+// older file) opens with the classic series, and the entry survives edits beside the other entries.
+TEST(ChartFileExtension, EngineChoiceRoundTrips) {
+    CQZDoc classic = KnownChart();
+    ComputeChart(classic);
+    EXPECT_EQ(StoreChart(classic), kKnownFile);  // a classic chart saves the bytes of before
+
+    CQZDoc precise = classic;
+    precise.m_extension.engine = 1;
+    precise.m_extension.node = 1;
+    ComputeChart(precise);
+    const Bytes saved = StoreChart(precise);
+    EXPECT_EQ(saved, Concat({kKnownFile, Block({{kTagEngine, {1, 1}}})}));
+    const auto path = TempDir() / "precise.ast";
+    WriteFile(path, saved);
+    CQZDoc loaded;
+    const FileResult r = LoadChartFile(path, loaded);
+    ASSERT_TRUE(r) << r.message;
+    EXPECT_EQ(r.warning, "");
+    EXPECT_EQ(loaded.m_extension.engine, 1);
+    EXPECT_EQ(loaded.m_extension.node, 1);
+    EXPECT_TRUE(PreciseInEffect(loaded));
+    for (int b = 0; b < kSignedBodies; ++b) EXPECT_EQ(loaded.m_bodies[b].dLon, precise.m_bodies[b].dLon) << b;
+    EXPECT_EQ(StoreChart(loaded), saved);
+
+    // The same fields without the block: the older reading, the classic series.
+    CQZDoc old;
+    EXPECT_EQ(LoadChartInput(kKnownFile, old), "");
+    EXPECT_EQ(old.m_extension.engine, 0);
+    ComputeChart(old);
+    EXPECT_FALSE(PreciseInEffect(old));
+    EXPECT_EQ(old.m_bodies[kBodyMoon].dLon, classic.m_bodies[kBodyMoon].dLon);
+
+    // With signed zones and an entry of a newer version: each comes back, the engine through edits too.
+    CQZDoc madrid = MadridChart(0);
+    madrid.m_extension.engine = 1;
+    const ExtensionEntry newer{0x0123, {'x'}};
+    const Bytes both =
+        Concat({FieldsOnly(madrid), Block({{kTagSignedZones, {}}, {kTagEngine, {1, 0}}, newer})});
+    CQZDoc d;
+    EXPECT_EQ(LoadChartInput(both, d), "");
+    EXPECT_TRUE(d.m_extension.signedZones);
+    EXPECT_EQ(d.m_extension.engine, 1);
+    EXPECT_EQ(d.m_extension.node, 0);
+    EXPECT_EQ(StoreChart(d), both);
+    d.m_strName = "Changed";
+    EXPECT_EQ(StoreChart(d), Concat({FieldsOnly(d), Block({{kTagSignedZones, {}}, {kTagEngine, {1, 0}}})}));
+    // Back to the classic series, the entry goes.
+    d.m_extension.engine = 0;
+    EXPECT_EQ(StoreChart(d), Concat({FieldsOnly(d), Block({{kTagSignedZones, {}}})}));
+
+    // An engine entry that names no engine is a damaged block: the fields load, classic, with a warning.
+    struct Case {
+        Bytes value;
+        const char* warning;
+    };
+    const Case damaged[] = {
+        {{1}, "entry C002 (the engine) holds 1 byte, 2 expected"},
+        {{1, 0, 0}, "entry C002 (the engine) holds 3 bytes, 2 expected"},
+        {{2, 0}, "entry C002 (the engine) holds 2 bytes that name no engine"},
+        {{0, 0}, "entry C002 (the engine) holds 2 bytes that name no engine"},
+        {{1, 2}, "entry C002 (the engine) holds 2 bytes that name no engine"},
+    };
+    for (const Case& c : damaged) {
+        CQZDoc x;
+        const std::string warning = LoadChartInput(Concat({kKnownFile, Block({{kTagEngine, c.value}})}), x);
+        EXPECT_NE(warning.find(c.warning), std::string::npos) << warning;
+        EXPECT_EQ(x.m_extension.engine, 0);
+        ComputeChart(x);
+        EXPECT_EQ(x.m_bodies[kBodyMoon].dLon, classic.m_bodies[kBodyMoon].dLon);
+    }
+}
+
+TEST(ChartFileExtension, ABlockNeverGrowsBeyondWhatReadersAccept) {
+    // An entry kept from a newer file that filled a block leaves room for nothing of this version.
+    ChartExtension ext;
+    ext.unknown.push_back(
+        {0x0123, Bytes(kExtensionMaxBytes - kExtensionMinBytes - kExtensionEntryHeaderBytes, 1)});
+    EXPECT_EQ(EncodeExtension(ext).size(), kExtensionMaxBytes);
+    ext.signedZones = true;
+    const Bytes block = EncodeExtension(ext);
+    EXPECT_EQ(block, Block({{kTagSignedZones, {}}}));
+    EXPECT_EQ(DecodeExtension(block).warning, "");
 }
 
 TEST(ChartFilePlaces, TableRowsAndLookup) {

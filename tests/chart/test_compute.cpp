@@ -218,7 +218,7 @@ TEST(ComputeTransitOnly, ChangesOnlyTheTransitEntries) {
     doc.m_transit.nDst = 1;
     ComputeTransit(doc);
     EXPECT_EQ(doc.m_transitPlace.fZone, -5.0f);
-    EXPECT_EQ(doc.m_transit.dZone, -6.0);
+    EXPECT_EQ(doc.m_transit.dZone, -4.0);  // New York's daylight time
     int changed = 0;
     for (int b = 0; b < 19; ++b) {
         const CBodyRecord& x = doc.m_bodies[b];
@@ -425,11 +425,11 @@ TEST(ComputePreciseChart, PositionsSpeedsAndFallback) {
     CQZDoc precise;
     SetMoment(precise.m_natal, 1987, 11, 3, 4, 12, 0);
     precise.m_transit = precise.m_natal;
-    precise.m_nEngine = 1;
-    precise.m_nNode = 1;
+    precise.m_extension.engine = 1;
+    precise.m_extension.node = 1;
     CQZDoc classic = precise;
-    classic.m_nEngine = 0;
-    classic.m_nNode = 0;
+    classic.m_extension.engine = 0;
+    classic.m_extension.node = 0;
     ComputeChart(precise);
     ComputeChart(classic);
     ASSERT_NO_FATAL_FAILURE(ExpectSound(precise));
@@ -487,7 +487,7 @@ TEST(ComputePreciseChart, PositionsSpeedsAndFallback) {
     SetMoment(far.m_natal, 5000, 1, 1, 12, 0, 0);
     far.m_transit = far.m_natal;
     CQZDoc farClassic = far;
-    farClassic.m_nEngine = farClassic.m_nNode = 0;
+    farClassic.m_extension.engine = farClassic.m_extension.node = 0;
     ComputeChart(far);
     ComputeChart(farClassic);
     EXPECT_FALSE(PreciseInEffect(far));

@@ -122,7 +122,7 @@ TEST(EngineComparison, VimsottariDatesOfRandomCharts) {
         doc.m_transit = doc.m_natal;
         doc.m_transitPlace = doc.m_natalPlace;
         CQZDoc precise = doc;
-        precise.m_nEngine = 1;
+        precise.m_extension.engine = 1;
         ComputeChart(doc);
         ComputeChart(precise);
         const DasaPeriods a = Dasas(doc), b = Dasas(precise);

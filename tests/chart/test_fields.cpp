@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "chart/fields.h"
+#include "chart/qzdoc.h"
 
 namespace qz::chart {
 namespace {
@@ -39,7 +40,16 @@ TEST(Fields, ReadFromNameAndText) {
         {"lon", "37n35", "expected degrees, e or w, two digits of minutes, as 37e35 (got '37n35')"},
         {"transit-lon", "180w00", "degrees 180 is outside 0..179"},
         {"zone", "5.75", nullptr},
+        {"zone", "+12.75", nullptr},
+        {"zone", "-12", nullptr},
+        {"transit-zone", "14", nullptr},
         {"zone", "1e1", "'1e1' is not a number"},
+        {"zone", "-12.5", "-12.5 is outside -12..14"},
+        {"transit-zone", "+14.25", "+14.25 is outside -12..14"},
+        {"zone", "--5", "'--5' is not a number"},
+        {"zone", "+-5", "'+-5' is not a number"},
+        {"zone", "+", "'+' is not a number"},
+        {"zone", "", "'' is not a number"},
         {"gender", "3", "3 is outside 0..2"},
         {"type", "", "'' is not a whole number"},
         {"ayanamsa", "10", nullptr},
@@ -79,12 +89,84 @@ TEST(Fields, ValuesGoToTheirSide) {
     EXPECT_EQ(lat->degrees, 33);
     EXPECT_EQ(lat->minutes, 52);
     EXPECT_TRUE(lat->negative);
-    EXPECT_FALSE(std::signbit(*values.Get<double>(FieldId::Zone)));
+    EXPECT_FALSE(std::signbit(values.Get<ZoneValue>(FieldId::Zone)->hours));
     EXPECT_EQ(*values.Get<std::string>(FieldId::TransitName, Side::Transit), "Return");
     EXPECT_TRUE(values.AnyTransit());
     FieldValues birthOnly;
     ParseField(*FindField("dst"), std::nullopt, birthOnly);
     EXPECT_FALSE(birthOnly.AnyTransit());
+}
+
+// A zone with a sign is taken as given; one without lies on the side of the place's longitude, and a
+// zone not given moves with a longitude given on the other side, as zones were always typed.
+TEST(Fields, ZonesTakeTheirSide) {
+    struct Case {
+        std::vector<std::pair<const char*, const char*>> fields;
+        float natalEast, transitEast;  // hours east after applying
+        bool signedZones;
+        const char* error;       // what ApplyFields refuses, or nullptr
+        const char* errorField;  // the field it names
+    };
+    // clang-format off
+    const Case cases[] = {
+        {{{"lon", "74w00"}, {"zone", "5"}},                           -5.0f,  -5.0f,  false, nullptr, nullptr},
+        {{{"lon", "74w00"}, {"zone", "-5"}},                          -5.0f,  -5.0f,  false, nullptr, nullptr},
+        {{{"lon", "3w42"}, {"zone", "+1"}},                            1.0f,   1.0f,  true,  nullptr, nullptr},
+        {{{"lon", "176w33"}, {"zone", "+12.75"}},                     12.75f, 12.75f, true,  nullptr, nullptr},
+        {{{"lon", "0w07"}, {"zone", "0"}},                             0.0f,   0.0f,  false, nullptr, nullptr},
+        {{{"lon", "3e00"}, {"zone", "-1"}},                           -1.0f,  -1.0f,  false, nullptr, nullptr},
+        {{{"lon", "85e19"}, {"zone", "5.75"}},                         5.75f,  5.75f, false, nullptr, nullptr},
+        {{{"lon", "74w00"}},                                         -10.0f, -10.0f,  false, nullptr, nullptr},
+        {{{"place", "Москва"}, {"lon", "74w00"}},                      -3.0f,  -3.0f,  false, nullptr, nullptr},
+        {{{"place", "Москва"}, {"transit-lon", "118w15"}},              3.0f,  -3.0f,  false, nullptr, nullptr},
+        {{{"lon", "3w42"}, {"zone", "+1"}, {"transit-lon", "2e20"}},    1.0f,   1.0f,  true,  nullptr, nullptr},
+        {{{"lon", "3w42"}, {"zone", "+1"}, {"transit-lat", "10n00"}},   1.0f,   1.0f,  true,  nullptr, nullptr},
+        {{{"lon", "3w42"}, {"zone", "+1"}, {"transit-lon", "74w00"}, {"transit-zone", "5"}}, 1.0f, -5.0f, true, nullptr, nullptr},
+        {{{"transit-lon", "3w42"}, {"transit-zone", "+1"}},            10.0f,   1.0f,  true,  nullptr, nullptr},
+        {{{"lon", "74w00"}, {"zone", "13"}},                            0.0f,   0.0f,  false,
+         "13 at a western longitude is -13, outside -12..14", "zone"},
+        {{{"zone", "14"}, {"transit-lon", "74w00"}},                    0.0f,   0.0f,  false,
+         "14 at a western longitude is -14, outside -12..14", "transit-zone"},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        std::string line;
+        FieldValues values;
+        for (const auto& [name, text] : c.fields) {
+            line += std::string(" --") + name + " " + text;
+            ParseField(*FindField(name), text, values);
+        }
+        CQZDoc doc;
+        doc.NewDocumentAt(1173103629);
+        try {
+            ApplyFields(values, doc);
+            EXPECT_EQ(c.error, nullptr) << line << " accepted";
+        } catch (const FieldError& e) {
+            EXPECT_STREQ(e.what(), c.error ? c.error : "(accepted)") << line;
+            EXPECT_EQ(e.Field(), c.errorField ? c.errorField : "") << line;
+            continue;
+        }
+        EXPECT_EQ(doc.ZoneEast(doc.m_natalPlace), c.natalEast) << line;
+        EXPECT_EQ(doc.ZoneEast(doc.m_transitPlace), c.transitEast) << line;
+        EXPECT_EQ(doc.m_extension.signedZones, c.signedZones) << line;
+    }
+}
+
+TEST(Fields, ZoneTextsReadBackAsTheirZone) {
+    struct Case {
+        double east;
+        bool west;
+        const char* text;
+    };
+    const Case cases[] = {
+        {-5, true, "5"},   {1, true, "+1"},         {0, true, "0"},        {3, false, "3"},
+        {-1, false, "-1"}, {12.75, true, "+12.75"}, {5.75, false, "5.75"}, {-3.5, true, "3.5"},
+    };
+    const FieldRule& zone = FieldOf(FieldId::Zone);
+    for (const Case& c : cases) {
+        EXPECT_EQ(ZoneText(c.east, c.west), c.text);
+        EXPECT_EQ(ZoneHoursEast(std::get<ZoneValue>(zone.parse(zone, c.text)), c.west), c.east) << c.text;
+    }
 }
 
 std::string ReadmeFieldsSection() {

@@ -44,8 +44,8 @@ TEST(CommandLine, EveryCommandTakesItsArgumentsInAnyOrder) {
         {{"render", "--new", "--transit-zone", "8", "--page", "3", "-o", "p.svg"},
          [](const CommandLine& c) {
              return c.page == 3 && c.format == PageFormat::Svg && c.dpi == kDefaultDpi &&
-                    *c.fields.Get<double>(FieldId::Zone, Side::Transit) == 8.0 &&
-                    !c.fields.Get<double>(FieldId::Zone);
+                    c.fields.Get<chart::ZoneValue>(FieldId::Zone, Side::Transit)->hours == 8.0 &&
+                    !c.fields.Get<chart::ZoneValue>(FieldId::Zone);
          }},
         {{"new", "--bc", "-o", "a.ast", "--transit-bc", "--output=b.ast"},
          [](const CommandLine& c) {

@@ -119,7 +119,16 @@ TEST(CliCommands, StatusOutputAndErrors) {
          2,
          "",
          "qzchart: --transit-lon: degrees 180 is outside 0..179"},
-        {{"json", "--new", "--zone", "12.5"}, 2, "", "qzchart: --zone: 12.5 is outside 0..12"},
+        {{"json", "--new", "--zone", "14.5"}, 2, "", "qzchart: --zone: 14.5 is outside -12..14"},
+        {{"json", "--new", "--zone", "-12.5"}, 2, "", "qzchart: --zone: -12.5 is outside -12..14"},
+        {{"json", "--new", "--transit-zone", "+15"},
+         2,
+         "",
+         "qzchart: --transit-zone: +15 is outside -12..14"},
+        {{"json", "--new", "--lon", "74w00", "--zone", "13"},
+         2,
+         "",
+         "qzchart: --zone: 13 at a western longitude is -13, outside -12..14"},
         {{"json", "--new", "--gender", "3"}, 2, "", "qzchart: --gender: 3 is outside 0..2"},
         {{"json", "--new", "--type", "x"}, 2, "", "qzchart: --type: 'x' is not a whole number"},
         {{"json", "--new", "--chart-number", "1000000001"},
@@ -308,6 +317,82 @@ TEST(CliJson, EngineAndNode) {
     }
     // 500 BC is inside.
     EXPECT_EQ(with({"--engine", "precise", "--date", "0500-03-15", "--bc"}).status, 0);
+}
+
+// A signed zone is taken as given, an unsigned one at a western longitude stays western, and daylight
+// saving adds an hour on both sides of Greenwich.
+TEST(CliZones, SignedAndUnsignedZones) {
+    const std::vector<std::string> newYork = {"json",  "--new", "--date", "1990-07-04", "--time", "12:00",
+                                              "--lat", "40n43", "--lon",  "74w00",      "--dst"};
+    const auto with = [](std::vector<std::string> args, std::initializer_list<std::string> more) {
+        args.insert(args.end(), more);
+        return args;
+    };
+    const Outcome unsignedZone = RunQzchart(with(newYork, {"--zone", "5"}));
+    const Outcome signedZone = RunQzchart(with(newYork, {"--zone", "-5"}));
+    ASSERT_EQ(unsignedZone.status, 0) << unsignedZone.err;
+    ASSERT_EQ(signedZone.status, 0) << signedZone.err;
+    EXPECT_TRUE(Contains(unsignedZone.out, "\"fZone\": -5\n")) << unsignedZone.out.substr(0, 400);
+    EXPECT_TRUE(Contains(unsignedZone.out, "\"dZone\": -4,"));
+    EXPECT_EQ(WithoutStamp(signedZone.out), WithoutStamp(unsignedZone.out));
+    // At Greenwich four hours later it is the same chart.
+    const Outcome universal = RunQzchart({"json", "--new", "--date", "1990-07-04", "--time", "16:00", "--lat",
+                                          "40n43", "--lon", "74w00", "--zone", "+0"});
+    ASSERT_EQ(universal.status, 0) << universal.err;
+    const auto lagna = [](const std::string& json) {
+        const std::size_t bodies = json.find("\"m_bodies\"");
+        const std::size_t at = json.find("\"dLon\": ", bodies);
+        return json.substr(at, json.find(',', at) - at);
+    };
+    EXPECT_EQ(lagna(unsignedZone.out), lagna(universal.out));
+
+    // Madrid: a western longitude with a zone east of Greenwich, kept through its file.
+    const fs::path madrid = Scratch() / "madrid.ast";
+    ASSERT_EQ(RunQzchart({"new", "--date", "1990-01-15", "--time", "12:00", "--lat", "40n25", "--lon", "3w42",
+                          "--zone", "+1", "-o", madrid.string()})
+                  .status,
+              0);
+    const Outcome loaded = RunQzchart({"json", madrid.string()});
+    ASSERT_EQ(loaded.status, 0) << loaded.err;
+    EXPECT_EQ(loaded.err, "");
+    EXPECT_TRUE(Contains(loaded.out, "\"bWest\": 1,\n    \"bSouth\": 0,\n    \"fZone\": 1\n"));
+    EXPECT_TRUE(Contains(loaded.out, "\"dZone\": 1,"));
+    const std::string bytes = Slurp(madrid);
+    ASSERT_GT(bytes.size(), 24u);
+    EXPECT_EQ(bytes.substr(bytes.size() - 24, 8), "\x89QZX\r\n\x1A\n");
+
+    // Cut short, the block is ignored with one line of warning; the chart loads, its zone read the
+    // older way.
+    const fs::path cut = Scratch() / "madrid-cut.ast";
+    std::ofstream(cut, std::ios::binary) << bytes.substr(0, bytes.size() - 1);
+    const Outcome damaged = RunQzchart({"json", cut.string()});
+    EXPECT_EQ(damaged.status, 0);
+    EXPECT_EQ(damaged.err,
+              "qzchart: warning: \"" + cut.string() +
+                  "\": the extension block after the chart's fields is damaged (it is cut short: 23 "
+                  "of its 24 bytes are there); it was ignored and the chart's fields loaded\n");
+    EXPECT_TRUE(Contains(damaged.out, "\"dZone\": -1,"));
+}
+
+TEST(CliJson, BytesAfterTheFieldsWarnAndTheChartLoads) {
+    const fs::path file = Scratch() / "tail.ast";
+    ASSERT_EQ(RunQzchart({"new", "--date", "1990-07-15", "-o", file.string()}).status, 0);
+    const Outcome clean = RunQzchart({"json", file.string()});
+    std::ofstream(file, std::ios::binary | std::ios::app) << "hello";
+    for (const std::string command : {"json", "report"}) {
+        std::vector<std::string> args = {command};
+        if (command == "report") args.push_back("basic");
+        args.push_back(file.string());
+        const Outcome o = RunQzchart(args);
+        EXPECT_EQ(o.status, 0) << command;
+        EXPECT_EQ(o.err,
+                  "qzchart: warning: \"" + file.string() +
+                      "\": the 5 bytes after the chart's fields are no extension block; they were ignored\n")
+            << command;
+        if (command == "json") {
+            EXPECT_EQ(o.out, clean.out);
+        }
+    }
 }
 
 TEST(CliJson, NonFiniteNumbersAreNull) {
