@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <random>
 #include <thread>
 #include <vector>
@@ -248,6 +249,30 @@ TEST(PreciseEngine, SameResultsFromSeveralThreads) {
             EXPECT_EQ(threaded[i][b].dRA, alone[i][b].dRA) << i << " " << b;
         }
     }
+}
+
+// A folder of data files set by the program is what the engine reads (unless SE_EPHE_PATH is set); a
+// folder without files leaves the library on its built-in ephemeris, within a few milli-arc-seconds.
+TEST(PreciseEngine, DataFileFolder) {
+    if (const char* env = std::getenv("SE_EPHE_PATH"); env != nullptr && *env != '\0') {
+        GTEST_SKIP() << "SE_EPHE_PATH is set";
+    }
+    const Engine& engine = PreciseEngine(NodeKind::kMean);
+    EXPECT_EQ(EphemerisFolder(), "");
+    const double t = 0.26;
+    BodyPosition builtIn, fromFolder;
+    engine.Calc(Body::kMoon, builtIn, engine.MomentAt(t, 1));
+    SetEphemerisFolder("/nonexistent/ephe");
+    EXPECT_EQ(EphemerisFolder(), "/nonexistent/ephe");
+    engine.Calc(Body::kMoon, fromFolder, engine.MomentAt(t, 1));
+    SetEphemerisFolder("");
+    EXPECT_EQ(EphemerisFolder(), "");
+    std::printf("built-in %.9f, with an empty folder %.9f (%.4f\")\n", builtIn.dLon, fromFolder.dLon,
+                DiffArcsec(fromFolder.dLon, builtIn.dLon));
+    EXPECT_LT(std::abs(DiffArcsec(fromFolder.dLon, builtIn.dLon)), 0.5);
+    BodyPosition again;
+    engine.Calc(Body::kMoon, again, engine.MomentAt(t, 1));
+    EXPECT_EQ(again.dLon, builtIn.dLon);
 }
 
 }  // namespace
