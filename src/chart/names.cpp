@@ -166,8 +166,8 @@ const std::array<PointRow, 51> kPoints = {{
 const std::array<const char*, 108> kPadaSyllables = {
     "CHU", "CHAY", "CHO", "LA",      // Aswini
     "LE", "LU", "LAY", "LO",         // Bharani
-    "AA", "EE", "U", "A",            // Krittika
-    "O", "VA", "VE", "VI",           // Rohini
+    "AA", "EE", "U", "E",            // Krittika
+    "O", "VA", "VE", "VU",           // Rohini
     "VAY", "VO", "KA", "KI",         // Mrigasira
     "KU", "KHAM", "JNA", "CHA",      // Aridra
     "KAY", "KO", "HA", "HI",         // Punarvasau
@@ -177,7 +177,7 @@ const std::array<const char*, 108> kPadaSyllables = {
     "MO", "TA", "TI", "TU",          // P.Phalguni
     "TAY", "TO", "PA", "PI",         // U.Phalguni
     "PU", "SHAW", "NA", "DHA",       // Hasta
-    "PAY", "PO", "RO", "RI",         // Chitra
+    "PAY", "PO", "RA", "RI",         // Chitra
     "RU", "RAY", "RO", "THA",        // Swati
     "THI", "THU", "THAY", "THO",     // Visakha
     "NA", "NI", "NU", "NAY",         // Anuradha
