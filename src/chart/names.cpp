@@ -70,6 +70,12 @@ const std::array<NakshatraRow, 27> kNakshatras = {{
     {"Revati", "REV", "Ревати", 1, 2, 1, 2, 0, 0, 9},
 }};
 
+const std::array<const char*, 14> kYoniAnimals = {"Horse", "Elephant", "Sheep",    "Serpent", "Dog",
+                                                  "Cat",   "Rat",      "Cow",      "Buffalo", "Tiger",
+                                                  "Hare",  "Monkey",   "Mongoose", "Lion"};
+const std::array<const char*, 3> kGanaNames = {"Rakshasa", "Manushya", "Deva"};
+const std::array<const char*, 3> kNadiNames = {"Kapa", "Pitha", "Vata"};
+
 // divisor, code, English, Russian, meaning, Russian meaning
 const std::array<VargaRow, 21> kVargas = {{
     {0, "T-1", "TRANSIT", "TRANSIT", "Existence at the physical level", "Существование на физическом уровне"},
