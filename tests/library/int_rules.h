@@ -273,17 +273,17 @@ inline Verdict HouseLordVerdict(int x, int y) {
 
 struct YogaPermit {
     bool raja = false;      // a kendra lord and a trikona lord joined, neither a dusthana lord
-    bool viparita = false;  // a dusthana lord in another dusthana
+    bool viparita = false;  // a dusthana lord in a dusthana (its own: Harsha, Sarala, Vimala)
     bool dhana = false;     // lords of the houses of wealth (1, 2, 5, 9, 11) joined
 };
 
 inline YogaPermit HouseLordYogas(int x, int y) {
     YogaPermit p;
+    p.viparita = IsDusthana(x) && IsDusthana(y);
     if (x == y) return p;
     const auto wealth = [](int h) { return h == 1 || h == 2 || h == 5 || h == 9 || h == 11; };
     p.raja =
         !IsDusthana(x) && !IsDusthana(y) && ((IsKendra(x) && IsTrikona(y)) || (IsTrikona(x) && IsKendra(y)));
-    p.viparita = IsDusthana(x) && IsDusthana(y);
     p.dhana = wealth(x) && wealth(y);
     return p;
 }
@@ -389,13 +389,14 @@ inline std::string Quote(const std::string& sentence, size_t limit = 160) {
 
 inline const std::vector<Term>& GoodWords() {
     static const auto terms = MakeTerms({"favourable", "favorable", "auspicious", "fortunate", "excellent",
-                                         "prosper*", "flourish*", "thrive*", "help arrives"});
+                                         "prosper*", "flourish*", "thriv*", "help arrives"});
     return terms;
 }
 inline const std::vector<Term>& HardWords() {
     static const auto terms =
-        MakeTerms({"unfavourable", "unfavorable", "inauspicious", "unfortunate", "afflict*", "harm*",
-                   "misfortune", "ill-placed", "needs watching", "suffer*", "obstruct*", "danger*"});
+        MakeTerms({"unfavourable", "unfavorable", "inauspicious", "unfortunate", "afflict*", "harm", "harms",
+                   "harmed", "harmful", "harming", "misfortune", "ill-placed", "needs watching", "suffer*",
+                   "obstruct*", "danger*"});
     return terms;
 }
 inline const std::vector<Term>& MixedWords() {
@@ -435,7 +436,7 @@ inline std::vector<Breach> CheckVerdictWords(const GeneratedFile& file, const Pa
                 {s.number, tag + "no GOOD word (favourable, auspicious, fortunate, excellent, ...)"});
         if (verdict == Verdict::Hard && !hard)
             breaches.push_back(
-                {s.number, tag + "no HARD word (unfavourable, afflict*, harm*, suffer*, ...)"});
+                {s.number, tag + "no HARD word (unfavourable, afflict*, harm, suffer*, ...)"});
         if (verdict == Verdict::Mixed && !mixed)
             breaches.push_back(
                 {s.number, tag + "no MIXED word (mixed, double-edged, two-sided, on balance)"});
@@ -480,7 +481,7 @@ inline std::vector<Breach> CheckYogaWords(const std::string& fileName, const Par
 // The affairs of the 6th, 8th and 12th never prosper; a lord is no significator of its house; a lord in
 // its own house is in no "other" trikona and rules no "both houses".
 inline std::vector<Breach> CheckHouseLordWording(const ParsedFile& parsed) {
-    static const auto thriving = MakeTerms({"prosper*", "flourish*", "thrive*"});
+    static const auto thriving = MakeTerms({"prosper*", "flourish*", "thriv*"});
     static const auto significator = MakeTerms({"significator*"});
     static const auto anotherTrikona = MakeTerms({"another trikona"});
     static const auto bothHouses = MakeTerms({"both houses"});

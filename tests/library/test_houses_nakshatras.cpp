@@ -129,8 +129,8 @@ TEST(HousesNakshatrasContent, NakshatraTextNamesItsVimsottariLord) {
     }
 }
 
-// Viparita raja yoga: the lord of the 6th, 8th or 12th in another of them, and nowhere else (the
-// house-lord verdicts count a dusthana lord in its own house as no viparita yoga).
+// Viparita raja yoga: the lord of the 6th, 8th or 12th in one of them (in its own house too: the
+// Harsha, Sarala and Vimala yogas), and nowhere else.
 TEST(HousesNakshatrasContent, ViparitaYogaOnlyBetweenDusthanas) {
     const std::set<int> dusthana = {6, 8, 12};
     const ParsedFile file = ParseLibraryFile(LibraryPath("ho-h.txt"));
@@ -139,8 +139,7 @@ TEST(HousesNakshatrasContent, ViparitaYogaOnlyBetweenDusthanas) {
             const auto found = FindSections(file, 12 * (d - 1) + h);
             ASSERT_EQ(found.size(), 1u);
             const bool named = ToLower(found[0]->body).find("viparita") != std::string::npos;
-            EXPECT_EQ(named, d != h && dusthana.count(d) && dusthana.count(h))
-                << "lord of " << d << " in " << h;
+            EXPECT_EQ(named, dusthana.count(d) && dusthana.count(h)) << "lord of " << d << " in " << h;
         }
 }
 

@@ -259,7 +259,7 @@ TEST(LibraryRuleTables, VerdictsFollowDignityNatureAndHouses) {
     };
     const HouseCase houses[] = {
         {1, 1, V::Good, false, false, false},   {1, 5, V::Good, true, false, true},
-        {5, 5, V::Good, false, false, false},   {6, 6, V::Mixed, false, false, false},
+        {5, 5, V::Good, false, false, false},   {6, 6, V::Mixed, false, true, false},
         {6, 8, V::Mixed, false, true, false},   {1, 6, V::Hard, false, false, false},
         {6, 1, V::Mixed, false, false, false},  {3, 11, V::Mixed, false, false, false},
         {2, 11, V::Good, false, false, true},   {4, 9, V::Good, true, false, false},
@@ -365,8 +365,8 @@ TEST(LibraryRuleCheckers, CatchTheReviewersFindingsAndPassSoundTexts) {
         {R::HouseLords, "ho-h.txt", 21, "The 2nd lord in the 9th makes wealth prosper.", ""},
         {R::Yogas, "ho-h.txt", 14, "The lord of the 2nd in the 2nd forms a dhana yoga.", "dhana yoga where"},
         {R::Yogas, "ho-h.txt", 68, "The 6th lord in the 8th forms a viparita raja yoga.", ""},
-        {R::Yogas, "ho-h.txt", 66, "The 6th lord at home forms Harsha, a viparita raja yoga.",
-         "viparita where"},
+        {R::Yogas, "ho-h.txt", 66, "The 6th lord at home forms Harsha, a viparita raja yoga.", ""},
+        {R::Yogas, "ho-h.txt", 61, "The 6th lord in the Lagna forms a viparita raja yoga.", "viparita where"},
         {R::Yogas, "ho-h.txt", 5, "The Lagna lord in the 5th forms a raja yoga and a dhana yoga.", ""},
         {R::Yogas, "ho-h.txt", 68, "The 6th lord in the 8th forms a raja yoga.", "raja yoga where"},
         {R::Yogas, "su-h.txt", 10, "The Sun in the 10th gives a raja yoga.", "outside ho-h"},
