@@ -14,9 +14,9 @@
 #include <string_view>
 #include <vector>
 
+#include "chart/dasa.h"
 #include "chart/names.h"
 #include "int_format.h"
-#include "reports/dasa.h"
 
 namespace qz::libtest {
 
@@ -435,8 +435,7 @@ inline std::vector<Breach> CheckVerdictWords(const GeneratedFile& file, const Pa
             breaches.push_back(
                 {s.number, tag + "no GOOD word (favourable, auspicious, fortunate, excellent, ...)"});
         if (verdict == Verdict::Hard && !hard)
-            breaches.push_back(
-                {s.number, tag + "no HARD word (unfavourable, afflict*, harm, suffer*, ...)"});
+            breaches.push_back({s.number, tag + "no HARD word (unfavourable, afflict*, harm, suffer*, ...)"});
         if (verdict == Verdict::Mixed && !mixed)
             breaches.push_back(
                 {s.number, tag + "no MIXED word (mixed, double-edged, two-sided, on balance)"});
@@ -635,7 +634,7 @@ inline int BodyOf(const std::string& token) {
 }
 
 inline int NakshatraLord(int n) {
-    return reports::kVimsottariLord[n % 9];
+    return chart::kVimsottariLord[n % 9];
 }
 
 // The nakshatra whose library name (or usual other spelling) starts at t[i], with its length in words.
