@@ -15,6 +15,7 @@
 
 #include "chart/qzdoc.h"
 #include "drawing/pages.h"
+#include "drawing/text_metrics.h"
 #include "render/page_output.h"
 #include "render/qt_canvas.h"
 
@@ -199,6 +200,50 @@ std::filesystem::path OutDir() {
 QColor PagePixel(const QImage& image, double dpi, Point p) {
     const double s = dpi / 254.0;
     return image.pixelColor(static_cast<int>(p.x * s), static_cast<int>(-p.y * s));
+}
+
+// The widths the pages lay their columns out with are the widths the page font is drawn with: the
+// opaque cell behind a text is exactly as wide as the text's advance. Kerning may only narrow a text.
+TEST_F(RenderTest, ThePageFontsDrawnWidthsAreTheMeasuredOnes) {
+    const std::string texts[] = {
+        "Ym.Ghantaka",
+        "Parivesha",
+        "Vimsottari Dasa",
+        " - 08.04.2080",
+        "P2 - N050 (100.0%) Sound: \"SHAW\"",
+        "U.Bhadrapada - Z26(Sa) (99.9%)",
+        "Gem 29\xB0"
+        "59'59.9\" R",
+        "\xC0\xEB\xE5\xEA\xF1\xE0\xED\xE4\xF0 \xCF\xF3\xF8\xEA\xE8\xED",  // Alexander Pushkin in Cyrillic
+        "AK - Ju, AmK - Ve, BK - Mo, MK - Me, ",
+    };
+    constexpr double kPixelsPerUnit = 2.0;
+    const drawing::Color red = Rgb(255, 0, 0);
+    for (const int height : {40, 29}) {
+        const drawing::Font font{"Arial", height, 400};
+        for (const std::string& text : texts) {
+            SCOPED_TRACE(text + " at " + std::to_string(height));
+            QImage image(1600, 120, QImage::Format_RGB32);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            {
+                render::QtCanvas canvas(painter, kPixelsPerUnit);
+                canvas.SetFont(font);
+                canvas.SetTextColor(red);  // the glyphs vanish into their cell
+                canvas.SetBkColor(red);
+                canvas.TextOut(10, -10, text);
+            }
+            painter.end();
+            const int row = static_cast<int>((10 + height / 2.0) * kPixelsPerUnit);
+            int cell = 0;
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixelColor(x, row).green() < 128) ++cell;
+            const double drawn = cell / kPixelsPerUnit;
+            const int measured = drawing::TextWidth(font, text);
+            EXPECT_LE(drawn, measured + 1.0);
+            EXPECT_GE(drawn, measured * 0.98 - 1.0);
+        }
+    }
 }
 
 TEST_F(RenderTest, CirclePagePngHasThePageSizeAndKnownColours) {
