@@ -9,6 +9,7 @@
 #include "chart/names.h"
 #include "drawing/pages.h"
 #include "drawing/tables.h"
+#include "drawing/text_metrics.h"
 
 namespace qz::drawing {
 
@@ -69,6 +70,10 @@ constexpr std::array<ElementGroup, 4> kElementGroups = {{
     {Rgb(127, 127, 127), 45, {3, 3, 3}},  // Taurus, Virgo, Capricorn
     {Rgb(63, 191, 63), 75, {4, 2, 4}},    // Gemini, Libra, Aquarius
 }};
+
+// The transit wheel's left edge and the transit panel's x on the circle page.
+constexpr int kTransitWheelLeft = 1270;
+constexpr int kTransitPanelX = 1190;
 
 // Beyond this radius an aspect circle is a straight line to well under a page unit over the wheel, and
 // its integer centre would no longer be representable.
@@ -380,7 +385,9 @@ void DrawCirclePage(Canvas& dc, const chart::CQZDoc& doc) {
     state.SetPen(SolidPen(2, kNavy));
 
     DrawCircleChart(dc, doc, 300, 150, -150);
-    DrawVargaWheel(dc, doc, 1320, -1230, 300, "TRANSIT", 0);
+    // The transit wheel's labels reach 401 units from its centre: 1570 keeps them inside the page's
+    // right edge, clear of the natal wheel and of the positions table's corner.
+    DrawVargaWheel(dc, doc, kTransitWheelLeft, -1230, 300, "TRANSIT", 0);
 
     dc.SetTextColor(kMaroon);
     dc.TextOut(1400, -50, "Natal Chart Data");
@@ -397,20 +404,24 @@ void DrawCirclePage(Canvas& dc, const chart::CQZDoc& doc) {
     dc.TextOut(760, -1550, chart::CQZDoc::FormatMjd(doc.m_natalSun.dSunset + doc.m_natal.dZone / 24.0));
     dc.TextOut(50, -50, doc.FormatChartNumber());
     dc.TextOut(50, -100, doc.FormatCreated());
-    dc.TextOut(1400, -100, doc.m_strName);
-    dc.TextOut(1400, -150, doc.m_strSecondName);
-    dc.TextOut(1400, -200, doc.FormatNatalDate());
-    dc.TextOut(1400, -250, doc.m_strPlace);
-    dc.TextOut(1400, -300, doc.FormatNatalPlace());
-    dc.TextOut(1500, -920, doc.m_strTransitName);
+    // The data lines end a millimetre inside the page; a long name or place is drawn narrower.
+    const auto dataLine = [&](int x, int y, const std::string& text) {
+        FittedTextOut(dc, PageFont(), x, y, text, kPageWidth - 10 - x);
+    };
+    dataLine(1400, -100, doc.m_strName);
+    dataLine(1400, -150, doc.m_strSecondName);
+    dataLine(1400, -200, doc.FormatNatalDate());
+    dataLine(1400, -250, doc.m_strPlace);
+    dataLine(1400, -300, doc.FormatNatalPlace());
+    dataLine(1500, -920, doc.m_strTransitName);
     // The transit moment carries its own era.
-    dc.TextOut(1500, -970, doc.FormatTransitDate());
-    dc.TextOut(1500, -1020, doc.FormatTransitPlace());
-    dc.TextOut(1500, -1070, doc.FormatPeriod());
+    dataLine(1500, -970, doc.FormatTransitDate());
+    dataLine(1500, -1020, doc.FormatTransitPlace());
+    dataLine(1500, -1070, doc.FormatPeriod());
 
     DrawDasaTable(dc, doc, 1500, -360, 50);
     DrawPositionsTable(dc, doc, 50, -1620);
-    DrawTransitPanel(dc, doc, 1210, -1970);
+    DrawTransitPanel(dc, doc, kTransitPanelX, -1970);
     DrawUpagrahaTable(dc, doc, 50, -2340);
 }
 

@@ -478,8 +478,8 @@ TEST(VargaWheel, RingsSignsAndHousesOfItsOwnChartEntry) {
     doc.m_bodies[0].aCharts[0].nSign = 4;  // the transit Lagna in Leo
     for (int n = 0; n < 10; ++n) doc.m_bodies[n].aCharts[0].dLon = 200.0 + n;
     RecordingCanvas dc;
-    DrawVargaWheel(dc, doc, 1320, -1230, 300, "TRANSIT", 0);
-    const int cx = 1620, cy = -1530;
+    DrawVargaWheel(dc, doc, 1270, -1230, 300, "TRANSIT", 0);
+    const int cx = 1570, cy = -1530;
 
     const Color yellow = Rgb(255, 255, 220);
     for (const auto& [r, fill] : {std::pair{300, yellow}, std::pair{200, kWhite}, std::pair{100, yellow}}) {

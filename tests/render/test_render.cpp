@@ -261,11 +261,11 @@ TEST_F(RenderTest, CirclePagePngHasThePageSizeAndKnownColours) {
     // The Lagna's dot on the natal wheel (drawn last, so on top) and on the transit wheel.
     const Point natalDot = drawing::PolarPoint(750, -750, 600, doc.m_bodies[0].dLon);
     EXPECT_TRUE(Near(PagePixel(image, dpi, natalDot), kBlue, 20));
-    const Point transitDot = drawing::PolarPoint(1620, -1530, 300, doc.m_bodies[0].aCharts[0].dLon);
+    const Point transitDot = drawing::PolarPoint(1570, -1530, 300, doc.m_bodies[0].aCharts[0].dLon);
     EXPECT_TRUE(Near(PagePixel(image, dpi, transitDot), kBlue, 20));
 
     // The red "Ari" label of the transit wheel, centred at radius 250 in the middle of Aries.
-    const Point ari = drawing::ScreenPoint(1620, -1530, 250, 165);
+    const Point ari = drawing::ScreenPoint(1570, -1530, 250, 165);
     bool red = false;
     for (int dx = -30; dx <= 30 && !red; dx += 2)
         for (int dy = -15; dy <= 15 && !red; dy += 2)
