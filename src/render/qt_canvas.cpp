@@ -43,13 +43,13 @@ double AngleOf(int cx, int cy, drawing::Point p) {
 
 }  // namespace
 
-QtCanvas::QtCanvas(QPainter& painter, double devicePerUnit)
+QtCanvas::QtCanvas(QPainter& painter, double devicePerUnit, QPointF origin)
     : painter_(painter),
       previousTransform_(painter.worldTransform()),
       devicePerUnit_(devicePerUnit),
       qfont_(ToQFont(font_)),
       metrics_(qfont_) {
-    painter_.setWorldTransform(QTransform(devicePerUnit, 0, 0, -devicePerUnit, 0, 0));
+    painter_.setWorldTransform(QTransform(devicePerUnit, 0, 0, -devicePerUnit, origin.x(), origin.y()));
     painter_.setRenderHint(QPainter::Antialiasing, true);
     painter_.setRenderHint(QPainter::TextAntialiasing, true);
     painter_.setFont(qfont_);
