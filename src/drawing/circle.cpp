@@ -79,9 +79,11 @@ constexpr int kLabelRadius = 35;
 constexpr int kLabelOffset = 66;
 constexpr int kLabelGap = 6;
 
-// The transit wheel's left edge and the transit panel's x on the circle page.
+// The transit wheel's left edge and the transit panel's corner on the circle page. The panel's
+// weekday line, 60 units above it, stays below the wheel's lowest labels (401 under its centre).
 constexpr int kTransitWheelLeft = 1270;
 constexpr int kTransitPanelX = 1190;
+constexpr int kTransitPanelY = -2000;
 
 // Beyond this radius an aspect circle is a straight line to well under a page unit over the wheel, and
 // its integer centre would no longer be representable.
@@ -530,7 +532,7 @@ void DrawCirclePage(Canvas& dc, const chart::CQZDoc& doc) {
 
     DrawDasaTable(dc, doc, 1500, -360, 50);
     DrawPositionsTable(dc, doc, 50, -1620);
-    DrawTransitPanel(dc, doc, kTransitPanelX, -1970);
+    DrawTransitPanel(dc, doc, kTransitPanelX, kTransitPanelY);
     DrawUpagrahaTable(dc, doc, 50, -2340);
 }
 

@@ -192,6 +192,13 @@ std::vector<NamedChart> Charts() {
         for (chart::ChartEntry& e : b.aCharts) e.dLon = 210.0;
     }
     charts.push_back({"every body at 210", stacked});
+    // The same at the wheels' lowest point, over the transit panel's weekday line, and towards the
+    // positions table's corner.
+    for (const double lon : {120.0, 165.0}) {
+        for (chart::CBodyRecord& b : stacked.m_bodies)
+            for (chart::ChartEntry& e : b.aCharts) e.dLon = lon;
+        charts.push_back({lon == 120.0 ? "every transit body at 120" : "every transit body at 165", stacked});
+    }
 
     // The longest texts: names of thirty of the widest letters, a long place, the longest period.
     chart::CQZDoc texts = charts[1].doc;
@@ -224,6 +231,29 @@ TEST(PageBounds, EveryPageDrawsInsideThePage) {
                 }
             }
             EXPECT_EQ(outside, 0);
+        }
+    }
+}
+
+// No body's label circle lies over a text of the circle page (the wheels' labels stand over their own
+// rings, which hold no TextOut).
+TEST(PageBounds, LabelsClearOfTheCirclePagesTexts) {
+    for (const NamedChart& chart : Charts()) {
+        SCOPED_TRACE(chart.name);
+        RecordingCanvas dc;
+        DrawView(dc, chart.doc, 0);
+        for (const Call& label : dc.Of(Op::Ellipse)) {
+            if (label.Radius() != 35 || label.brush.color != Rgb(255, 255, 150)) continue;
+            const Point c = label.Centre();
+            const double r = 35 + HalfPen(label.pen);
+            for (const Call& text : dc.Of(Op::TextOut)) {
+                for (const Extent& e : ExtentsOf(text)) {
+                    const double dx = std::max({e.left - c.x, 0.0, c.x - e.right});
+                    const double dy = std::max({e.bottom - c.y, 0.0, c.y - e.top});
+                    EXPECT_GE(std::hypot(dx, dy), r)
+                        << "a label at (" << c.x << ", " << c.y << ") over " << Describe(text);
+                }
+            }
         }
     }
 }
