@@ -53,6 +53,40 @@ void BM_ComputeChartSouthernNight(benchmark::State& state) {
 }
 BENCHMARK(BM_ComputeChartSouthernNight);
 
+// The same two charts with the precise engine (Swiss Ephemeris), beside the classic ones.
+void BM_ComputeChartDefaultPrecise(benchmark::State& state) {
+    CQZDoc doc = DefaultChart();
+    doc.m_extension.engine = 1;
+    for (auto _ : state) {
+        qz::chart::ComputeChart(doc);
+        benchmark::DoNotOptimize(doc.m_bodies[2].dLon);
+    }
+}
+BENCHMARK(BM_ComputeChartDefaultPrecise);
+
+void BM_ComputeChartSouthernNightPrecise(benchmark::State& state) {
+    CQZDoc doc = SouthernNightChart();
+    doc.m_extension.engine = 1;
+    doc.m_extension.node = 1;
+    for (auto _ : state) {
+        qz::chart::ComputeChart(doc);
+        benchmark::DoNotOptimize(doc.m_bodies[2].dLon);
+    }
+}
+BENCHMARK(BM_ComputeChartSouthernNightPrecise);
+
+// A precise chart whose transit is another moment: three full moments instead of two.
+void BM_ComputeChartPreciseOtherTransit(benchmark::State& state) {
+    CQZDoc doc = DefaultChart();
+    doc.m_extension.engine = 1;
+    doc.m_transit.nYear = 2026;
+    for (auto _ : state) {
+        qz::chart::ComputeChart(doc);
+        benchmark::DoNotOptimize(doc.m_bodies[2].dLon);
+    }
+}
+BENCHMARK(BM_ComputeChartPreciseOtherTransit);
+
 void BM_ComputeTransit(benchmark::State& state) {
     CQZDoc doc = DefaultChart();
     qz::chart::ComputeChart(doc);

@@ -1,7 +1,8 @@
-// The engine's cost for one moment: the thirteen body routines in the chart's calling order, and the
-// ayanamsa alone.
+// The engine's cost for one moment: the thirteen body routines in the chart's calling order, the same
+// through the engine interface for both engines, and the ayanamsa alone.
 #include <benchmark/benchmark.h>
 
+#include "astro/engine.h"
 #include "astro/ephemeris.h"
 
 namespace {
@@ -11,26 +12,48 @@ using namespace qz::astro;
 void BM_ThirteenBodies(benchmark::State& state) {
     BodyPosition rec[13];
     double t = 0.2297;  // a moment in 2022
-    Ephemeris().dAyanamsa = CalcAyanamsa(1, t);
+    const double ayanamsa = CalcAyanamsa(1, t);
     for (auto _ : state) {
         t += 1e-9;  // a new moment each time, so nothing of the last one can be reused
-        CalcAscendant(rec[0], t, 131.9, 43.1333);
-        CalcSun(rec[1], t);
-        CalcMoon(rec[2], t);
-        CalcMercury(rec[3], t);
-        CalcVenus(rec[4], t);
-        CalcMars(rec[5], t);
-        CalcJupiter(rec[6], t);
-        CalcSaturn(rec[7], t);
-        CalcRahu(rec[8], t);
-        CalcKetu(rec[9], t);
-        CalcUranus(rec[10], t);
-        CalcNeptune(rec[11], t);
-        CalcPluto(rec[12], t);
+        const Moment m = MakeMoment(t, ayanamsa);
+        CalcAscendant(rec[0], m, 131.9, 43.1333);
+        CalcSun(rec[1], m);
+        CalcMoon(rec[2], m);
+        CalcMercury(rec[3], m);
+        CalcVenus(rec[4], m);
+        CalcMars(rec[5], m);
+        CalcJupiter(rec[6], m);
+        CalcSaturn(rec[7], m);
+        CalcRahu(rec[8], m);
+        CalcKetu(rec[9], m);
+        CalcUranus(rec[10], m);
+        CalcNeptune(rec[11], m);
+        CalcPluto(rec[12], m);
         benchmark::DoNotOptimize(rec);
     }
 }
 BENCHMARK(BM_ThirteenBodies);
+
+// The same moment through the engine interface: the classic series and the precise engine.
+void ThirteenBodiesOf(benchmark::State& state, const Engine& engine) {
+    BodyPosition rec[13];
+    double t = 0.2297;
+    for (auto _ : state) {
+        t += 1e-9;
+        const Moment m = engine.MomentAt(t, 1);
+        engine.Ascendant(rec[12], m, 131.9, 43.1333);
+        for (int b = 0; b < 12; ++b) engine.Calc(static_cast<Body>(b), rec[b], m);
+        benchmark::DoNotOptimize(rec);
+    }
+}
+void BM_ThirteenBodiesClassicEngine(benchmark::State& state) {
+    ThirteenBodiesOf(state, ClassicEngine());
+}
+BENCHMARK(BM_ThirteenBodiesClassicEngine);
+void BM_ThirteenBodiesPreciseEngine(benchmark::State& state) {
+    ThirteenBodiesOf(state, PreciseEngine(NodeKind::kMean));
+}
+BENCHMARK(BM_ThirteenBodiesPreciseEngine);
 
 void BM_Ayanamsa(benchmark::State& state) {
     double t = 0.2297;

@@ -9,6 +9,7 @@
 #include <QSvgRenderer>
 #include <QVBoxLayout>
 
+#include "astro/engine.h"
 #include "places/atlas.h"
 #include "places/zones.h"
 
@@ -74,21 +75,30 @@ AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
     notice->setObjectName(QStringLiteral("notice"));
     notice->setAlignment(Qt::AlignCenter);
 
-    // The GeoNames licence asks for the credit wherever its data is shown.
-    const std::string tzdb = places::TzdbVersion();
-    auto* atlas = new QLabel(
-        QString::fromUtf8(places::kAtlasCredit) + QStringLiteral("\n\nTime zone database: ") +
-            (tzdb.empty() ? QStringLiteral("the system's (version unknown)")
-                          : QStringLiteral("version %1 (the system's)").arg(QString::fromStdString(tzdb))),
+    auto* licence = new QLabel(
+        QStringLiteral("QZ is free software: you may redistribute and modify it under the GNU Affero General "
+                       "Public License, version 3 or (at your option) any later version "
+                       "(AGPL-3.0-or-later). It comes with NO WARRANTY; see the LICENSE file."),
         this);
-    atlas->setObjectName(QStringLiteral("atlasCredit"));
-    atlas->setWordWrap(true);
-    atlas->setTextFormat(Qt::PlainText);
-    atlas->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    atlas->setFixedWidth(460);
-    QFont small = atlas->font();
-    small.setPointSizeF(small.pointSizeF() * 0.9);
-    atlas->setFont(small);
+    licence->setObjectName(QStringLiteral("licence"));
+    licence->setWordWrap(true);
+    // The GeoNames licence asks for the credit wherever its data is shown; the zone database is the
+    // system's, so its version is this machine's.
+    const std::string tzdb = places::TzdbVersion();
+    auto* credits = new QLabel(
+        QStringLiteral(
+            "Built with Qt %1 (The Qt Company, LGPL-3.0). The precise engine: Swiss Ephemeris %2 "
+            "by Astrodienst AG, Dieter Koch and Alois Treindl (AGPL-3.0).\n%3\nTime zone database: %4.")
+            .arg(QString::fromLatin1(qVersion()), QString::fromStdString(astro::LibraryVersion()),
+                 QString::fromUtf8(places::kAtlasCredit),
+                 tzdb.empty()
+                     ? QStringLiteral("the system's (version unknown)")
+                     : QStringLiteral("version %1 (the system's)").arg(QString::fromStdString(tzdb))),
+        this);
+    credits->setObjectName(QStringLiteral("credits"));
+    credits->setWordWrap(true);
+    credits->setMaximumWidth(520);
+    licence->setMaximumWidth(520);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
@@ -106,7 +116,8 @@ AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
     row->addWidget(picture);
     auto* top = new QVBoxLayout(this);
     top->addLayout(row);
-    top->addWidget(atlas);
+    top->addWidget(licence);
+    top->addWidget(credits);
     top->addWidget(buttons);
     top->setSizeConstraint(QLayout::SetFixedSize);
 }

@@ -9,9 +9,11 @@
 #include "app/chart_buffer.h"
 #include "app/data_edit.h"
 #include "app/ext_inter.h"
+#include "app/options_dialog.h"
 #include "app/qz_view.h"
 #include "app/transit_edit.h"
 #include "chart/compute.h"
+#include "chart/status.h"
 
 namespace qz::app {
 
@@ -28,6 +30,13 @@ ChartDocument::ChartDocument(QObject* parent) : QObject(parent) {}
 void ChartDocument::NewDocument(int untitledNumber) {
     doc_ = chart::CQZDoc{};
     doc_.OnNewDocument();
+    const NewChartEngine engine = DefaultEngine();
+    if (engine.engine != doc_.m_extension.engine || engine.node != doc_.m_extension.node) {
+        doc_.m_extension.engine = engine.engine;
+        doc_.m_extension.node = engine.node;
+        chart::ComputeChart(doc_);
+    }
+    chart::SetStatusMessage(chart::ChartStatusLine(doc_));
     path_.clear();
     SetTitle(QStringLiteral("QZ%1").arg(untitledNumber));
     SetModified(false);
@@ -36,6 +45,7 @@ void ChartDocument::NewDocument(int untitledNumber) {
 chart::FileResult ChartDocument::Open(const QString& path) {
     chart::FileResult result = chart::LoadChartFile(ToPath(path), doc_);
     if (!result) return result;
+    chart::SetStatusMessage(chart::ChartStatusLine(doc_));
     path_ = QFileInfo(path).absoluteFilePath();
     SetTitle(QFileInfo(path).fileName());
     SetModified(false);
@@ -85,6 +95,7 @@ void ChartDocument::OnEditChart(QWidget* parent) {
     CDataEdit dialog(doc_, parent);
     if (dialog.exec() != QDialog::Accepted) return;
     chart::ComputeChart(doc_);
+    chart::SetStatusMessage(chart::ChartStatusLine(doc_));
     SetModified(true);
     UpdateAllViews();
 }
@@ -93,6 +104,7 @@ void ChartDocument::OnEditTransit(QWidget* parent) {
     CDataTranEdit dialog(doc_, parent);
     if (dialog.exec() != QDialog::Accepted) return;
     chart::ComputeTransit(doc_);
+    chart::SetStatusMessage(chart::kTransitStatusLine);
     SetModified(true);
     UpdateAllViews();
 }
@@ -100,6 +112,7 @@ void ChartDocument::OnEditTransit(QWidget* parent) {
 void ChartDocument::OnCurrentTransit() {
     SetCurrentTransit(doc_);
     chart::ComputeTransit(doc_);
+    chart::SetStatusMessage(chart::kTransitStatusLine);
     SetModified(true);
     UpdateAllViews();
 }
@@ -112,7 +125,7 @@ void ChartDocument::OnTransitFromBuffer(const ChartBuffer& buffer) {
     if (buffer.IsEmpty()) return;
     buffer.ApplyToTransit(doc_);
     chart::ComputeTransit(doc_);
-    ChartBuffer::AnnounceTransit(doc_);  // replaces the computation's own status line
+    ChartBuffer::AnnounceTransit(doc_);
     SetModified(true);
     UpdateAllViews();
 }

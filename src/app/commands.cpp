@@ -75,6 +75,9 @@ const Command kCommands[] = {
      &F::OnViewToolbar},
     {kIdViewStatusBar, "&Status Bar", nullptr, "", "Show or hide the status bar\nToggle Status Bar", kAlways,
      &F::OnViewStatusBar},
+    {kIdEphemerisOptions, "&Ephemeris...", nullptr, "",
+     "Choose the ephemeris of new charts and the folder of its data files\nEphemeris", kAlways,
+     &F::OnEphemerisOptions},
     {kIdNewWindow, "&New Window", nullptr, "", "Open another window for the active document\nNew Window",
      kDoc, &F::OnNewWindow},
     {kIdCascade, "&Cascade", nullptr, "", "Arrange windows so they overlap\nCascade Windows", kDoc,
@@ -153,7 +156,7 @@ const std::vector<MenuLayout>& DocumentMenus() {
         {"&Interpretations",
          {kIdLagnaMoonSun, kIdPlanets, kIdHomes, kIdSocionics, 0, kIdTransitReport, kIdCompatibility, 0,
           kIdAccountHtml, kIdChartHtml}},
-        {"&Options", {kIdViewToolbar, kIdViewStatusBar}},
+        {"&Options", {kIdViewToolbar, kIdViewStatusBar, 0, kIdEphemerisOptions}},
         {"&Window", {kIdNewWindow, kIdCascade, kIdTile, kIdArrangeIcons}},
         {"&Help", {kIdHelpTopics, 0, kIdAbout}},
     };

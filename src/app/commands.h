@@ -39,6 +39,7 @@ enum CommandId : int {
     kIdZoomIn = 161,
     kIdZoomOut = 162,
     kIdZoomActual = 163,
+    kIdEphemerisOptions = 164,
     // Commands of the framework.
     kIdFileNew = 57600,
     kIdFileOpen = 57601,

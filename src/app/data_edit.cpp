@@ -15,6 +15,7 @@
 #include <optional>
 
 #include "app/atlas_entry.h"
+#include "astro/engine.h"
 #include "chart/cp1251.h"
 #include "chart/places.h"
 
@@ -39,6 +40,10 @@ void FieldCheck::Fail(QWidget* control, std::string_view title, const std::strin
     QMessageBox::warning(dialog_, QStringLiteral("QZ"), QString::fromStdString(message));
     control->setFocus(Qt::OtherFocusReason);
     if (auto* edit = qobject_cast<QLineEdit*>(control)) edit->selectAll();
+}
+
+void FieldCheck::Require(bool good, QWidget* control, chart::FieldId field, const std::string& what) {
+    if (ok_ && !good) Fail(control, chart::FieldOf(field).title, what);
 }
 
 long long FieldCheck::Whole(QLineEdit* edit, chart::FieldId field, const chart::ValueRule& rule) {
@@ -421,6 +426,20 @@ CDataEdit::CDataEdit(chart::CQZDoc& doc, QWidget* parent) : QDialog(parent), doc
     ayanamsaLayout->addWidget(ayanamsa_);
     ayanamsaLayout->addWidget(yearType_);
 
+    // The true node is the precise engine's: the node list is open only with it.
+    auto* engineGroup = NewGroup("Ephemeris", this);
+    auto* engineLayout = new QHBoxLayout(engineGroup);
+    engine_ = NewList(engineGroup, "engine", chart::FieldId::Engine);
+    node_ = NewList(engineGroup, "node", chart::FieldId::Node);
+    engineLayout->addWidget(new QLabel(QStringLiteral("Ephemeris:"), engineGroup));
+    engineLayout->addWidget(engine_, 1);
+    engineLayout->addWidget(new QLabel(QStringLiteral("Node:"), engineGroup));
+    engineLayout->addWidget(node_);
+    connect(engine_, &QComboBox::currentIndexChanged, this, [this](int index) {
+        node_->setEnabled(index == 1);
+        if (index != 1) node_->setCurrentIndex(0);
+    });
+
     auto* numberGroup = entry::NewNumberGroup(this, "Chart Number", "chartNumber", 10, chartNumber_);
     auto* buttons = entry::NewOkCancel(this);
 
@@ -434,6 +453,7 @@ CDataEdit::CDataEdit(chart::CQZDoc& doc, QWidget* parent) : QDialog(parent), doc
     right->addWidget(typeGroup);
     right->addWidget(notesGroup, 1);
     right->addWidget(ayanamsaGroup);
+    right->addWidget(engineGroup);
     right->addWidget(numberGroup);
     auto* columns = new QHBoxLayout;
     columns->addLayout(left);
@@ -461,6 +481,9 @@ void CDataEdit::Load() {
     notes_->setPlainText(notes);
     SetIndex(ayanamsa_, d.m_nAyanamsaType);
     SetIndex(yearType_, d.m_nYearType);
+    SetIndex(engine_, d.m_extension.engine == 1 ? 1 : 0);
+    SetIndex(node_, d.m_extension.engine == 1 && d.m_extension.node == 1 ? 1 : 0);
+    node_->setEnabled(d.m_extension.engine == 1);
     chartNumber_->setText(QString::number(d.m_nChartNumber));
 }
 
@@ -484,6 +507,13 @@ void CDataEdit::accept() {
     std::string notes = check.Text(notes_, FieldId::Notes, chart::kNotesRule);
     const int ayanamsa = check.Index(ayanamsa_, FieldId::Ayanamsa);
     const int yearType = check.Index(yearType_, FieldId::YearType);
+    const int engine = check.Index(engine_, FieldId::Engine);
+    const int node = engine == 1 ? check.Index(node_, FieldId::Node) : 0;
+    if (engine == 1 && check.Ok()) {
+        const double mjd = chart::CalendarToMjd(natal.nYear, natal.nMonth, natal.nDay, 12, 0, 0, natal.nEra);
+        check.Require(astro::PreciseEngine(astro::NodeKind::kMean).Covers((mjd - 51544.5) / 36525.0), engine_,
+                      FieldId::Engine, "the precise engine covers 3000 BC to AD 3000");
+    }
     const int chartNumber =
         static_cast<int>(check.Whole(chartNumber_, FieldId::ChartNumber, chart::kChartNumberRule));
     if (!check.Ok()) return;
@@ -502,6 +532,8 @@ void CDataEdit::accept() {
     doc_.m_strNotes = std::move(notes);
     doc_.m_nAyanamsaType = ayanamsa;
     doc_.m_nYearType = yearType;
+    doc_.m_extension.engine = engine;
+    doc_.m_extension.node = node;
     doc_.m_nChartNumber = chartNumber;
     QDialog::accept();
 }

@@ -1,5 +1,6 @@
 // The chart data dialog "Chart Data Edit": every input member of a chart record (names, birth moment,
-// birth place from the 60-place table or typed, gender, type, notes, ayanamsa, year type, chart number),
+// birth place from the 60-place table or typed, gender, type, notes, ayanamsa, year type, ephemeris and
+// node, chart number),
 // validated on OK. Also the pieces the transit dialog shares with it: the place controls and the check
 // of the controls' values.
 #pragma once
@@ -51,6 +52,8 @@ class FieldCheck {
     // The index of the chosen item of a field's list, or of another list named by title.
     int Index(QComboBox* list, chart::FieldId field);
     int Index(QComboBox* list, std::string_view title);
+    // A rule between fields: unless good, the message names the field and the control gets the focus.
+    void Require(bool good, QWidget* control, chart::FieldId field, const std::string& what);
 
   private:
     void Fail(QWidget* control, std::string_view title, const std::string& what);
@@ -175,6 +178,8 @@ class CDataEdit : public QDialog {
     QPlainTextEdit* notes_;
     QComboBox* ayanamsa_;
     QComboBox* yearType_;
+    QComboBox* engine_;
+    QComboBox* node_;
     QLineEdit* chartNumber_;
 };
 

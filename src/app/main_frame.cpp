@@ -28,6 +28,7 @@
 #include "app/commands.h"
 #include "app/help_window.h"
 #include "app/icons.h"
+#include "app/options_dialog.h"
 #include "app/printing.h"
 #include "app/qz_app.h"
 #include "app/qz_view.h"
@@ -528,6 +529,11 @@ void CMainFrame::OnViewToolbar() {
 void CMainFrame::OnViewStatusBar() {
     statusBar()->setVisible(!statusBar()->isVisible());
     actions_[kIdViewStatusBar]->setChecked(statusBar()->isVisible());
+}
+
+void CMainFrame::OnEphemerisOptions() {
+    OptionsDialog dialog(this);
+    dialog.exec();
 }
 
 void CMainFrame::OnNewWindow() {

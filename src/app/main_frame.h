@@ -94,6 +94,7 @@ class CMainFrame : public QMainWindow {
     void OnChartHtml();
     void OnViewToolbar();
     void OnViewStatusBar();
+    void OnEphemerisOptions();
     void OnNewWindow();
     void OnCascade();
     void OnTile();

@@ -14,6 +14,7 @@
 #include "app/chart_document.h"
 #include "app/child_frame.h"
 #include "app/main_frame.h"
+#include "app/options_dialog.h"
 #include "app/printing.h"
 #include "app/qz_view.h"
 
@@ -39,7 +40,9 @@ void CQZApp::SetUpApplication() {
     QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/qz/icons/qz.svg")));
 }
 
-CQZApp::CQZApp() : buffer_(std::make_unique<ChartBuffer>()) {}
+CQZApp::CQZApp() : buffer_(std::make_unique<ChartBuffer>()) {
+    ApplyEphemerisFolder();
+}
 
 CQZApp::~CQZApp() {
     // Windows go first: their views unregister from documents that still exist.

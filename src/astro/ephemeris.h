@@ -40,29 +40,33 @@ enum GeoMode { kGeometric = 0, kLightTime = 1, kApparent = 2 };
 // 0 Sun, 1 Mercury, 2 Venus, 3 Mars, 4 Jupiter, 5 Saturn, 6 Uranus, 7 Neptune, 8 Pluto.
 enum PlanetNumber { kSun = 0, kMercury, kVenus, kMars, kJupiter, kSaturn, kUranus, kNeptune, kPluto };
 
-// State of the engine shared by the bodies of one moment. One per thread: the routines are not
-// reentrant, but separate threads may compute separate charts.
-struct EphemerisState {
-    double dAyanamsa = 0.0;  // current ayanamsa, degrees; subtracted by every body routine
-    Spherical sunGeo;        // the Sun's geocentric ecliptic coordinates of date from the last CalcSun
-
-    // The Sun's geocentric cartesian position and velocity for sunGeo, kept for the planets of the same
-    // moment (sunVecOf tells which sunGeo they belong to).
-    Spherical sunVecOf{-1.0, 0.0, 0.0};
-    double sunVecT = 0.0;
-    Vec3 sunPos, sunVel;
-
-    // Frame quantities of one T, shared by every body of that moment (obliquity and nutation).
-    struct Frame {
-        bool valid = false;
-        double t = 0.0;
-        double cosEps = 1.0, sinEps = 0.0;    // mean obliquity
-        double p = 0.0, q = 0.0, dEps = 0.0;  // nutation: dpsi*cos(eps'), dpsi*sin(eps'), d(eps)
-    } frame;
+// Everything the bodies of one instant share, computed once by MakeFrame / MakeMoment and then only
+// read: plain data, no hidden state, so that moments can be computed side by side or on any thread.
+//
+// A Frame is enough for the ascendant, the Moon and the nodes: the time, the ayanamsa, the obliquity
+// and the nutation.
+struct Frame {
+    double t = 0.0;                     // Julian centuries of universal time from J2000.0
+    double ayanamsa = 0.0;              // degrees; every body routine subtracts it for the sidereal longitude
+    double cosEps = 1.0, sinEps = 0.0;  // obliquity of the ecliptic of date
+    double p = 0.0, q = 0.0, dEps = 0.0;  // nutation: dpsi*cos(eps'), dpsi*sin(eps'), d(eps)
+    // The precise engine's own time and angle of the moment (the classic series leave them 0).
+    double jdTt = 0.0;  // Julian day of terrestrial time
+    double gast = 0.0;  // Greenwich apparent sidereal time, hours
 };
 
-// The engine state of the calling thread.
-EphemerisState& Ephemeris();
+// A Moment adds the Sun, which the Sun's own record and every planet need: its geocentric ecliptic
+// coordinates of date and the apparent cartesian position and velocity the planets' light time and
+// aberration are formed with.
+struct Moment : Frame {
+    Spherical sunGeo;
+    Vec3 sunPos, sunVel;
+};
+
+// The frame of T with the given ayanamsa (degrees).
+Frame MakeFrame(double t, double ayanamsa);
+// The full moment of T: the frame and the Sun.
+Moment MakeMoment(double t, double ayanamsa);
 
 // --- numerical helpers ---------------------------------------------------------------------------------
 
@@ -85,34 +89,38 @@ Spherical CartesianToSpherical(const Vec3& v);
 
 // IAU 1976 mean obliquity of the ecliptic, degrees.
 double MeanObliquity(double t);
-// Rotations between the ecliptic and the equator of date, with the mean obliquity.
-void EclipticToEquatorial(Vec3& v, double t);
-void EquatorialToEcliptic(Vec3& v, double t);
+// Rotations between the ecliptic and the equator of date, with the frame's mean obliquity.
+void EclipticToEquatorial(Vec3& v, const Frame& f);
+void EquatorialToEcliptic(Vec3& v, const Frame& f);
 // Mean equator and equinox of date to the true ones (five largest IAU 1980 terms).
-void ApplyNutation(Vec3& v, double t);
+void ApplyNutation(Vec3& v, const Frame& f);
 // Local mean sidereal time in hours [0, 24) for an MJD of universal time and an east longitude (degrees).
 double LocalSiderealTime(double mjd, double eastLon);
 
 // Final step of every body: from the geocentric ecliptic vector of date to the apparent right
 // ascension, declination, longitude, latitude, distance and the sidereal longitude.
-void StorePosition(BodyPosition& rec, const Vec3& v, double t);
+void StorePosition(BodyPosition& rec, const Vec3& v, const Frame& f);
 
 // --- bodies ------------------------------------------------------------------------------------------
 
-// Ascendant for T at an east longitude and north latitude (degrees).
-void CalcAscendant(BodyPosition& rec, double t, double eastLon, double lat);
-void CalcSun(BodyPosition& rec, double t);
-void CalcMoon(BodyPosition& rec, double t);
-void CalcMercury(BodyPosition& rec, double t);
-void CalcVenus(BodyPosition& rec, double t);
-void CalcMars(BodyPosition& rec, double t);
-void CalcJupiter(BodyPosition& rec, double t);
-void CalcSaturn(BodyPosition& rec, double t);
-void CalcUranus(BodyPosition& rec, double t);
-void CalcNeptune(BodyPosition& rec, double t);
-void CalcPluto(BodyPosition& rec, double t);
-void CalcRahu(BodyPosition& rec, double t);
-void CalcKetu(BodyPosition& rec, double t);
+// Each routine writes one body's record for the moment it is given and reads nothing else.
+// Ascendant at an east longitude and north latitude (degrees).
+void CalcAscendant(BodyPosition& rec, const Frame& f, double eastLon, double lat);
+void CalcSun(BodyPosition& rec, const Moment& m);
+void CalcMoon(BodyPosition& rec, const Frame& f);
+void CalcMercury(BodyPosition& rec, const Moment& m);
+void CalcVenus(BodyPosition& rec, const Moment& m);
+void CalcMars(BodyPosition& rec, const Moment& m);
+void CalcJupiter(BodyPosition& rec, const Moment& m);
+void CalcSaturn(BodyPosition& rec, const Moment& m);
+void CalcUranus(BodyPosition& rec, const Moment& m);
+void CalcNeptune(BodyPosition& rec, const Moment& m);
+void CalcPluto(BodyPosition& rec, const Moment& m);
+void CalcRahu(BodyPosition& rec, const Frame& f);
+void CalcKetu(BodyPosition& rec, const Frame& f);
+
+// The Sun's geocentric ecliptic coordinates of date (distance in AU) from its series.
+Spherical SunSeries(double t);
 
 // Ayanamsa in degrees for type 0..10 (any other type counts as 1, Lahiri); not reduced to [0, 360).
 double CalcAyanamsa(int type, double t);
@@ -136,6 +144,6 @@ GeocentricResult GeocentricPosition(const Spherical& planet, const Spherical& su
                                     double t);
 
 // Apparent geocentric vector of the planet whose series output sits in dGeo*, then StorePosition.
-void CompletePlanet(BodyPosition& rec, int number, double t);
+void CompletePlanet(BodyPosition& rec, int number, const Moment& m);
 
 }  // namespace qz::astro

@@ -8,11 +8,6 @@
 
 namespace qz::astro {
 
-EphemerisState& Ephemeris() {
-    thread_local EphemerisState state;
-    return state;
-}
-
 Vec3 SphericalToCartesian(double r, double lat, double lon) {
     const double b = lat * kDegToRad;
     const double l = lon * kDegToRad;
@@ -48,9 +43,10 @@ double MeanObliquity(double t) {
     return 23.43929111 - (46.815 + (0.00059 - 0.001813 * t) * t) * t / 3600.0;
 }
 
-const EphemerisState::Frame& FrameOf(double t) {
-    EphemerisState::Frame& f = Ephemeris().frame;
-    if (f.valid && f.t == t) return f;
+Frame MakeFrame(double t, double ayanamsa) {
+    Frame f;
+    f.t = t;
+    f.ayanamsa = ayanamsa;
     const double eps = MeanObliquity(t) * kDegToRad;
     fast::SinCos(eps, f.sinEps, f.cosEps);
 
@@ -75,40 +71,38 @@ const EphemerisState::Frame& FrameOf(double t) {
     fast::SinCos(epsN, sinN, cosN);
     f.p = dpsi * cosN;
     f.q = dpsi * sinN;
-    f.t = t;
-    f.valid = true;
     return f;
 }
 
-static void RotateToEquator(Vec3& v, const EphemerisState::Frame& f) {
+static void RotateToEquator(Vec3& v, const Frame& f) {
     const double y = f.cosEps * v.y - f.sinEps * v.z;
     const double z = f.sinEps * v.y + f.cosEps * v.z;
     v.y = y;
     v.z = z;
 }
 
-static void RotateToEcliptic(Vec3& v, const EphemerisState::Frame& f) {
+static void RotateToEcliptic(Vec3& v, const Frame& f) {
     const double y = f.cosEps * v.y + f.sinEps * v.z;
     const double z = -f.sinEps * v.y + f.cosEps * v.z;
     v.y = y;
     v.z = z;
 }
 
-static void Nutate(Vec3& v, const EphemerisState::Frame& f) {
+static void Nutate(Vec3& v, const Frame& f) {
     const Vec3 in = v;
     v.x = in.x - (f.p * in.y + f.q * in.z);
     v.y = in.y + (f.p * in.x - f.dEps * in.z);
     v.z = in.z + (f.q * in.x + f.dEps * in.y);
 }
 
-void EclipticToEquatorial(Vec3& v, double t) {
-    RotateToEquator(v, FrameOf(t));
+void EclipticToEquatorial(Vec3& v, const Frame& f) {
+    RotateToEquator(v, f);
 }
-void EquatorialToEcliptic(Vec3& v, double t) {
-    RotateToEcliptic(v, FrameOf(t));
+void EquatorialToEcliptic(Vec3& v, const Frame& f) {
+    RotateToEcliptic(v, f);
 }
-void ApplyNutation(Vec3& v, double t) {
-    Nutate(v, FrameOf(t));
+void ApplyNutation(Vec3& v, const Frame& f) {
+    Nutate(v, f);
 }
 
 // IAU 1982 Greenwich mean sidereal time.
@@ -121,8 +115,7 @@ double LocalSiderealTime(double mjd, double eastLon) {
     return 24.0 * Frac((gmst + eastLon / 15.0) / 24.0);
 }
 
-void StorePosition(BodyPosition& rec, const Vec3& v, double t) {
-    const EphemerisState::Frame& f = FrameOf(t);
+void StorePosition(BodyPosition& rec, const Vec3& v, const Frame& f) {
     Vec3 w = v;
     RotateToEquator(w, f);
     Nutate(w, f);
@@ -136,12 +129,11 @@ void StorePosition(BodyPosition& rec, const Vec3& v, double t) {
     rec.dEclLon = ec.lon;
     rec.dEclLat = ec.lat;
     rec.dDist = ec.r;
-    rec.dLon = NormalizeDegreesByTurns(ec.lon - Ephemeris().dAyanamsa);
+    rec.dLon = NormalizeDegreesByTurns(ec.lon - f.ayanamsa);
 }
 
-void CalcAscendant(BodyPosition& rec, double t, double eastLon, double lat) {
-    const double mjd = 36525.0 * t + 51544.5;
-    const EphemerisState::Frame& f = FrameOf(t);
+void CalcAscendant(BodyPosition& rec, const Frame& f, double eastLon, double lat) {
+    const double mjd = 36525.0 * f.t + 51544.5;
     const double theta = LocalSiderealTime(mjd, eastLon) * kHourToRad;
     double st, ct;
     fast::SinCos(theta, st, ct);
@@ -172,7 +164,7 @@ void CalcAscendant(BodyPosition& rec, double t, double eastLon, double lat) {
     rec.dEclLon = asc;
     rec.dEclLat = 0.0;
     rec.dDist = 1.0;
-    rec.dLon = NormalizeDegreesByTurns(asc - Ephemeris().dAyanamsa);
+    rec.dLon = NormalizeDegreesByTurns(asc - f.ayanamsa);
 }
 
 }  // namespace qz::astro

@@ -20,9 +20,6 @@ inline constexpr double kDegToRad = 0.017453292519943295;
 inline constexpr double kRadToDeg = 57.29577951308232;
 inline constexpr double kHourToRad = 0.2617993877991494;  // one hour of sidereal time, 15 degrees
 
-// Obliquity and nutation of one T, computed once and shared by every body of that moment.
-const EphemerisState::Frame& FrameOf(double t);
-
 // 2*pi*Frac(a + b*T): a mean argument given in revolutions.
 inline double Revolutions(double a, double b, double t) {
     return kTwoPi * Frac(a + b * t);
@@ -222,7 +219,7 @@ MeanAnomalies SumSeries(SeriesWork& w, double t) {
 
 // Stores the series output (R, B, L) in the geocentric and heliocentric fields of a planet's record and
 // completes it.
-void FinishPlanet(BodyPosition& rec, int number, double r, double b, double l, double t);
+void FinishPlanet(BodyPosition& rec, int number, double r, double b, double l, const Moment& m);
 
 // Precesses Pluto's ecliptic longitude and latitude (degrees) from the equinox of 1950.0 to that of T.
 void PrecessFrom1950(double& l, double& b, double t);

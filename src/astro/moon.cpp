@@ -253,7 +253,8 @@ constexpr SharedPrefix kPrefix3(kSolarGroup3);
 
 }  // namespace
 
-void CalcMoon(BodyPosition& rec, double t) {
+void CalcMoon(BodyPosition& rec, const Frame& f) {
+    const double t = f.t;
     LunarTables tab;
 
     // Long-period corrections (").
@@ -326,7 +327,7 @@ void CalcMoon(BodyPosition& rec, double t) {
     rec.dGeoDist = r;
     rec.dGeoLat = beta;
     rec.dGeoLon = lambda;
-    StorePosition(rec, SphericalToCartesian(r, beta, lambda), t);
+    StorePosition(rec, SphericalToCartesian(r, beta, lambda), f);
 }
 
 }  // namespace qz::astro

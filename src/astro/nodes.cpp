@@ -15,11 +15,11 @@ double MeanNode(double t) {
     return (450160.28 - 6962890.539 * t + 7.455 * t * t + 0.008 * t * t * t) / 3600.0;
 }
 
-void StoreNode(BodyPosition& rec, double lon, double t) {
+void StoreNode(BodyPosition& rec, double lon, const Frame& f) {
     rec.dGeoLon = lon;
     rec.dGeoLat = 0.0;
     rec.dGeoDist = 1.0;
-    StorePosition(rec, SphericalToCartesian(1.0, 0.0, lon), t);
+    StorePosition(rec, SphericalToCartesian(1.0, 0.0, lon), f);
 }
 
 // Ayanamsa at J2000.0 of each type, degrees, with its display name and where the value comes from.
@@ -63,12 +63,12 @@ constexpr int kAyanamsaCount = static_cast<int>(std::size(kAyanamsas));
 
 }  // namespace
 
-void CalcRahu(BodyPosition& rec, double t) {
-    StoreNode(rec, NormalizeDegreesByTurns(MeanNode(t)), t);
+void CalcRahu(BodyPosition& rec, const Frame& f) {
+    StoreNode(rec, NormalizeDegreesByTurns(MeanNode(f.t)), f);
 }
 
-void CalcKetu(BodyPosition& rec, double t) {
-    StoreNode(rec, TurnsToDegrees(MeanNode(t) / 360.0 + 0.5), t);
+void CalcKetu(BodyPosition& rec, const Frame& f) {
+    StoreNode(rec, TurnsToDegrees(MeanNode(f.t) / 360.0 + 0.5), f);
 }
 
 double CalcAyanamsa(int type, double t) {

@@ -90,7 +90,8 @@ constexpr PlanetSeries kJupiterSeries{5, kJupiterAnomalies, kJupiterGroups};
 
 }  // namespace
 
-void CalcJupiter(BodyPosition& rec, double t) {
+void CalcJupiter(BodyPosition& rec, const Moment& mo) {
+    const double t = mo.t;
     SeriesWork w;
     const MeanAnomalies m = SumSeries<kJupiterSeries>(w, t);
 
@@ -109,7 +110,7 @@ void CalcJupiter(BodyPosition& rec, double t) {
     const double l = TurnsToDegrees(0.0388910 + m[5] / kTwoPi + ((5025.2 + 0.8 * t) * t + w.dl) / 1296000.0);
     const double r = 5.208873 + 0.000041 * t + w.dr * 1e-5;
     const double b = (227.3 - 0.3 * t + w.db) / 3600.0;
-    FinishPlanet(rec, kJupiter, r, b, l, t);
+    FinishPlanet(rec, kJupiter, r, b, l, mo);
 }
 
 // ---- Saturn --------------------------------------------------------------------------------------------
@@ -222,7 +223,8 @@ constexpr PlanetSeries kSaturnSeries{6, kSaturnAnomalies, kSaturnGroups};
 
 }  // namespace
 
-void CalcSaturn(BodyPosition& rec, double t) {
+void CalcSaturn(BodyPosition& rec, const Moment& mo) {
+    const double t = mo.t;
     SeriesWork w;
     const MeanAnomalies m = SumSeries<kSaturnSeries>(w, t);
 
@@ -247,7 +249,7 @@ void CalcSaturn(BodyPosition& rec, double t) {
     const double l = TurnsToDegrees(0.2561136 + m[6] / kTwoPi + ((5018.6 + 1.9 * t) * t + w.dl) / 1296000.0);
     const double r = 9.557584 - 0.000186 * t + w.dr * 1e-5;
     const double b = (175.1 - 10.2 * t + w.db) / 3600.0;
-    FinishPlanet(rec, kSaturn, r, b, l, t);
+    FinishPlanet(rec, kSaturn, r, b, l, mo);
 }
 
 // ---- Uranus --------------------------------------------------------------------------------------------
@@ -379,7 +381,8 @@ constexpr PlanetSeries kUranusSeries{7, kUranusAnomalies, kUranusGroups};
 
 }  // namespace
 
-void CalcUranus(BodyPosition& rec, double t) {
+void CalcUranus(BodyPosition& rec, const Moment& mo) {
+    const double t = mo.t;
     SeriesWork w;
     const MeanAnomalies m = SumSeries<kUranusSeries>(w, t);
 
@@ -387,7 +390,7 @@ void CalcUranus(BodyPosition& rec, double t) {
     // The published secular terms of the radius vector and the latitude.
     const double r = 19.211991 + (-0.000333 - 0.000005 * t) * t + w.dr * 1e-5;
     const double b = (-130.61 + (-0.54 + 0.04 * t) * t + w.db) / 3600.0;
-    FinishPlanet(rec, kUranus, r, b, l, t);
+    FinishPlanet(rec, kUranus, r, b, l, mo);
 }
 
 // ---- Neptune -------------------------------------------------------------------------------------------
@@ -465,14 +468,15 @@ constexpr PlanetSeries kNeptuneSeries{8, kNeptuneAnomalies, kNeptuneGroups};
 
 }  // namespace
 
-void CalcNeptune(BodyPosition& rec, double t) {
+void CalcNeptune(BodyPosition& rec, const Moment& mo) {
+    const double t = mo.t;
     SeriesWork w;
     const MeanAnomalies m = SumSeries<kNeptuneSeries>(w, t);
 
     const double l = TurnsToDegrees(0.1254046 + m[8] / kTwoPi + ((4982.8 - 21.3 * t) * t + w.dl) / 1296000.0);
     const double r = 30.072984 + (0.001234 + 0.000003 * t) * t + w.dr * 1e-5;
     const double b = (54.77 + (0.26 + 0.06 * t) * t + w.db) / 3600.0;
-    FinishPlanet(rec, kNeptune, r, b, l, t);
+    FinishPlanet(rec, kNeptune, r, b, l, mo);
 }
 
 // ---- Pluto ---------------------------------------------------------------------------------------------
@@ -556,7 +560,8 @@ void PrecessFrom1950(double& l, double& b, double t) {
     }
 }
 
-void CalcPluto(BodyPosition& rec, double t) {
+void CalcPluto(BodyPosition& rec, const Moment& mo) {
+    const double t = mo.t;
     SeriesWork w;
     const MeanAnomalies m = SumSeries<kPlutoSeries>(w, t);
 
@@ -578,7 +583,7 @@ void CalcPluto(BodyPosition& rec, double t) {
     const double r = 40.7247248 + w.dr * 1e-5;
     double b = -3.909434 + w.db / 3600.0;
     PrecessFrom1950(l, b, t);
-    FinishPlanet(rec, kPluto, r, b, l, t);
+    FinishPlanet(rec, kPluto, r, b, l, mo);
 }
 
 }  // namespace qz::astro

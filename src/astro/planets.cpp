@@ -191,36 +191,36 @@ GeocentricResult GeocentricPosition(const Spherical& planet, const Spherical& su
 
 namespace {
 
-// The apparent geocentric vector of a body with heliocentric position xp and velocity vp, then
-// StorePosition.
-void CompleteFromVectors(BodyPosition& rec, const Vec3& xp, const Vec3& vp, double t) {
-    EphemerisState& ws = Ephemeris();
-    // The Sun's vectors serve every planet of the moment: compute them once per sunGeo.
-    if (ws.sunVecT != t || ws.sunVecOf.r != ws.sunGeo.r || ws.sunVecOf.lat != ws.sunGeo.lat ||
-        ws.sunVecOf.lon != ws.sunGeo.lon) {
-        SunVectors(ws.sunGeo, kApparent, t, ws.sunPos, ws.sunVel);
-        ws.sunVecOf = ws.sunGeo;
-        ws.sunVecT = t;
-    }
+// The apparent geocentric vector of a body with heliocentric position xp and velocity vp, with the
+// moment's Sun, then StorePosition.
+void CompleteFromVectors(BodyPosition& rec, const Vec3& xp, const Vec3& vp, const Moment& m) {
     double dist0;
-    const Vec3 x = Correct(xp, vp, ws.sunPos, ws.sunVel, kApparent, dist0);
-    StorePosition(rec, x, t);
+    const Vec3 x = Correct(xp, vp, m.sunPos, m.sunVel, kApparent, dist0);
+    StorePosition(rec, x, m);
 }
 
 }  // namespace
 
-void CompletePlanet(BodyPosition& rec, int number, double t) {
+void CompletePlanet(BodyPosition& rec, int number, const Moment& m) {
     Vec3 xp, vp;
-    const Rates q = PlanetRates(number, t);
+    const Rates q = PlanetRates(number, m.t);
     PositionVelocity(Spherical{rec.dGeoDist, rec.dGeoLat, rec.dGeoLon}, q.dr, q.dlat, q.dlon, xp, vp);
-    CompleteFromVectors(rec, xp, vp, t);
+    CompleteFromVectors(rec, xp, vp, m);
 }
 
-void FinishPlanet(BodyPosition& rec, int number, double r, double b, double l, double t) {
+void FinishPlanet(BodyPosition& rec, int number, double r, double b, double l, const Moment& m) {
     rec.dGeoDist = rec.dHelioDist = r;
     rec.dGeoLat = rec.dHelioLat = b;
     rec.dGeoLon = rec.dHelioLon = l;
-    CompletePlanet(rec, number, t);
+    CompletePlanet(rec, number, m);
+}
+
+Moment MakeMoment(double t, double ayanamsa) {
+    Moment m;
+    static_cast<Frame&>(m) = MakeFrame(t, ayanamsa);
+    m.sunGeo = SunSeries(t);
+    SunVectors(m.sunGeo, kApparent, t, m.sunPos, m.sunVel);
+    return m;
 }
 
 // ---- the Sun -------------------------------------------------------------------------------------------
@@ -324,7 +324,7 @@ constexpr PlanetSeries kSunSeries{3, kSunAnomalies, kSunGroups};
 
 }  // namespace
 
-void CalcSun(BodyPosition& rec, double t) {
+Spherical SunSeries(double t) {
     SeriesWork w;
     const MeanAnomalies m = SumSeries<kSunSeries>(w, t);
     const double m3 = m[3];
@@ -351,16 +351,19 @@ void CalcSun(BodyPosition& rec, double t) {
     const double l = TurnsToDegrees(0.7859453 + m3 / kTwoPi + ((6191.2 + 1.1 * t) * t + w.dl) / 1296000.0);
     const double r = 1.0001398 - 0.0000007 * t + w.dr * 1e-6;
     const double b = w.db / 3600.0;
+    return Spherical{r, b, l};
+}
 
-    Ephemeris().sunGeo = Spherical{r, b, l};
+void CalcSun(BodyPosition& rec, const Moment& m) {
+    const double r = m.sunGeo.r, b = m.sunGeo.lat, l = m.sunGeo.lon;
     rec.dGeoDist = rec.dGeoLat = rec.dGeoLon = 0.0;      // the body sits at the Sun's centre
     rec.dHelioLon = NormalizeDegreesByTurns(l + 180.0);  // the Earth seen from the Sun
     rec.dHelioLat = -b;
     rec.dHelioDist = r;
-    // CompletePlanet(rec, kSun, t) without its PositionVelocity: at distance 0 with no rates that gives
+    // CompletePlanet(rec, kSun, m) without its PositionVelocity: at distance 0 with no rates that gives
     // +0 in every component of both vectors.
     const Vec3 atCentre{0.0, 0.0, 0.0};
-    CompleteFromVectors(rec, atCentre, atCentre, t);
+    CompleteFromVectors(rec, atCentre, atCentre, m);
 }
 
 // ---- Mercury -------------------------------------------------------------------------------------------
@@ -471,7 +474,8 @@ constexpr PlanetSeries kMercurySeries{1, kMercuryAnomalies, kMercuryGroups};
 
 }  // namespace
 
-void CalcMercury(BodyPosition& rec, double t) {
+void CalcMercury(BodyPosition& rec, const Moment& mo) {
+    const double t = mo.t;
     SeriesWork w;
     const MeanAnomalies m = SumSeries<kMercurySeries>(w, t);
 
@@ -480,7 +484,7 @@ void CalcMercury(BodyPosition& rec, double t) {
     const double l = TurnsToDegrees(0.2151379 + m[1] / kTwoPi + ((5601.7 + 1.1 * t) * t + w.dl) / 1296000.0);
     const double r = 0.3952829 + 0.0000016 * t + w.dr * 1e-6;
     const double b = (-2522.15 + (-30.18 + 0.04 * t) * t + w.db) / 3600.0;
-    FinishPlanet(rec, kMercury, r, b, l, t);
+    FinishPlanet(rec, kMercury, r, b, l, mo);
 }
 
 // ---- Venus ---------------------------------------------------------------------------------------------
@@ -581,7 +585,8 @@ constexpr PlanetSeries kVenusSeries{2, kVenusAnomalies, kVenusGroups};
 
 }  // namespace
 
-void CalcVenus(BodyPosition& rec, double t) {
+void CalcVenus(BodyPosition& rec, const Moment& mo) {
+    const double t = mo.t;
     SeriesWork w;
     const MeanAnomalies m = SumSeries<kVenusSeries>(w, t);
 
@@ -592,7 +597,7 @@ void CalcVenus(BodyPosition& rec, double t) {
     const double l = TurnsToDegrees(0.3654783 + m[2] / kTwoPi + ((5071.2 + 1.1 * t) * t + w.dl) / 1296000.0);
     const double r = 0.7233482 - 0.0000002 * t + w.dr * 1e-6;
     const double b = ((0.04 + 0.01 * t) * t + w.db - 67.7) / 3600.0;
-    FinishPlanet(rec, kVenus, r, b, l, t);
+    FinishPlanet(rec, kVenus, r, b, l, mo);
 }
 
 // ---- Mars ----------------------------------------------------------------------------------------------
@@ -749,7 +754,8 @@ constexpr PlanetSeries kMarsSeries{4, kMarsAnomalies, kMarsGroups};
 
 }  // namespace
 
-void CalcMars(BodyPosition& rec, double t) {
+void CalcMars(BodyPosition& rec, const Moment& mo) {
+    const double t = mo.t;
     SeriesWork w;
     const MeanAnomalies m = SumSeries<kMarsSeries>(w, t);
 
@@ -762,7 +768,7 @@ void CalcMars(BodyPosition& rec, double t) {
     // The published series adds the secular change of the radius vector.
     const double r = 1.5303352 + 0.0000131 * t + w.dr * 1e-6;
     const double b = (596.32 + (-2.92 - 0.1 * t) * t + w.db) / 3600.0;
-    FinishPlanet(rec, kMars, r, b, l, t);
+    FinishPlanet(rec, kMars, r, b, l, mo);
 }
 
 }  // namespace qz::astro

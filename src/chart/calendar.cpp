@@ -77,6 +77,10 @@ double NormalizeMoment(MomentData& moment, PlaceData& place, bool signedZones) {
     // fraction of (MJD + 3) / 7 in floating point puts some midnights on the day before.
     const long days = static_cast<long>(std::floor(moment.dMjd)) + 3;
     moment.nWeekday = static_cast<int>(astro::Wrap(days, 7));
+    return CenturiesOf(moment);
+}
+
+double CenturiesOf(const MomentData& moment) {
     return (moment.dMjd - moment.dZone / 24.0 + 2400000.5 - 2451545.0) / 36525.0;
 }
 

@@ -136,6 +136,11 @@ ChartExtension ExtensionToSave(const CQZDoc& doc, std::span<const std::uint8_t> 
     ChartExtension ext;
     ext.signedZones =
         held.signedZones && (EastZoneInTheWest(doc.m_natalPlace) || EastZoneInTheWest(doc.m_transitPlace));
+    // The engine of a precise chart; a classic chart saves the bytes it always did.
+    if (held.engine == 1) {
+        ext.engine = 1;
+        ext.node = held.node == 1 ? 1 : 0;
+    }
     ext.natalAtlas = held.natalAtlas;
     ext.transitAtlas = held.transitAtlas;
     const bool fieldsAsRead = Fnv1a64(fields) == held.fieldsDigest;

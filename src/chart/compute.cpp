@@ -8,12 +8,11 @@
 #include <string>
 
 #include "astro/angles.h"
-#include "astro/ephemeris.h"
+#include "astro/engine.h"
 #include "chart/astakavarga.h"
 #include "chart/karakas.h"
 #include "chart/moment.h"
 #include "chart/special.h"
-#include "chart/status.h"
 #include "chart/vargas.h"
 
 namespace qz::chart {
@@ -23,19 +22,18 @@ namespace {
 // One hour in Julian centuries: the natal speeds come from the positions an hour before birth.
 constexpr double kOneHourCenturies = 1.0 / (24.0 * 36525.0);
 
-using BodyRoutine = void (*)(astro::BodyPosition&, double);
+using astro::Body;
 
-// The bodies after the Lagna in the order the engine wants them (the Sun before the planets of the
-// same moment), with their m_bodies index.
+// The bodies after the Lagna in the engine's order, with their m_bodies index.
 struct EngineBody {
     int body;
-    BodyRoutine calc;
+    Body calc;
 };
 constexpr EngineBody kEngineOrder[] = {
-    {kBodySun, astro::CalcSun},       {kBodyMoon, astro::CalcMoon},       {kBodyMercury, astro::CalcMercury},
-    {kBodyVenus, astro::CalcVenus},   {kBodyMars, astro::CalcMars},       {kBodyJupiter, astro::CalcJupiter},
-    {kBodySaturn, astro::CalcSaturn}, {kBodyRahu, astro::CalcRahu},       {kBodyKetu, astro::CalcKetu},
-    {kBodyUranus, astro::CalcUranus}, {kBodyNeptune, astro::CalcNeptune}, {kBodyPluto, astro::CalcPluto},
+    {kBodySun, Body::kSun},       {kBodyMoon, Body::kMoon},       {kBodyMercury, Body::kMercury},
+    {kBodyVenus, Body::kVenus},   {kBodyMars, Body::kMars},       {kBodyJupiter, Body::kJupiter},
+    {kBodySaturn, Body::kSaturn}, {kBodyRahu, Body::kRahu},       {kBodyKetu, Body::kKetu},
+    {kBodyUranus, Body::kUranus}, {kBodyNeptune, Body::kNeptune}, {kBodyPluto, Body::kPluto},
 };
 
 // 1 when the Sun stands above the horizon, i.e. within the half circle before the ascendant.
@@ -56,15 +54,15 @@ void PlaceTransitEntries(CQZDoc& doc) {
 }
 
 void TransitPass(CQZDoc& doc, double t) {
-    astro::EphemerisState& eph = astro::Ephemeris();
-    eph.dAyanamsa = astro::CalcAyanamsa(doc.m_nAyanamsaType, t);
+    const astro::Engine& engine = EngineFor(doc, t);
+    const astro::Moment m = engine.MomentAt(t, doc.m_nAyanamsaType);
 
     CBodyRecord& lagna = doc.m_bodies[kBodyLagna];
-    astro::CalcAscendant(lagna, t, PlaceLongitude(doc.m_transitPlace), PlaceLatitude(doc.m_transitPlace));
+    engine.Ascendant(lagna, m, PlaceLongitude(doc.m_transitPlace), PlaceLatitude(doc.m_transitPlace));
     lagna.aCharts[0].dLon = lagna.dLon;
     for (const EngineBody& e : kEngineOrder) {
         CBodyRecord& rec = doc.m_bodies[e.body];
-        e.calc(rec, t);
+        engine.Calc(e.calc, rec, m);
         rec.aCharts[0].dLon = rec.dLon;
     }
     doc.m_bTransitDay = SunAboveHorizon(lagna.aCharts[0].dLon, doc.m_bodies[kBodySun].aCharts[0].dLon);
@@ -73,8 +71,28 @@ void TransitPass(CQZDoc& doc, double t) {
     PlaceTransitEntries(doc);
 }
 
-void NatalPass(CQZDoc& doc, double t) {
-    astro::EphemerisState& eph = astro::Ephemeris();
+// The transit entries when the transit is the birth moment and place: the natal pass's own results.
+void TransitFromNatal(CQZDoc& doc) {
+    for (int b = 0; b < kSignedBodies; ++b) doc.m_bodies[b].aCharts[0].dLon = doc.m_bodies[b].aCharts[1].dLon;
+    doc.m_transitSun = doc.m_natalSun;
+    doc.m_bTransitDay = doc.m_bDayBirth;
+    PlaceTransitEntries(doc);
+}
+
+// Whether the normalised transit moment and place are those of the birth, so that every transit value
+// equals the natal one.
+bool TransitIsBirth(const CQZDoc& doc, double tNatal, double tTransit) {
+    const MomentData& n = doc.m_natal;
+    const MomentData& r = doc.m_transit;
+    return tNatal == tTransit && n.dMjd == r.dMjd && n.dZone == r.dZone && n.nWeekday == r.nWeekday &&
+           PlaceLongitude(doc.m_natalPlace) == PlaceLongitude(doc.m_transitPlace) &&
+           PlaceLatitude(doc.m_natalPlace) == PlaceLatitude(doc.m_transitPlace);
+}
+
+// transitFromNatal: the transit entries are copied from the natal results before the passes that read
+// them.
+void NatalPass(CQZDoc& doc, double t, bool transitFromNatal) {
+    const astro::Engine& engine = EngineFor(doc, t);
     const double eastLon = PlaceLongitude(doc.m_natalPlace);
     const double lat = PlaceLatitude(doc.m_natalPlace);
     CBodyRecord* const bodies = doc.m_bodies;
@@ -82,28 +100,29 @@ void NatalPass(CQZDoc& doc, double t) {
     // An hour before birth, for the speeds (Ketu follows Rahu and is not needed).
     const double t1 = t - kOneHourCenturies;
     double before[kSpeedBodies] = {};
-    eph.dAyanamsa = astro::CalcAyanamsa(doc.m_nAyanamsaType, t1);
-    astro::CalcAscendant(bodies[kBodyLagna], t1, eastLon, lat);
+    const astro::Moment m1 = engine.MomentAt(t1, doc.m_nAyanamsaType);
+    engine.Ascendant(bodies[kBodyLagna], m1, eastLon, lat);
     before[kBodyLagna] = bodies[kBodyLagna].dLon;
     for (const EngineBody& e : kEngineOrder) {
         if (e.body == kBodyKetu) continue;
-        e.calc(bodies[e.body], t1);
+        engine.Calc(e.calc, bodies[e.body], m1);
         before[e.body] = bodies[e.body].dLon;
     }
 
     // At birth.
-    doc.m_dAyanamsa = eph.dAyanamsa = astro::CalcAyanamsa(doc.m_nAyanamsaType, t);
+    const astro::Moment m = engine.MomentAt(t, doc.m_nAyanamsaType);
+    doc.m_dAyanamsa = m.ayanamsa;
     doc.m_dYearLength = astro::CalcYearLength(doc.m_nYearType);
 
     CBodyRecord& lagna = bodies[kBodyLagna];
-    astro::CalcAscendant(lagna, t, eastLon, lat);
+    engine.Ascendant(lagna, m, eastLon, lat);
     double d = lagna.dLon - before[kBodyLagna];
     if (d < -180.0) d += 360.0;
     lagna.dSpeed = d;  // degrees per hour
 
     for (const EngineBody& e : kEngineOrder) {
         CBodyRecord& rec = bodies[e.body];
-        e.calc(rec, t);
+        engine.Calc(e.calc, rec, m);
         if (e.body == kBodyKetu) continue;
         d = rec.dLon - before[e.body];
         if (d < -180.0) d += 360.0;
@@ -129,6 +148,7 @@ void NatalPass(CQZDoc& doc, double t) {
         rec.dSpeed = 0.0;
         rec.bRetro = 0;
     }
+    if (transitFromNatal) TransitFromNatal(doc);
 
     const int lagnaSign = SignOf(lagna.dLon);
     for (int b = 0; b < kSignedBodies; ++b) {
@@ -328,27 +348,27 @@ void ComputeChart(CQZDoc& doc) {
     const bool signedZones = doc.m_extension.signedZones;
     const double tNatal = NormalizeMoment(doc.m_natal, doc.m_natalPlace, signedZones);
     const double tTransit = NormalizeMoment(doc.m_transit, doc.m_transitPlace, signedZones);
-    TransitPass(doc, tTransit);
-    NatalPass(doc, tNatal);
-    if (HasStatusSink()) {
-        std::string summary(" ");
-        summary.append(doc.FormatChartNumber()).append("  ").append(doc.FormatNatalDate());
-        summary.append("  ").append(doc.FormatNatalPlace());
-        SetStatusMessage(summary);
+    // The precise engine's moments are costly: a transit at the birth moment and place (every new chart)
+    // takes the natal results. The classic series compute both passes, as they always have.
+    if (EngineFor(doc, tNatal).Kind() == astro::EngineKind::kPrecise &&
+        TransitIsBirth(doc, tNatal, tTransit)) {
+        NatalPass(doc, tNatal, true);
+        return;
     }
+    TransitPass(doc, tTransit);
+    NatalPass(doc, tNatal, false);
 }
 
 void ComputeTransit(CQZDoc& doc) {
-    astro::EphemerisState& eph = astro::Ephemeris();
     const double t = NormalizeMoment(doc.m_transit, doc.m_transitPlace, doc.m_extension.signedZones);
-    const double saved = eph.dAyanamsa;
-    eph.dAyanamsa = astro::CalcAyanamsa(doc.m_nAyanamsaType, t);
+    const astro::Engine& engine = EngineFor(doc, t);
+    const astro::Moment m = engine.MomentAt(t, doc.m_nAyanamsaType);
 
     CBodyRecord& work = doc.m_bodies[kBodyWork];
-    astro::CalcAscendant(work, t, PlaceLongitude(doc.m_transitPlace), PlaceLatitude(doc.m_transitPlace));
+    engine.Ascendant(work, m, PlaceLongitude(doc.m_transitPlace), PlaceLatitude(doc.m_transitPlace));
     doc.m_bodies[kBodyLagna].aCharts[0].dLon = work.dLon;
     for (const EngineBody& e : kEngineOrder) {
-        e.calc(work, t);
+        engine.Calc(e.calc, work, m);
         doc.m_bodies[e.body].aCharts[0].dLon = work.dLon;
     }
     doc.m_bTransitDay =
@@ -356,8 +376,28 @@ void ComputeTransit(CQZDoc& doc) {
 
     ComputeSunAndSpecialLagnas(doc, 0);
     PlaceTransitEntries(doc);
-    eph.dAyanamsa = saved;
-    if (HasStatusSink()) SetStatusMessage(" Get Current Transit Interpretation");
+}
+
+const astro::Engine& EngineFor(const CQZDoc& doc, double t) {
+    const auto kind = doc.m_extension.engine == 1 ? astro::EngineKind::kPrecise : astro::EngineKind::kClassic;
+    const auto node = doc.m_extension.node == 1 ? astro::NodeKind::kTrue : astro::NodeKind::kMean;
+    return astro::EngineAt(kind, node, t);
+}
+
+bool PreciseInEffect(const CQZDoc& doc) {
+    return EngineFor(doc, CenturiesOf(doc.m_natal)).Kind() == astro::EngineKind::kPrecise;
+}
+
+std::string EngineLabel(const CQZDoc& doc) {
+    if (!PreciseInEffect(doc)) return {};
+    return doc.m_extension.node == 1 ? "Precise, true node" : "Precise, mean node";
+}
+
+std::string ChartStatusLine(const CQZDoc& doc) {
+    std::string summary(" ");
+    summary.append(doc.FormatChartNumber()).append("  ").append(doc.FormatNatalDate());
+    summary.append("  ").append(doc.FormatNatalPlace());
+    return summary;
 }
 
 }  // namespace qz::chart

@@ -3,18 +3,35 @@
 // transit-only recomputation. The per-body passes are exported for tests and tools.
 #pragma once
 
+#include <string>
+
+#include "astro/engine.h"
 #include "chart/qzdoc.h"
 
 namespace qz::chart {
 
-// Recomputes every derived member of both the transit and the natal chart from the input members.
-// Leaves the engine's dAyanamsa at the natal value; without signed zones, a western place's positive
-// zone is stored back negated.
+// Recomputes every derived member of both the transit and the natal chart from the input members with
+// the chart's engine. Without signed zones, a western place's positive zone is stored back negated.
 void ComputeChart(CQZDoc& doc);
 
 // Recomputes the transit entry aCharts[0] of bodies 0..18, m_transitSun and m_bTransitDay from the
-// transit moment and place; the natal chart and the engine's dAyanamsa are left as they were.
+// transit moment and place; the natal chart is left as it was.
 void ComputeTransit(CQZDoc& doc);
+
+// The engine that computes a moment T of the chart: its choice (m_extension.engine, m_extension.node), or the
+// classic series where the precise engine does not reach.
+const astro::Engine& EngineFor(const CQZDoc& doc, double t);
+// Whether the birth chart was computed by the precise engine (the reports then name it).
+bool PreciseInEffect(const CQZDoc& doc);
+// What the reports show of the engine: "Precise, mean node" or "Precise, true node" for a chart the
+// precise engine computed, empty for the classic series (whose pages stay as they always were).
+std::string EngineLabel(const CQZDoc& doc);
+
+// The status line of a computed chart: " CHART No. 1  05.03.2007 14:07:09  43n08 131e54 Zone:10". The
+// desktop program shows it after a computation; qzchart's summary prints it.
+std::string ChartStatusLine(const CQZDoc& doc);
+// The status line after the transit alone was computed.
+inline constexpr const char* kTransitStatusLine = " Get Current Transit Interpretation";
 
 // Sign 0..11 of a longitude in [0, 360).
 int SignOf(double lon);

@@ -97,8 +97,10 @@ std::uint64_t Fnv1a64(std::span<const std::uint8_t> bytes) {
 
 std::vector<std::uint8_t> EncodeExtension(const ChartExtension& ext) {
     std::vector<const ExtensionEntry*> unknown;
+    const bool precise = ext.engine == 1;
     std::size_t total = kExtensionMinBytes + (ext.signedZones ? kExtensionEntryHeaderBytes : 0) +
-                        LinkBytes(ext.natalAtlas) + LinkBytes(ext.transitAtlas);
+                        (precise ? kExtensionEntryHeaderBytes + 2 : 0) + LinkBytes(ext.natalAtlas) +
+                        LinkBytes(ext.transitAtlas);
     // Entries kept from a newer file already fitted in a block; with the entries of this version they
     // might not, and then the last ones are left out rather than writing a block no reader accepts.
     for (const ExtensionEntry& e : ext.unknown) {
@@ -116,6 +118,12 @@ std::vector<std::uint8_t> EncodeExtension(const ChartExtension& ext) {
     if (ext.signedZones) {
         Put16(out, kTagSignedZones);
         Put32(out, 0);
+    }
+    if (precise) {
+        Put16(out, kTagEngine);
+        Put32(out, 2);
+        out.push_back(1);
+        out.push_back(ext.node == 1 ? 1 : 0);
     }
     PutLink(out, kTagNatalAtlas, ext.natalAtlas);
     PutLink(out, kTagTransitAtlas, ext.transitAtlas);
@@ -207,6 +215,15 @@ ExtensionRead DecodeExtension(std::span<const std::uint8_t> tail) {
                                    Count(length, "byte", "bytes") + ", none expected");
                 }
                 read.ext.signedZones = true;
+                break;
+            case kTagEngine:
+                if (length != 2 || value[0] != 1 || value[1] > 1) {
+                    return damaged("entry " + Tag(tag) + " (the engine) holds " +
+                                   Count(length, "byte", "bytes") +
+                                   (length == 2 ? " that name no engine" : ", 2 expected"));
+                }
+                read.ext.engine = 1;
+                read.ext.node = value[1];
                 break;
             case kTagNatalAtlas:
             case kTagTransitAtlas: {

@@ -1,5 +1,5 @@
 // The extension block of chart files: what QZ keeps beyond the 49 fields (signed zones now; the atlas
-// place, the zone name and the engine later), held in typed members and read strictly.
+// place and the zone name later) and the chart's engine, held in typed members and read strictly.
 #pragma once
 
 #include <array>
@@ -37,6 +37,10 @@ inline constexpr std::uint16_t kTagNumberMask = 0x3FFF;
 
 // "Zones are signed as stored"; no value.
 inline constexpr std::uint16_t kTagSignedZones = kTagNeededToRead | 0x0001;
+// The chart's engine: two bytes, the engine (1 precise) and the node (0 mean, 1 true). A version that
+// does not know it computes the chart with the classic series, so it is needed to read; the choice
+// does not depend on the 49 fields.
+inline constexpr std::uint16_t kTagEngine = kTagNeededToRead | kTagKeptThroughEdits | 0x0002;
 // The atlas place and zone name of the birth place and of the transit place: 8 bytes of place id
 // (little-endian, 0 for none), then the zone name (UTF-8, possibly empty). The chart reads the same
 // without them, and they describe the place fields, so a version that does not know them drops them
@@ -73,6 +77,12 @@ struct ChartExtension {
     // chart file without the entry.
     bool signedZones = false;
 
+    // The engine that computes the chart: 0 the classic series (every chart without the entry), 1 the
+    // precise engine; and Rahu and Ketu at the mean (0) or the true node (1), the precise engine's
+    // choice. Stored only for a precise chart.
+    int engine = 0;
+    int node = 0;
+
     // The atlas place and zone of the birth place and of the transit place; empty when typed by hand
     // or taken from the table of 60 places.
     AtlasLink natalAtlas;
@@ -86,9 +96,9 @@ struct ChartExtension {
     bool operator==(const ChartExtension&) const = default;
 };
 
-// The bytes of a block holding ext's entries (signed zones first when set, the atlas links of the birth
-// and the transit place when not empty, then the unknown entries in order); no bytes when there is no
-// entry. fieldsDigest is not stored.
+// The bytes of a block holding ext's entries (signed zones first when set, the engine of a precise chart,
+// the atlas links of the birth and the transit place when not empty, then the unknown entries in
+// order); no bytes when there is no entry. fieldsDigest is not stored.
 std::vector<std::uint8_t> EncodeExtension(const ChartExtension& ext);
 
 struct ExtensionRead {

@@ -158,6 +158,24 @@ FieldValue ParseLongitude(const FieldRule& f, std::string_view text) {
     return ParseAngle(f, text, "37e35");
 }
 
+// The lower-case first word of a list item: the keyword that names it on a command line.
+std::string Keyword(const std::string& item) {
+    std::string word = item.substr(0, item.find(' '));
+    for (char& c : word) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return word;
+}
+
+// An item of the field's list named by its keyword ("classic", "precise"): its index.
+FieldValue ParseKeyword(const FieldRule& f, std::string_view text) {
+    std::string expected;
+    for (std::size_t k = 0; k < f.items.size(); ++k) {
+        const std::string word = Keyword(f.items[k]);
+        if (text == word) return static_cast<long long>(k);
+        expected += (k == 0 ? "" : k + 1 == f.items.size() ? " or " : ", ") + word;
+    }
+    throw FieldError("expected " + expected + " (got " + Quoted(text) + ")");
+}
+
 template <std::size_t N>
 std::vector<std::string> Items(const std::array<const char*, N>& names) {
     return {names.begin(), names.end()};
@@ -169,6 +187,8 @@ ValueRule IndexRule(std::size_t items) {
 }
 
 const std::array<const char*, 3> kYearTypeItems = {"Year = 365.2425", "Year = 360 days", "Year = 365.25"};
+const std::array<const char*, 2> kEngineItems = {"Classic series", "Precise"};
+const std::array<const char*, 2> kNodeItems = {"Mean", "True"};
 
 std::vector<FieldRule> MakeFields() {
     using F = FieldId;
@@ -217,6 +237,10 @@ std::vector<FieldRule> MakeFields() {
              {ayanamsa},                         {"Tropical (No)", "Lahiri", "Raman"}, ParseWhole},
         {F::YearType,    B, false, "year-type",    "Year type",       "{0}",           "0 365.2425 days, 1 360 days, 2 365.25 days",
              {IndexRule(kYearTypeItems.size())}, Items(kYearTypeItems),     ParseWhole},
+        {F::Engine,      B, false, "engine",       "Ephemeris",       "classic|precise", "the classic series (default) or the precise engine (Swiss Ephemeris, 3000 BC to AD 3000)",
+             {},                                 Items(kEngineItems),       ParseKeyword},
+        {F::Node,        B, false, "node",         "Node",            "mean|true",     "Rahu and Ketu at the mean node (default) or the true node (with --engine precise)",
+             {},                                 Items(kNodeItems),         ParseKeyword},
         {F::ChartNumber, B, false, "chart-number", "Chart number",    "N",             "{0}",
              {kChartNumberRule},                 {},                        ParseWhole},
         {F::Notes,       B, false, "notes",        "Notes",           "TEXT",          "at most {0} characters",
@@ -557,6 +581,8 @@ void ApplyFields(const FieldValues& v, CQZDoc& doc, const AtlasLookup* atlas,
     ApplyWhole(v, FieldId::PersonType, doc.m_nPersonType);
     ApplyWhole(v, FieldId::Ayanamsa, doc.m_nAyanamsaType);
     ApplyWhole(v, FieldId::YearType, doc.m_nYearType);
+    ApplyWhole(v, FieldId::Engine, doc.m_extension.engine);
+    ApplyWhole(v, FieldId::Node, doc.m_extension.node);
     ApplyWhole(v, FieldId::ChartNumber, doc.m_nChartNumber);
     if (const auto* d = v.Get<double>(FieldId::Period)) doc.m_dPeriodDays = *d;
     ApplyMoment(v, Side::Birth, doc.m_natal);

@@ -81,6 +81,8 @@ enum class FieldId {
     PersonType,
     Ayanamsa,
     YearType,
+    Engine,
+    Node,
     ChartNumber,
     Notes,
     Period,

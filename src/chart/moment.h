@@ -61,4 +61,7 @@ float SignedZone(const PlaceData& place, bool signedZones);
 // negated, so that the record shows the zone it was read as.
 double NormalizeMoment(MomentData& moment, PlaceData& place, bool signedZones = false);
 
+// T of a moment already normalised: what NormalizeMoment returned for it.
+double CenturiesOf(const MomentData& moment);
+
 }  // namespace qz::chart

@@ -162,7 +162,7 @@ class CQZDoc {
     std::int64_t m_tCreated = 0;  // seconds since 1970-01-01 UTC
     int m_nAyanamsaType = 1;      // 0 tropical, 1 Lahiri, 2 Raman (the engine knows 0..10)
     int m_nYearType = 1;          // 0 365.2425, 1 360, 2 365.25 days
-    ChartExtension m_extension;   // what the chart file keeps after its 49 fields
+    ChartExtension m_extension;   // what the chart file keeps after its 49 fields (and the engine choice)
 
     // Derived data.
     int m_bDayBirth = 0;

@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "astro/angles.h"
+#include "chart/compute.h"
 #include "chart/moment.h"
 
 namespace qz::chart {
@@ -71,20 +72,22 @@ int Weekday(int w) {
 }
 
 // Ascendant's sidereal longitude at a moment of universal time, with that moment's ayanamsa.
-double AscendantAt(astro::BodyPosition& work, double mjd, double eastLon, double lat, int ayanamsaType) {
+double AscendantAt(astro::BodyPosition& work, double mjd, double eastLon, double lat, int ayanamsaType,
+                   const astro::Engine& engine) {
     const double t = (mjd - kMjdJ2000) / kDaysPerCentury;
-    astro::Ephemeris().dAyanamsa = astro::CalcAyanamsa(ayanamsaType, t);
-    astro::CalcAscendant(work, t, eastLon, lat);
+    engine.Ascendant(work, engine.FrameAt(t, ayanamsaType), eastLon, lat);
     return work.dLon;
 }
 
 }  // namespace
 
-SunriseSunset SunriseAndSunset(astro::BodyPosition& work, double noonMjd, double eastLon, double lat) {
+SunriseSunset SunriseAndSunset(astro::BodyPosition& work, double noonMjd, double eastLon, double lat,
+                               const astro::Engine& engine) {
     const double n = noonMjd - eastLon / 360.0;  // local mean noon, universal time
     const double t = CenturiesOfMjd(n);
     const double meanLon = NormalizeDegreesByTurns(280.4660694 + 36000.76981 * t + 0.0003025 * t * t);
-    astro::CalcSun(work, t);
+    // Only the right ascension and declination are read: no ayanamsa needed.
+    engine.Calc(astro::Body::kSun, work, engine.MomentAt(t, 0));
 
     // Equation of time: the true Sun crosses the meridian (alpha - L0) / 360 days after the mean one.
     double u = work.dRA - meanLon;
@@ -101,33 +104,27 @@ SunriseSunset SunriseAndSunset(astro::BodyPosition& work, double noonMjd, double
 }
 
 SunTimes ComputeSunTimes(astro::BodyPosition& work, double localMjd, bool day, double eastLon, double lat,
-                         int ayanamsaType) {
-    astro::EphemerisState& eph = astro::Ephemeris();
-    const double savedAyanamsa = eph.dAyanamsa;
-
+                         int ayanamsaType, const astro::Engine& engine) {
     SunTimes sun;
     const double e = std::floor(localMjd);
     if (day) {
-        const SunriseSunset today = SunriseAndSunset(work, e + 0.5, eastLon, lat);
+        const SunriseSunset today = SunriseAndSunset(work, e + 0.5, eastLon, lat, engine);
         sun.dSunrise = today.dSunrise;
         sun.dSunset = today.dSunset;
         sun.dDayStart = today.dSunrise;
     } else {
         // The night runs from the sunset of day N0 to the sunrise of day N1 = N0 + 1.
         const double n1 = localMjd - e >= 0.5 ? e + 1.5 : e + 0.5;
-        const SunriseSunset ending = SunriseAndSunset(work, n1, eastLon, lat);
-        const SunriseSunset began = SunriseAndSunset(work, n1 - 1.0, eastLon, lat);
+        const SunriseSunset ending = SunriseAndSunset(work, n1, eastLon, lat, engine);
+        const SunriseSunset began = SunriseAndSunset(work, n1 - 1.0, eastLon, lat, engine);
         sun.dSunrise = ending.dSunrise;
         sun.dSunset = began.dSunset;
         sun.dDayStart = began.dSunrise;
     }
 
     const double t = CenturiesOfMjd(sun.dDayStart);
-    eph.dAyanamsa = astro::CalcAyanamsa(ayanamsaType, t);
-    astro::CalcSun(work, t);
+    engine.Calc(astro::Body::kSun, work, engine.MomentAt(t, ayanamsaType));
     sun.dSunLon = work.dLon;
-
-    eph.dAyanamsa = savedAyanamsa;
     return sun;
 }
 
@@ -187,11 +184,9 @@ void ComputeSunAndSpecialLagnas(CQZDoc& doc, int chart) {
     const double eastLon = PlaceLongitude(place);
     const double lat = PlaceLatitude(place);
     astro::BodyPosition& work = doc.m_bodies[kBodyWork];
+    const astro::Engine& engine = EngineFor(doc, CenturiesOf(moment));
 
-    astro::EphemerisState& eph = astro::Ephemeris();
-    const double savedAyanamsa = eph.dAyanamsa;
-
-    sun = ComputeSunTimes(work, moment.dMjd, day, eastLon, lat, doc.m_nAyanamsaType);
+    sun = ComputeSunTimes(work, moment.dMjd, day, eastLon, lat, doc.m_nAyanamsaType, engine);
 
     // Bhava, Hora and Ghati Lagna rise from the Sun's place at sunrise at one, two and five circles a day.
     const double t = moment.dMjd - sun.dDayStart - moment.dZone / 24.0;
@@ -203,11 +198,10 @@ void ComputeSunAndSpecialLagnas(CQZDoc& doc, int chart) {
     lon[3] = SriLagna(doc.m_bodies[kBodyLagna].aCharts[k].dLon, doc.m_bodies[kBodyMoon].aCharts[k].dLon);
 
     const UpagrahaMoments moments = MandiGulikaMoments(sun, moment.dMjd, moment.nWeekday, day);
-    lon[4] = AscendantAt(work, moments.dMandi, eastLon, lat, doc.m_nAyanamsaType);
-    lon[5] = AscendantAt(work, moments.dGulika, eastLon, lat, doc.m_nAyanamsaType);
+    lon[4] = AscendantAt(work, moments.dMandi, eastLon, lat, doc.m_nAyanamsaType, engine);
+    lon[5] = AscendantAt(work, moments.dGulika, eastLon, lat, doc.m_nAyanamsaType, engine);
 
     for (int i = 0; i < 6; ++i) doc.m_bodies[kBodyBhavaLagna + i].aCharts[k].dLon = lon[i];
-    eph.dAyanamsa = savedAyanamsa;
 }
 
 void ComputeSpecialPoints(CQZDoc& doc) {

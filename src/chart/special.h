@@ -2,7 +2,7 @@
 // Sri Lagna, the upagrahas Mandi and Gulika, the five shadow points and the Tajaka sahams.
 #pragma once
 
-#include "astro/ephemeris.h"
+#include "astro/engine.h"
 #include "chart/qzdoc.h"
 
 namespace qz::chart {
@@ -16,16 +16,16 @@ struct SunriseSunset {
 // Sunrise and sunset of the civil day whose noon is noonMjd (a whole MJD + 0.5) at an east longitude
 // and north latitude in degrees. The Sun's centre on the geometric horizon, no refraction; the Sun is
 // taken at local mean noon, and where it neither rises nor sets that day (polar day or night) the half
-// day arc is 6 hours around apparent noon. `work` receives one CalcSun.
-SunriseSunset SunriseAndSunset(astro::BodyPosition& work, double noonMjd, double eastLon, double lat);
+// day arc is 6 hours around apparent noon. `work` receives the engine's Sun.
+SunriseSunset SunriseAndSunset(astro::BodyPosition& work, double noonMjd, double eastLon, double lat,
+                               const astro::Engine& engine = astro::ClassicEngine());
 
 // Sunrise data of a moment: localMjd is the local clock reading, day tells whether the Sun is up. By day
 // the sunrise and sunset around the moment; by night the sunset that began the night, the sunrise that
 // ends it, and the sunrise of the day before that sunset as the day's start. dSunLon is the Sun's
-// sidereal longitude at the day's start for the given ayanamsa type. The engine's dAyanamsa is
-// unchanged on return.
+// sidereal longitude at the day's start for the given ayanamsa type.
 SunTimes ComputeSunTimes(astro::BodyPosition& work, double localMjd, bool day, double eastLon, double lat,
-                         int ayanamsaType);
+                         int ayanamsaType, const astro::Engine& engine = astro::ClassicEngine());
 
 // Index 0..6 of Saturn's eighth part of the day (day = true) or of the night for a weekday 0 Sunday ..
 // 6 Saturday. The parts of a day begin with the weekday's lord, those of a night with the lord of the
@@ -56,8 +56,8 @@ void SetPointPosition(SpecialPoint& point, double lon, int lagnaSign, int moonSi
 
 // Sunrise data of chart entry 0 (transit) or 1 (natal) into m_transitSun or m_natalSun, then the
 // longitudes of Bhava, Hora, Ghati and Sri Lagna, Mandi and Gulika into aCharts[chart].dLon of bodies
-// 13..18. Needs the normalised moment, the day flag and the chart's Lagna and Moon; body 19 is the work
-// record. The engine's dAyanamsa is unchanged on return.
+// 13..18, with the chart's engine for its moment. Needs the normalised moment, the day flag and the
+// chart's Lagna and Moon; body 19 is the work record.
 void ComputeSunAndSpecialLagnas(CQZDoc& doc, int chart);
 
 // The 51 natal special points m_points from the D-1 longitudes and the D-1 signs of the Lagna, the Moon

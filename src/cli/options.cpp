@@ -9,7 +9,9 @@
 #include <memory>
 #include <vector>
 
+#include "astro/engine.h"
 #include "chart/compute.h"
+#include "chart/moment.h"
 #include "cli/exit_status.h"
 #include "places/atlas.h"
 #include "places/chart_place.h"
@@ -29,6 +31,25 @@ constexpr chart::ValueRule kDpiRule{chart::ValueRule::Kind::Real, "", 10, 2400};
 [[noreturn]] void Unknown(const std::string& arg) {
     if (arg.rfind("-", 0) == 0) Bad("unknown option '" + arg + "'");
     Bad("unexpected argument '" + arg + "'");
+}
+
+// The true node comes with the precise engine, which reaches from about 3000 BC to AD 3000.
+void CheckEngineChoice(const chart::FieldValues& v) {
+    const long long* engine = v.Get<long long>(chart::FieldId::Engine);
+    const long long* node = v.Get<long long>(chart::FieldId::Node);
+    const bool precise = engine != nullptr && *engine == 1;
+    if (node != nullptr && *node == 1 && !precise) Bad("--node true needs --engine precise");
+    if (!precise) return;
+    for (const chart::Side side : {chart::Side::Birth, chart::Side::Transit}) {
+        const auto* d = v.Get<chart::DateValue>(chart::FieldId::Date, side);
+        if (d == nullptr) continue;
+        const int era = v.Get<bool>(chart::FieldId::Bc, side) != nullptr ? 1 : 0;
+        const double mjd = chart::CalendarToMjd(d->year, d->month, d->day, 12, 0, 0, era);
+        if (!astro::PreciseEngine(astro::NodeKind::kMean).Covers((mjd - 51544.5) / 36525.0)) {
+            Bad(std::string(side == chart::Side::Birth ? "--date" : "--transit-date") +
+                ": the precise engine covers 3000 BC to AD 3000");
+        }
+    }
 }
 
 // Where a command's chart comes from.
@@ -303,6 +324,7 @@ CommandLine ParseCommandLine(std::span<const std::string> args) {
     }
     if (filled < slots.size()) Bad(name + ": missing FILE.ast or --new");
     if (command->finish) command->finish(cl);
+    CheckEngineChoice(cl.fields);
     bool anyAtlas = false;
     for (const chart::Side side : {chart::Side::Birth, chart::Side::Transit}) {
         for (const chart::FieldId id : {chart::FieldId::City, chart::FieldId::Tz}) {

@@ -27,7 +27,7 @@ void PrintUtf8(const std::string& cp1251) {
 
 void PrintSummary(const CQZDoc& doc) {
     std::string s = doc.GetName() + " " + doc.GetSecondName() + "\n";
-    s += doc.FormatChartNumber() + "  " + doc.FormatNatalDate() + "  " + doc.FormatNatalPlace() + "\n";
+    s += ChartStatusLine(doc).substr(1) + "\n";  // the status line, without its leading space
     s += "Place: " + doc.GetPlace() + "\n";
     s += "Ayanamsa: " + doc.FormatAyanamsa() + "\n";
     for (int i = 0; i < kSpeedBodies; ++i) {

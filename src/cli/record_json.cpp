@@ -179,6 +179,11 @@ std::string ChartJson(const CQZDoc& d) {
     w.Key("m_bDayBirth").Int(d.m_bDayBirth);
     w.Key("m_bTransitDay").Int(d.m_bTransitDay);
     IntArray(w, "m_aKaraka", d.m_aKaraka);
+    // The engine choice of a precise chart; a classic chart's record stays as it always was.
+    if (d.m_extension.engine == 1) {
+        w.Key("engine").Text("precise");
+        w.Key("node").Text(d.m_extension.node == 1 ? "true" : "mean");
+    }
     w.EndObject();
     return w.Str() + "\n";
 }

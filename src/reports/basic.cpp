@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "astro/angles.h"
+#include "chart/compute.h"
 #include "chart/dasa.h"
 #include "chart/names.h"
 #include "reports/moment_header.h"
@@ -28,6 +29,8 @@ std::string BasicInfoReport(const chart::CQZDoc& doc) {
     char buf[512];
     std::snprintf(buf, sizeof buf, "\r\nName: %s %s", doc.m_strName.c_str(), doc.m_strSecondName.c_str());
     out += buf;
+    if (const std::string engine = chart::EngineLabel(doc); !engine.empty())
+        out += "\r\nEphemeris: " + engine;
     out += MomentHeader(doc.m_natal, doc.m_natalSun);
     const double zone = doc.m_natal.dZone / 24.0;
     out += "\r\n\r\n";

@@ -461,7 +461,7 @@ void TestAtlasDialogs::aboutBoxCreditsTheAtlasAndTheZoneDatabase() {
     qz::app::AboutDialog about(nullptr);
     about.show();
     QVERIFY(QTest::qWaitForWindowExposed(&about));
-    const QString credit = Control<QLabel>(about, "atlasCredit")->text();
+    const QString credit = Control<QLabel>(about, "credits")->text();
     QVERIFY(credit.contains(QStringLiteral("GeoNames")));
     QVERIFY(credit.contains(QStringLiteral("CC BY 4.0")));
     const std::string version = qz::places::TzdbVersion();

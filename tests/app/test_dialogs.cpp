@@ -190,6 +190,7 @@ class TestDialogs : public QObject {
     void chartDialogPlaceRowFillsCoordinatesAndEditsSurvive();
     void chartDialogTypedPlaceKeepsItsName();
     void chartDialogShowsRecordAndCancelChangesNothing();
+    void chartDialogChoosesTheEngineAndNode();
     void dialogsTakeAndShowSignedZones();
     void transitDialogValidatesAndTitlesByType();
     void transitDialogWritesOnlyTheTransit();
@@ -344,6 +345,62 @@ void TestDialogs::chartDialogShowsRecordAndCancelChangesNothing() {
     ClickCancel(dialog);
     QCOMPARE(dialog.result(), int(QDialog::Rejected));
     QVERIFY(InputBytes(doc) == before);
+}
+
+void TestDialogs::chartDialogChoosesTheEngineAndNode() {
+    CQZDoc doc = SampleChart();
+    {
+        qz::app::CDataEdit dialog(doc, nullptr);
+        auto* engine = Control<QComboBox>(dialog, "engine");
+        auto* node = Control<QComboBox>(dialog, "node");
+        QCOMPARE(engine->currentText(), QString("Classic series"));
+        QCOMPARE(engine->itemText(1), QString("Precise"));
+        QCOMPARE(node->currentText(), QString("Mean"));
+        QCOMPARE(node->itemText(1), QString("True"));
+        QVERIFY(!node->isEnabled());  // the true node is the precise engine's
+        engine->setCurrentIndex(1);
+        QVERIFY(node->isEnabled());
+        node->setCurrentIndex(1);
+        dialog.show();
+        ClickOk(dialog);
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    }
+    QCOMPARE(doc.m_extension.engine, 1);
+    QCOMPARE(doc.m_extension.node, 1);
+    {
+        // The dialog shows the stored choice; going back to the classic series resets the node.
+        qz::app::CDataEdit dialog(doc, nullptr);
+        QCOMPARE(Control<QComboBox>(dialog, "engine")->currentIndex(), 1);
+        QCOMPARE(Control<QComboBox>(dialog, "node")->currentIndex(), 1);
+        Control<QComboBox>(dialog, "engine")->setCurrentIndex(0);
+        QCOMPARE(Control<QComboBox>(dialog, "node")->currentIndex(), 0);
+        dialog.show();
+        ClickOk(dialog);
+    }
+    QCOMPARE(doc.m_extension.engine, 0);
+    QCOMPARE(doc.m_extension.node, 0);
+    // A precise chart outside the engine's reach is refused with a message, the record untouched.
+    const EditCase outside = {"precise in AD 5000",
+                              {{"year", "5000"}},
+                              false,
+                              {},
+                              "Ephemeris: the precise engine covers 3000 BC to AD 3000."};
+    CQZDoc precise = SampleChart();
+    precise.m_extension.engine = 1;
+    const auto before = InputBytes(precise);
+    qz::app::CDataEdit dialog(precise, nullptr);
+    dialog.show();
+    Control<QLineEdit>(dialog, "year")->setText("5000");
+    QString message;
+    {
+        MessageCatcher catcher;
+        ClickOk(dialog);
+        QCoreApplication::processEvents();
+        message = catcher.text;
+    }
+    QCOMPARE(message, QString::fromUtf8(outside.message));
+    QVERIFY(dialog.result() != QDialog::Accepted);
+    QVERIFY(InputBytes(precise) == before);
 }
 
 void TestDialogs::dialogsTakeAndShowSignedZones() {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <random>
 
 #include "astro/ephemeris.h"
@@ -123,8 +124,9 @@ TEST(EngineFrames, MeanObliquity) {
     EXPECT_NEAR(MeanObliquity(1.0), 23.43929111 - (46.815 + 0.00059 - 0.001813) / 3600.0, 1e-15);
     Vec3 v{0.3, -0.4, 0.5};
     const Vec3 in = v;
-    EclipticToEquatorial(v, 0.37);
-    EquatorialToEcliptic(v, 0.37);
+    const Frame f = MakeFrame(0.37, 0.0);
+    EclipticToEquatorial(v, f);
+    EquatorialToEcliptic(v, f);
     EXPECT_NEAR(v.x, in.x, 1e-15);
     EXPECT_NEAR(v.y, in.y, 1e-15);
     EXPECT_NEAR(v.z, in.z, 1e-15);
@@ -133,11 +135,12 @@ TEST(EngineFrames, MeanObliquity) {
 TEST(EngineFrames, NutationStaysSmall) {
     // The nutation moves the equinox by at most about 19" in longitude and 10" in obliquity.
     for (double t = -2.0; t <= 2.0; t += 0.0137) {
+        const Frame f = MakeFrame(t, 0.0);
         Vec3 v{1, 0, 0};
-        ApplyNutation(v, t);
+        ApplyNutation(v, f);
         EXPECT_LT(std::hypot(v.y, v.z), 20.0 / 206264.8);
         Vec3 w{0, 1, 0};
-        ApplyNutation(w, t);
+        ApplyNutation(w, f);
         EXPECT_LT(std::abs(w.z), 10.5 / 206264.8);
     }
 }
@@ -168,9 +171,9 @@ TEST(EngineAscendant, RisesOnTheEasternHorizon) {
     for (double lat : lats) {
         for (double lon : lons) {
             for (double t = -1.0; t < 1.0; t += 0.01371) {
-                Ephemeris().dAyanamsa = CalcAyanamsa(1, t);
+                const Frame f = MakeFrame(t, CalcAyanamsa(1, t));
                 BodyPosition asc;
-                CalcAscendant(asc, t, lon, lat);
+                CalcAscendant(asc, f, lon, lat);
                 ASSERT_GE(asc.dTropLon, 0.0);
                 ASSERT_LT(asc.dTropLon, 360.0);
                 const double theta = LocalSiderealTime(36525.0 * t + 51544.5, lon) * 15.0;
@@ -190,18 +193,18 @@ TEST(EngineAscendant, RisesOnTheEasternHorizon) {
                 EXPECT_EQ(asc.dEclLat, 0.0);
                 EXPECT_EQ(asc.dDist, 1.0);
                 EXPECT_EQ(asc.dGeoLon, asc.dTropLon);
-                EXPECT_NEAR(asc.dLon, std::fmod(asc.dTropLon - Ephemeris().dAyanamsa + 360.0, 360.0), 1e-12);
+                EXPECT_NEAR(asc.dLon, std::fmod(asc.dTropLon - f.ayanamsa + 360.0, 360.0), 1e-12);
             }
         }
     }
 }
 
 TEST(EngineAscendant, RightAscensionCarriesNoNutation) {
-    const double t = 0.1;
+    const Frame f = MakeFrame(0.1, 0.0);
     BodyPosition asc;
-    CalcAscendant(asc, t, 10.0, 50.0);
+    CalcAscendant(asc, f, 10.0, 50.0);
     Vec3 v = SphericalToCartesian(1.0, 0.0, asc.dTropLon);
-    EclipticToEquatorial(v, t);
+    EclipticToEquatorial(v, f);
     const Spherical eq = CartesianToSpherical(v);
     EXPECT_NEAR(asc.dRA, eq.lon, 1e-12);
     EXPECT_NEAR(asc.dDecl, eq.lat, 1e-12);
@@ -233,10 +236,10 @@ TEST(EngineAyanamsa, Types) {
 }
 
 TEST(EngineAyanamsa, TropicalLeavesLongitudesAlone) {
-    Ephemeris().dAyanamsa = CalcAyanamsa(0, 0.12);
+    const Moment m = MakeMoment(0.12, CalcAyanamsa(0, 0.12));
     BodyPosition sun, moon;
-    CalcSun(sun, 0.12);
-    CalcMoon(moon, 0.12);
+    CalcSun(sun, m);
+    CalcMoon(moon, m);
     EXPECT_EQ(sun.dLon, sun.dTropLon);
     EXPECT_EQ(moon.dLon, moon.dTropLon);
 }
@@ -273,17 +276,29 @@ TEST(EnginePluto, PrecessionFrom1950) {
     }
 }
 
-using BodyRoutine = void (*)(BodyPosition&, double);
+using BodyRoutine = void (*)(BodyPosition&, const Moment&);
+
+// The Moon and the nodes need only the frame of a moment.
+void Moon(BodyPosition& rec, const Moment& m) {
+    CalcMoon(rec, m);
+}
+void Rahu(BodyPosition& rec, const Moment& m) {
+    CalcRahu(rec, m);
+}
+void Ketu(BodyPosition& rec, const Moment& m) {
+    CalcKetu(rec, m);
+}
+
+const BodyRoutine kBodies[] = {CalcSun,    Moon, CalcMercury, CalcVenus,  CalcMars,    CalcJupiter,
+                               CalcSaturn, Rahu, Ketu,        CalcUranus, CalcNeptune, CalcPluto};
 
 TEST(EngineBodies, FiniteFromMinusToPlusHundredCenturies) {
-    const BodyRoutine bodies[] = {CalcSun,    CalcMoon, CalcMercury, CalcVenus,  CalcMars,    CalcJupiter,
-                                  CalcSaturn, CalcRahu, CalcKetu,    CalcUranus, CalcNeptune, CalcPluto};
     for (double t = -100.0; t <= 100.0; t += 0.731) {
         for (int type = 0; type <= 10; type += 5) {
-            Ephemeris().dAyanamsa = CalcAyanamsa(type, t);
+            const Moment m = MakeMoment(t, CalcAyanamsa(type, t));
             BodyPosition rec[13];
-            CalcAscendant(rec[12], t, -77.0, -54.0);
-            for (int b = 0; b < 12; ++b) bodies[b](rec[b], t);
+            CalcAscendant(rec[12], m, -77.0, -54.0);
+            for (int b = 0; b < 12; ++b) kBodies[b](rec[b], m);
             for (const BodyPosition& r : rec) {
                 for (double v : {r.dTropLon, r.dLon, r.dEclLon, r.dEclLat, r.dDist, r.dRA, r.dDecl,
                                  r.dHelioLon, r.dHelioLat, r.dHelioDist, r.dGeoDist, r.dGeoLat, r.dGeoLon}) {
@@ -302,22 +317,22 @@ TEST(EngineBodies, FiniteFromMinusToPlusHundredCenturies) {
 
 TEST(EngineBodies, PhysicalRanges) {
     for (double t = -1.0; t <= 1.0; t += 0.00917) {
-        Ephemeris().dAyanamsa = CalcAyanamsa(1, t);
+        const Moment m = MakeMoment(t, CalcAyanamsa(1, t));
         BodyPosition sun, moon, mercury, venus, planet;
-        CalcSun(sun, t);
+        CalcSun(sun, m);
         EXPECT_EQ(sun.dGeoDist, 0.0);
         EXPECT_EQ(sun.dGeoLon, 0.0);
         EXPECT_EQ(sun.dGeoLat, 0.0);
-        EXPECT_NEAR(Wrap180(sun.dHelioLon - Ephemeris().sunGeo.lon - 180.0), 0.0, 1e-9);
+        EXPECT_NEAR(Wrap180(sun.dHelioLon - m.sunGeo.lon - 180.0), 0.0, 1e-9);
         EXPECT_NEAR(Wrap180(sun.dHelioLon - sun.dTropLon - 180.0), 0.0, 0.02);  // aberration and nutation
         EXPECT_GT(sun.dDist, 0.983);
         EXPECT_LT(sun.dDist, 1.017);
-        CalcMoon(moon, t);
+        CalcMoon(moon, m);
         EXPECT_GT(moon.dDist, 55.5);
         EXPECT_LT(moon.dDist, 64.5);
-        CalcMercury(mercury, t);
+        CalcMercury(mercury, m);
         EXPECT_LT(std::abs(Wrap180(mercury.dTropLon - sun.dTropLon)), 28.5);
-        CalcVenus(venus, t);
+        CalcVenus(venus, m);
         EXPECT_LT(std::abs(Wrap180(venus.dTropLon - sun.dTropLon)), 47.5);
         // clang-format off
         const struct { BodyRoutine routine; double lo, hi; } outer[] = {
@@ -326,7 +341,7 @@ TEST(EngineBodies, PhysicalRanges) {
         };
         // clang-format on
         for (const auto& o : outer) {
-            o.routine(planet, t);
+            o.routine(planet, m);
             EXPECT_GT(planet.dHelioDist, o.lo);
             EXPECT_LT(planet.dHelioDist, o.hi);
             EXPECT_EQ(planet.dHelioDist, planet.dGeoDist);
@@ -336,28 +351,29 @@ TEST(EngineBodies, PhysicalRanges) {
 
 TEST(EngineBodies, DailyMotionAndNodeRegression) {
     const double day = 1.0 / 36525.0;
-    Ephemeris().dAyanamsa = CalcAyanamsa(1, 0.2);
+    const Moment now = MakeMoment(0.2, CalcAyanamsa(1, 0.2));
+    const Moment next = MakeMoment(0.2 + day, CalcAyanamsa(1, 0.2));
     BodyPosition a, b;
-    CalcSun(a, 0.2);
-    CalcSun(b, 0.2 + day);
+    CalcSun(a, now);
+    CalcSun(b, next);
     EXPECT_NEAR(Wrap180(b.dLon - a.dLon), 1.0, 0.05);
-    CalcMoon(a, 0.2);
-    CalcMoon(b, 0.2 + day);
+    CalcMoon(a, now);
+    CalcMoon(b, next);
     EXPECT_NEAR(Wrap180(b.dLon - a.dLon), 13.2, 2.0);
-    CalcRahu(a, 0.2);
-    CalcRahu(b, 0.2 + 365.25 * day);
+    CalcRahu(a, now);
+    CalcRahu(b, MakeFrame(0.2 + 365.25 * day, CalcAyanamsa(1, 0.2)));
     EXPECT_NEAR(Wrap180(b.dTropLon - a.dTropLon), -19.34, 0.05);
 }
 
 TEST(EngineBodies, ApparentDiffersFromGeometricByUpToAnArcMinute) {
     double largest = 0.0;
     for (double t = -1.0; t <= 1.0; t += 0.05) {
-        BodyPosition sun, mars;
-        CalcSun(sun, t);
-        CalcMars(mars, t);
+        const Moment m = MakeMoment(t, 0.0);
+        BodyPosition mars;
+        CalcMars(mars, m);
         const Spherical helio{mars.dGeoDist, mars.dGeoLat, mars.dGeoLon};
-        const GeocentricResult geo = GeocentricPosition(helio, Ephemeris().sunGeo, kGeometric, kMars, t);
-        const GeocentricResult app = GeocentricPosition(helio, Ephemeris().sunGeo, kApparent, kMars, t);
+        const GeocentricResult geo = GeocentricPosition(helio, m.sunGeo, kGeometric, kMars, t);
+        const GeocentricResult app = GeocentricPosition(helio, m.sunGeo, kApparent, kMars, t);
         const double shift =
             std::acos(std::min(1.0, (geo.geo.x * app.geo.x + geo.geo.y * app.geo.y + geo.geo.z * app.geo.z) /
                                         (geo.dist0 * std::hypot(app.geo.x, app.geo.y, app.geo.z)))) *
@@ -369,3 +385,36 @@ TEST(EngineBodies, ApparentDiffersFromGeometricByUpToAnArcMinute) {
 }
 
 }  // namespace
+
+namespace {
+
+bool SameRecord(const BodyPosition& a, const BodyPosition& b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+}  // namespace
+
+// Every body reads its Sun from the moment it is given, so neither the order of the routines nor a Sun
+// of another moment computed in between changes a bit of any record.
+TEST(EngineMoment, PlanetsNeedNoSunComputedFirst) {
+    for (double t : {-20.0, -1.3, 0.0, 0.2297, 1.5, 40.0}) {
+        const Moment m = MakeMoment(t, CalcAyanamsa(1, t));
+        const Moment other = MakeMoment(t + 0.37, CalcAyanamsa(2, t + 0.37));
+        for (int b = 0; b < 12; ++b) {
+            BodyPosition alone, afterSun, afterOther, sun;
+            kBodies[b](alone, m);
+            CalcSun(sun, m);
+            kBodies[b](afterSun, m);
+            CalcSun(sun, other);
+            kBodies[(b + 5) % 12](sun, other);
+            kBodies[b](afterOther, m);
+            EXPECT_TRUE(SameRecord(alone, afterSun)) << "body " << b << " at T = " << t;
+            EXPECT_TRUE(SameRecord(alone, afterOther)) << "body " << b << " at T = " << t;
+        }
+        // The moment's Sun is the Sun's own series at T.
+        const Spherical sun = SunSeries(t);
+        EXPECT_EQ(m.sunGeo.lon, sun.lon);
+        EXPECT_EQ(m.sunGeo.lat, sun.lat);
+        EXPECT_EQ(m.sunGeo.r, sun.r);
+    }
+}

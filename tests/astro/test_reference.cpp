@@ -42,7 +42,15 @@ Table ReadCsv(const std::string& path) {
     return t;
 }
 
-using BodyRoutine = void (*)(BodyPosition&, double);
+using BodyRoutine = void (*)(BodyPosition&, const Moment&);
+
+// The Moon and the nodes need only the frame of a moment.
+void Moon(BodyPosition& rec, const Moment& m) {
+    CalcMoon(rec, m);
+}
+void Rahu(BodyPosition& rec, const Moment& m) {
+    CalcRahu(rec, m);
+}
 
 struct BodyCase {
     const char* name;
@@ -53,10 +61,10 @@ struct BodyCase {
 
 // clang-format off
 const BodyCase kBodies[] = {
-    {"sun", CalcSun, 4, 5},           {"moon", CalcMoon, 6, 12},       {"mercury", CalcMercury, 7, 8},
+    {"sun", CalcSun, 4, 5},           {"moon", Moon, 6, 12},       {"mercury", CalcMercury, 7, 8},
     {"venus", CalcVenus, 11, 13},     {"mars", CalcMars, 13, 23},      {"jupiter", CalcJupiter, 7, 11},
     {"saturn", CalcSaturn, 9, 13},    {"uranus", CalcUranus, 10, 11},  {"neptune", CalcNeptune, 24, 42},
-    {"pluto", CalcPluto, 19, 0},      {"rahu", CalcRahu, 1, 1},
+    {"pluto", CalcPluto, 19, 0},      {"rahu", Rahu, 1, 1},
 };
 // clang-format on
 constexpr double kLatBound = 15.0;  // arc-seconds, every body
@@ -86,10 +94,8 @@ void CheckFile(const char* file, bool wide) {
         double maxLon = 0, maxLat = 0, sumLon2 = 0;
         for (const auto& row : ref.rows) {
             const double t = row[tCol];
-            Ephemeris().dAyanamsa = 0.0;
-            BodyPosition sun, rec;
-            CalcSun(sun, t);  // every planet reads the Sun of its moment
-            body.routine(rec, t);
+            BodyPosition rec;
+            body.routine(rec, MakeMoment(t, 0.0));
             const double dLon = AngleDiffArcsec(rec.dTropLon, row[lonCol]);
             const double dLat = (rec.dEclLat - row[latCol]) * 3600.0;
             EXPECT_LE(std::abs(dLon), bound) << body.name << " longitude at T = " << t;
@@ -112,10 +118,10 @@ TEST(EngineReference, Years1800To2200) {
 
 TEST(EngineReference, KetuOppositeRahu) {
     for (const auto& row : ReadCsv(std::string(QZ_TEST_DATA) + "/positions-1900-2100.csv").rows) {
-        Ephemeris().dAyanamsa = CalcAyanamsa(1, row[0]);
+        const Frame f = MakeFrame(row[0], CalcAyanamsa(1, row[0]));
         BodyPosition rahu, ketu;
-        CalcRahu(rahu, row[0]);
-        CalcKetu(ketu, row[0]);
+        CalcRahu(rahu, f);
+        CalcKetu(ketu, f);
         EXPECT_NEAR(AngleDiffArcsec(ketu.dLon, rahu.dLon + 180.0), 0.0, 1e-6);
         EXPECT_NEAR(ketu.dEclLat, -rahu.dEclLat, 1e-12);  // nutation tilts the two points oppositely
     }

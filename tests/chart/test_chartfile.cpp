@@ -664,6 +664,79 @@ TEST(ChartFileExtension, EntriesOfANewerVersionAreKept) {
     EXPECT_EQ(d.m_extension.unknown, std::vector<ExtensionEntry>{needed});
 }
 
+// The engine choice lives in the block: a precise chart reloads precise, a file without the entry (every
+// older file) opens with the classic series, and the entry survives edits beside the other entries.
+TEST(ChartFileExtension, EngineChoiceRoundTrips) {
+    CQZDoc classic = KnownChart();
+    ComputeChart(classic);
+    EXPECT_EQ(StoreChart(classic), kKnownFile);  // a classic chart saves the bytes of before
+
+    CQZDoc precise = classic;
+    precise.m_extension.engine = 1;
+    precise.m_extension.node = 1;
+    ComputeChart(precise);
+    const Bytes saved = StoreChart(precise);
+    EXPECT_EQ(saved, Concat({kKnownFile, Block({{kTagEngine, {1, 1}}})}));
+    const auto path = TempDir() / "precise.ast";
+    WriteFile(path, saved);
+    CQZDoc loaded;
+    const FileResult r = LoadChartFile(path, loaded);
+    ASSERT_TRUE(r) << r.message;
+    EXPECT_EQ(r.warning, "");
+    EXPECT_EQ(loaded.m_extension.engine, 1);
+    EXPECT_EQ(loaded.m_extension.node, 1);
+    EXPECT_TRUE(PreciseInEffect(loaded));
+    for (int b = 0; b < kSignedBodies; ++b) EXPECT_EQ(loaded.m_bodies[b].dLon, precise.m_bodies[b].dLon) << b;
+    EXPECT_EQ(StoreChart(loaded), saved);
+
+    // The same fields without the block: the older reading, the classic series.
+    CQZDoc old;
+    EXPECT_EQ(LoadChartInput(kKnownFile, old), "");
+    EXPECT_EQ(old.m_extension.engine, 0);
+    ComputeChart(old);
+    EXPECT_FALSE(PreciseInEffect(old));
+    EXPECT_EQ(old.m_bodies[kBodyMoon].dLon, classic.m_bodies[kBodyMoon].dLon);
+
+    // With signed zones and an entry of a newer version: each comes back, the engine through edits too.
+    CQZDoc madrid = MadridChart(0);
+    madrid.m_extension.engine = 1;
+    const ExtensionEntry newer{0x0123, {'x'}};
+    const Bytes both =
+        Concat({FieldsOnly(madrid), Block({{kTagSignedZones, {}}, {kTagEngine, {1, 0}}, newer})});
+    CQZDoc d;
+    EXPECT_EQ(LoadChartInput(both, d), "");
+    EXPECT_TRUE(d.m_extension.signedZones);
+    EXPECT_EQ(d.m_extension.engine, 1);
+    EXPECT_EQ(d.m_extension.node, 0);
+    EXPECT_EQ(StoreChart(d), both);
+    d.m_strName = "Changed";
+    EXPECT_EQ(StoreChart(d), Concat({FieldsOnly(d), Block({{kTagSignedZones, {}}, {kTagEngine, {1, 0}}})}));
+    // Back to the classic series, the entry goes.
+    d.m_extension.engine = 0;
+    EXPECT_EQ(StoreChart(d), Concat({FieldsOnly(d), Block({{kTagSignedZones, {}}})}));
+
+    // An engine entry that names no engine is a damaged block: the fields load, classic, with a warning.
+    struct Case {
+        Bytes value;
+        const char* warning;
+    };
+    const Case damaged[] = {
+        {{1}, "entry C002 (the engine) holds 1 byte, 2 expected"},
+        {{1, 0, 0}, "entry C002 (the engine) holds 3 bytes, 2 expected"},
+        {{2, 0}, "entry C002 (the engine) holds 2 bytes that name no engine"},
+        {{0, 0}, "entry C002 (the engine) holds 2 bytes that name no engine"},
+        {{1, 2}, "entry C002 (the engine) holds 2 bytes that name no engine"},
+    };
+    for (const Case& c : damaged) {
+        CQZDoc x;
+        const std::string warning = LoadChartInput(Concat({kKnownFile, Block({{kTagEngine, c.value}})}), x);
+        EXPECT_NE(warning.find(c.warning), std::string::npos) << warning;
+        EXPECT_EQ(x.m_extension.engine, 0);
+        ComputeChart(x);
+        EXPECT_EQ(x.m_bodies[kBodyMoon].dLon, classic.m_bodies[kBodyMoon].dLon);
+    }
+}
+
 TEST(ChartFileExtension, ABlockNeverGrowsBeyondWhatReadersAccept) {
     // An entry kept from a newer file that filled a block leaves room for nothing of this version.
     ChartExtension ext;

@@ -6,6 +6,7 @@
 #include <random>
 #include <string>
 
+#include "astro/engine.h"
 #include "astro/ephemeris.h"
 #include "chart/compute.h"
 #include "chart/qzdoc.h"
@@ -153,7 +154,6 @@ TEST(ComputeChartDriver, NewChartDefaultsAndTransitEqualToBirth) {
         EXPECT_EQ(doc.m_bodies[b].aCharts[0].nSign, doc.m_bodies[b].nSign) << b;
     }
     EXPECT_EQ(doc.m_bTransitDay, doc.m_bDayBirth);
-    EXPECT_DOUBLE_EQ(astro::Ephemeris().dAyanamsa, doc.m_dAyanamsa);
     for (int b = 0; b < 19; ++b) EXPECT_EQ(doc.m_bodies[b].aCharts[1].nSign, doc.m_bodies[b].nSign) << b;
 }
 
@@ -199,16 +199,15 @@ TEST(ComputeChartDriver, SunCrossingAriesWithinTheHourKeepsAForwardSpeed) {
 }
 
 TEST(ComputeChartDriver, StatusLines) {
+    // The computation itself reports nothing: its callers show the status lines.
     std::string last;
     SetStatusSink([&last](const std::string& s) { last = s; });
     CQZDoc doc = Chart(2007, 3, 5, 14, 7, 9);
-    EXPECT_EQ(last, " CHART No. 1  05.03.2007 14:07:09  43n08 131e54 Zone:10");
     ComputeTransit(doc);
-    EXPECT_EQ(last, " Get Current Transit Interpretation");
-    SetStatusSink(nullptr);
-    last.clear();
-    ComputeChart(doc);
     EXPECT_EQ(last, "");
+    SetStatusSink(nullptr);
+    EXPECT_EQ(ChartStatusLine(doc), " CHART No. 1  05.03.2007 14:07:09  43n08 131e54 Zone:10");
+    EXPECT_STREQ(kTransitStatusLine, " Get Current Transit Interpretation");
 }
 
 TEST(ComputeTransitOnly, ChangesOnlyTheTransitEntries) {
@@ -220,7 +219,6 @@ TEST(ComputeTransitOnly, ChangesOnlyTheTransitEntries) {
     ComputeTransit(doc);
     EXPECT_EQ(doc.m_transitPlace.fZone, -5.0f);
     EXPECT_EQ(doc.m_transit.dZone, -4.0);  // New York's daylight time
-    EXPECT_DOUBLE_EQ(astro::Ephemeris().dAyanamsa, doc.m_dAyanamsa);
     int changed = 0;
     for (int b = 0; b < 19; ++b) {
         const CBodyRecord& x = doc.m_bodies[b];
@@ -406,7 +404,6 @@ TEST(ComputeProperty, RandomChartsAcrossTheInputDomain) {
                                         << doc.FormatNatalPlace() << " type " << doc.m_nAyanamsaType);
         ComputeChart(doc);
         ASSERT_NO_FATAL_FAILURE(ExpectSound(doc));
-        ASSERT_EQ(astro::Ephemeris().dAyanamsa, doc.m_dAyanamsa);
 
         // The same input again, after another chart has used the engine: the same record.
         const CQZDoc other = Chart(2000, 1, 1, 0, 0, 0);
@@ -414,13 +411,88 @@ TEST(ComputeProperty, RandomChartsAcrossTheInputDomain) {
         ComputeChart(again);
         ASSERT_NO_FATAL_FAILURE(ExpectSame(doc, again));
 
-        // A new transit alone: sound, and the engine's ayanamsa back at the natal value.
+        // A new transit alone: sound.
         RandomMoment(rng, doc.m_transit, doc.m_transitPlace);
-        astro::Ephemeris().dAyanamsa = doc.m_dAyanamsa;
         ComputeTransit(doc);
-        ASSERT_EQ(astro::Ephemeris().dAyanamsa, doc.m_dAyanamsa);
         ASSERT_NO_FATAL_FAILURE(ExpectSound(doc));
     }
+}
+
+// A precise chart: every natal body is the precise engine's at the birth moment, the speeds and the
+// retrograde flags come from its positions an hour apart, and the sunrise and Mandi follow its Sun and
+// ascendant. Outside the engine's range the chart is the classic one.
+TEST(ComputePreciseChart, PositionsSpeedsAndFallback) {
+    CQZDoc precise;
+    SetMoment(precise.m_natal, 1987, 11, 3, 4, 12, 0);
+    precise.m_transit = precise.m_natal;
+    precise.m_extension.engine = 1;
+    precise.m_extension.node = 1;
+    CQZDoc classic = precise;
+    classic.m_extension.engine = 0;
+    classic.m_extension.node = 0;
+    ComputeChart(precise);
+    ComputeChart(classic);
+    ASSERT_NO_FATAL_FAILURE(ExpectSound(precise));
+    EXPECT_TRUE(PreciseInEffect(precise));
+    EXPECT_FALSE(PreciseInEffect(classic));
+    EXPECT_EQ(EngineLabel(precise), "Precise, true node");
+    EXPECT_EQ(EngineLabel(classic), "");
+
+    const double t = CenturiesOf(precise.m_natal);
+    const astro::Engine& engine = astro::PreciseEngine(astro::NodeKind::kTrue);
+    const astro::Moment m = engine.MomentAt(t, precise.m_nAyanamsaType);
+    EXPECT_EQ(precise.m_dAyanamsa, m.ayanamsa);
+    const astro::Body order[] = {astro::Body::kSun,     astro::Body::kMoon,    astro::Body::kMars,
+                                 astro::Body::kMercury, astro::Body::kJupiter, astro::Body::kVenus,
+                                 astro::Body::kSaturn,  astro::Body::kRahu,    astro::Body::kKetu,
+                                 astro::Body::kUranus,  astro::Body::kNeptune, astro::Body::kPluto};
+    for (int b = 1; b <= kBodyPluto; ++b) {
+        astro::BodyPosition rec;
+        engine.Calc(order[b - 1], rec, m);
+        EXPECT_EQ(precise.m_bodies[b].dLon, rec.dLon) << b;
+        // The classic series stand within an arc-minute or two (the Moon's delta T effect included).
+        double d = std::fabs(precise.m_bodies[b].dLon - classic.m_bodies[b].dLon);
+        d = std::min(d, 360.0 - d);
+        if (b != kBodyRahu && b != kBodyKetu) {
+            EXPECT_LT(d * 3600.0, 120.0) << b;
+        }
+        EXPECT_EQ(precise.m_bodies[b].bRetro, precise.m_bodies[b].dSpeed < 0.0 ? 1 : 0) << b;
+    }
+    astro::BodyPosition asc;
+    engine.Ascendant(asc, m, PlaceLongitude(precise.m_natalPlace), PlaceLatitude(precise.m_natalPlace));
+    EXPECT_EQ(precise.m_bodies[kBodyLagna].dLon, asc.dLon);
+    EXPECT_NEAR(precise.m_bodies[kBodyMoon].dSpeed, classic.m_bodies[kBodyMoon].dSpeed, 0.01);
+    EXPECT_NEAR(precise.m_natalSun.dSunrise, classic.m_natalSun.dSunrise, 1.0 / 1440);
+    EXPECT_NE(precise.m_natalSun.dSunrise, classic.m_natalSun.dSunrise);
+    // The true node moves back and forth: Rahu's speed is its own, Ketu's the same.
+    EXPECT_EQ(precise.m_bodies[kBodyKetu].dSpeed, precise.m_bodies[kBodyRahu].dSpeed);
+
+    // The transit is the birth moment and place, so the chart took its transit entries from the natal
+    // results: the transit computed on its own gives the same.
+    CQZDoc again = precise;
+    ComputeTransit(again);
+    for (int b = 0; b < kSignedBodies; ++b) {
+        const ChartEntry& x = again.m_bodies[b].aCharts[0];
+        const ChartEntry& y = precise.m_bodies[b].aCharts[0];
+        EXPECT_EQ(x.dLon, y.dLon) << b;
+        EXPECT_EQ(x.nSign, y.nSign) << b;
+        EXPECT_EQ(x.nHouse, y.nHouse) << b;
+        EXPECT_EQ(x.nNakshatra, y.nNakshatra) << b;
+    }
+    EXPECT_EQ(std::memcmp(&again.m_transitSun, &precise.m_transitSun, sizeof(SunTimes)), 0);
+    EXPECT_EQ(again.m_bTransitDay, precise.m_bTransitDay);
+
+    // AD 5000 lies outside the precise engine's range: the classic series compute it.
+    CQZDoc far = precise;
+    SetMoment(far.m_natal, 5000, 1, 1, 12, 0, 0);
+    far.m_transit = far.m_natal;
+    CQZDoc farClassic = far;
+    farClassic.m_extension.engine = farClassic.m_extension.node = 0;
+    ComputeChart(far);
+    ComputeChart(farClassic);
+    EXPECT_FALSE(PreciseInEffect(far));
+    EXPECT_EQ(EngineLabel(far), "");
+    for (int b = 0; b < kSignedBodies; ++b) EXPECT_EQ(far.m_bodies[b].dLon, farClassic.m_bodies[b].dLon) << b;
 }
 
 }  // namespace

@@ -286,9 +286,7 @@ TEST(SpecialSunrise, SunTimesBracketTheMoment) {
     astro::BodyPosition work;
     for (const Case& c : cases) {
         auto doc = MakeDoc(2000, 3, 15, c.hour, 0, 55.75, 37.6, 3.0f);
-        astro::Ephemeris().dAyanamsa = 12.345;
         const SunTimes s = ComputeSunTimes(doc->m_bodies[19], doc->m_natal.dMjd, c.day, 37.6, 55.75, 1);
-        EXPECT_EQ(astro::Ephemeris().dAyanamsa, 12.345) << c.what;
         const double ut = UtOf(doc->m_natal);
         EXPECT_EQ(s.dSunrise, SunriseAndSunset(work, c.riseNoon, 37.6, 55.75).dSunrise) << c.what;
         EXPECT_EQ(s.dSunset, SunriseAndSunset(work, c.setNoon, 37.6, 55.75).dSunset) << c.what;
@@ -316,8 +314,7 @@ TEST(SpecialSunrise, SunTimesBracketTheMoment) {
 double AscendantAt(double mjd, double eastLon, double lat, int ayanamsaType) {
     astro::BodyPosition rec;
     const double t = (mjd - 51544.5) / 36525.0;
-    astro::Ephemeris().dAyanamsa = astro::CalcAyanamsa(ayanamsaType, t);
-    astro::CalcAscendant(rec, t, eastLon, lat);
+    astro::CalcAscendant(rec, astro::MakeFrame(t, astro::CalcAyanamsa(ayanamsaType, t)), eastLon, lat);
     return rec.dLon;
 }
 
@@ -328,9 +325,7 @@ TEST(SpecialLagnas, SaturdayDayBirthPutsMandiAtSunrise) {
     doc->m_bDayBirth = 1;
     doc->m_bodies[0].aCharts[1].dLon = 0.0;
     doc->m_bodies[2].aCharts[1].dLon = 0.0;
-    astro::Ephemeris().dAyanamsa = -7.0;
     ComputeSunAndSpecialLagnas(*doc, 1);
-    EXPECT_EQ(astro::Ephemeris().dAyanamsa, -7.0);
 
     const SunTimes& s = doc->m_natalSun;
     const double mandi = doc->m_bodies[17].aCharts[1].dLon;

@@ -271,6 +271,58 @@ TEST(CliJson, FieldsReachTheRecord) {
     EXPECT_EQ(WithoutStamp(loaded.out), WithoutStamp(o.out));
 }
 
+TEST(CliJson, EngineAndNode) {
+    const std::vector<std::string> chart = {"json", "--new", "--date", "1984-06-02", "--time", "07:30"};
+    auto with = [&chart](std::vector<std::string> more) {
+        std::vector<std::string> args = chart;
+        args.insert(args.end(), more.begin(), more.end());
+        return RunQzchart(args);
+    };
+    const Outcome classic = with({});
+    const Outcome named = with({"--engine", "classic", "--node", "mean"});
+    ASSERT_EQ(classic.status, 0) << classic.err;
+    // A classic chart's record is what it always was.
+    EXPECT_EQ(WithoutStamp(named.out), WithoutStamp(classic.out));
+    EXPECT_FALSE(Contains(classic.out, "\"engine\""));
+    const Outcome mean = with({"--engine", "precise"});
+    const Outcome trueNode = with({"--engine", "precise", "--node", "true"});
+    ASSERT_EQ(mean.status, 0) << mean.err;
+    ASSERT_EQ(trueNode.status, 0) << trueNode.err;
+    EXPECT_TRUE(Contains(mean.out, "\"engine\": \"precise\",\n  \"node\": \"mean\"\n}"));
+    EXPECT_TRUE(Contains(trueNode.out, "\"engine\": \"precise\",\n  \"node\": \"true\"\n}"));
+    EXPECT_NE(WithoutStamp(mean.out), WithoutStamp(classic.out));
+    EXPECT_NE(WithoutStamp(mean.out), WithoutStamp(trueNode.out));
+
+    const Outcome report = RunQzchart({"report", "basic", "--new", "--engine", "precise", "--node", "true"});
+    EXPECT_TRUE(Contains(report.out, "Ephemeris: Precise, true node")) << report.out.substr(0, 200);
+    EXPECT_FALSE(Contains(RunQzchart({"report", "basic", "--new"}).out, "Ephemeris"));
+
+    struct Case {
+        std::vector<std::string> args;
+        std::string err;
+    };
+    const Case refused[] = {
+        {{"--engine", "exact"}, "qzchart: --engine: expected classic or precise (got 'exact')"},
+        {{"--node", "apparent"}, "qzchart: --node: expected mean or true (got 'apparent')"},
+        {{"--node", "true"}, "qzchart: --node true needs --engine precise"},
+        {{"--engine", "precise", "--date", "3100-01-01"},
+         "qzchart: --date: the precise engine covers 3000 BC to AD 3000"},
+        {{"--engine", "precise", "--date", "3100-01-01", "--bc"},
+         "qzchart: --date: the precise engine covers 3000 BC to AD 3000"},
+        {{"--engine", "precise", "--transit-date", "4000-01-01"},
+         "qzchart: --transit-date: the precise engine covers 3000 BC to AD 3000"},
+    };
+    for (const Case& c : refused) {
+        std::vector<std::string> args = {"json", "--new"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const Outcome o = RunQzchart(args);
+        EXPECT_EQ(o.status, 2) << c.err;
+        EXPECT_EQ(o.err.rfind(c.err, 0), 0u) << o.err;
+    }
+    // 500 BC is inside.
+    EXPECT_EQ(with({"--engine", "precise", "--date", "0500-03-15", "--bc"}).status, 0);
+}
+
 // A signed zone is taken as given, an unsigned one at a western longitude stays western, and daylight
 // saving adds an hour on both sides of Greenwich.
 TEST(CliZones, SignedAndUnsignedZones) {
