@@ -12,7 +12,6 @@
 #include <QStandardItemModel>
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <memory>
 
 namespace qz::app::entry {
@@ -311,13 +310,11 @@ void AtlasControls::NearestZone() {
 
 std::optional<places::Repeated> AtlasControls::AskRepeated(const places::OffsetResult& r,
                                                            const chart::MomentData& m) {
-    const places::LocalTime t = places::LocalTimeOf(m);
-    char clock[16];
-    std::snprintf(clock, sizeof clock, "%02d:%02d:%02d", t.hour, t.minute, t.second);
     QMessageBox box(
         QMessageBox::Question, QStringLiteral("QZ"),
         QStringLiteral("%1 on %2 happened twice in %3: the clocks were set back. Which one is meant?")
-            .arg(QString::fromLatin1(clock), Utf8(places::DateText(m)), Utf8(link_.zone)),
+            .arg(Utf8(places::ClockText(places::LocalTimeOf(m))), Utf8(places::DateText(m)),
+                 Utf8(link_.zone)),
         QMessageBox::NoButton, parent_);
     const auto label = [this](const char* which, const places::ZoneOffset& o) {
         return QStringLiteral("%1: %2, %3")
@@ -343,9 +340,7 @@ std::optional<places::LocalTime> AtlasControls::AskGap(const places::OffsetResul
                         QStringLiteral(". Take one of the nearest readings that existed?"),
                     QMessageBox::NoButton, parent_);
     const auto label = [](const places::LocalTime& t, const places::ZoneOffset& o) {
-        char clock[16];
-        std::snprintf(clock, sizeof clock, "%02d:%02d:%02d", t.hour, t.minute, t.second);
-        return QStringLiteral("%1 (%2)").arg(QString::fromLatin1(clock), Utf8(o.abbreviation));
+        return QStringLiteral("%1 (%2)").arg(Utf8(places::ClockText(t)), Utf8(o.abbreviation));
     };
     QPushButton* before = box.addButton(label(r.before, r.offset), QMessageBox::AcceptRole);
     before->setObjectName(QStringLiteral("before"));

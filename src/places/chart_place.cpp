@@ -2,7 +2,6 @@
 #include "places/chart_place.h"
 
 #include <cmath>
-#include <cstdio>
 #include <iterator>
 
 #include "chart/cp1251.h"
@@ -16,10 +15,12 @@ using chart::Side;
 
 constexpr int kHour = 3600;
 
-std::string Printf2(const char* format, int a, int b) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, format, a, b);
-    return buf;
+// A number of 0..99 as two digits.
+std::string TwoDigits(int n) {
+    std::string s(2, '0');
+    s[0] = static_cast<char>('0' + n / 10 % 10);
+    s[1] = static_cast<char>('0' + n % 10);
+    return s;
 }
 
 struct ZoneName {
@@ -185,18 +186,8 @@ bool FitsCp1251(std::string_view utf8) {
     return true;
 }
 
-std::string Clock(const LocalTime& t) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", t.hour, t.minute, t.second);
-    return buf;
-}
-
-std::string Label(const Place& place, bool russian) {
-    return PlaceTitle(place, russian);
-}
-
 std::string Angle(int degrees, int minutes, const char* hemisphere) {
-    return std::to_string(degrees) + "\u00B0" + Printf2("%02d", minutes, 0) + "\u2032" + hemisphere;
+    return std::to_string(degrees) + "\u00B0" + TwoDigits(minutes) + "\u2032" + hemisphere;
 }
 
 }  // namespace
@@ -248,8 +239,23 @@ void SetRecordClock(chart::CQZDoc& doc, Side side, const RecordClock& clock) {
 std::string UtcOffsetText(int secondsEast) {
     const int a = std::abs(secondsEast);
     std::string text = secondsEast < 0 ? "UTC\u2212" : "UTC+";
-    text += Printf2("%02d:%02d", a / kHour, a / 60 % 60);
-    if (a % 60 != 0) text += Printf2(":%02d", a % 60, 0);
+    // Appended piece by piece: GCC 12 warns falsely on chained operator+ of strings.
+    text += TwoDigits(a / kHour);
+    text += ':';
+    text += TwoDigits(a / 60 % 60);
+    if (a % 60 != 0) {
+        text += ':';
+        text += TwoDigits(a % 60);
+    }
+    return text;
+}
+
+std::string ClockText(const LocalTime& t) {
+    std::string text = TwoDigits(t.hour);
+    text += ':';
+    text += TwoDigits(t.minute);
+    text += ':';
+    text += TwoDigits(t.second);
     return text;
 }
 
@@ -332,12 +338,12 @@ std::string PlaceTitle(const Place& place, bool russian) {
 }
 
 std::string ChoiceText(const Place& place, bool russian) {
-    return Label(place, russian) + " \u00B7 " + CoordinatesText(PlaceCoordinates(place)) + " \u00B7 " +
+    return PlaceTitle(place, russian) + " \u00B7 " + CoordinatesText(PlaceCoordinates(place)) + " \u00B7 " +
            place.zone;
 }
 
 std::string RecordPlaceText(const Place& place, bool russian) {
-    if (russian && !place.nameRu.empty()) return ToCp1251(Label(place, true));
+    if (russian && !place.nameRu.empty()) return ToCp1251(PlaceTitle(place, true));
     // The gazetteer's plain form of a name written in letters the code page lacks ("Sao Paulo").
     Place plain = place;
     if (!FitsCp1251(place.name) && !place.asciiName.empty()) plain.name = place.asciiName;
@@ -365,9 +371,9 @@ void SetAtlasPlace(chart::CQZDoc& doc, Side side, const Place& place, bool russi
 }
 
 std::string GapMessage(const OffsetResult& r, std::string_view zone, const chart::MomentData& moment) {
-    return Clock(LocalTimeOf(moment)) + " on " + DateText(moment) + " did not exist in " + std::string(zone) +
-           ": the clocks went from " + Clock(r.before) + " (" + r.offset.abbreviation + ") straight to " +
-           Clock(r.after) + " (" + r.later.abbreviation + ")";
+    return ClockText(LocalTimeOf(moment)) + " on " + DateText(moment) + " did not exist in " +
+           std::string(zone) + ": the clocks went from " + ClockText(r.before) + " (" +
+           r.offset.abbreviation + ") straight to " + ClockText(r.after) + " (" + r.later.abbreviation + ")";
 }
 
 ClockUpdate SetClockFromAtlas(chart::CQZDoc& doc, Side side, Repeated repeated) {
@@ -415,7 +421,7 @@ std::string FieldLookup::FindCity(std::string_view query, chart::PlaceData& plac
     place.bWest = filled.bWest;
     name = RecordPlaceText(best, russian);
     link = chart::AtlasLink{best.id, best.zone};
-    return Label(best, russian);
+    return PlaceTitle(best, russian);
 }
 
 std::string FieldLookup::SetClock(chart::CQZDoc& doc, Side side, bool later) const {

@@ -40,6 +40,8 @@ void SetRecordClock(chart::CQZDoc& doc, chart::Side side, const RecordClock& clo
 
 // "UTC+01:00", "UTC−10:30", "UTC+00:19:32" (seconds only when there are some; U+2212 for minus).
 std::string UtcOffsetText(int secondsEast);
+// "01:30:00".
+std::string ClockText(const LocalTime& local);
 // "4 July 1990", "15 March 44 BC": the date of a chart moment.
 std::string DateText(const chart::MomentData& moment);
 // The name of an offset: "British Summer Time", "Moscow Time"; for an abbreviation the table does not
