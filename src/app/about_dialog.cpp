@@ -50,7 +50,7 @@ QIcon ProgramIcon() {
 }
 
 AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
-    setWindowTitle(QStringLiteral("About QZ"));
+    setWindowTitle(tr("About QZ"));
 
     auto* icon = new QLabel(this);
     icon->setObjectName(QStringLiteral("icon"));
@@ -62,38 +62,36 @@ AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
     picture->setPixmap(GaneshaPicture(devicePixelRatioF()));
     picture->setFixedSize(150, 200);
 
-    auto* product = new QLabel(QStringLiteral("QZ Version 7.0"), this);
+    auto* product = new QLabel(tr("QZ Version %1").arg(QStringLiteral("7.0")), this);
     product->setObjectName(QStringLiteral("product"));
     product->setAlignment(Qt::AlignCenter);
     QFont bold = product->font();
     bold.setBold(true);
     product->setFont(bold);
-    auto* subtitle = new QLabel(QStringLiteral("Vedic Astrology Expert System"), this);
+    auto* subtitle = new QLabel(tr("Vedic Astrology Expert System"), this);
     subtitle->setObjectName(QStringLiteral("subtitle"));
     subtitle->setAlignment(Qt::AlignCenter);
-    auto* notice = new QLabel(QStringLiteral("Sidereal charts, vargas, dasas and readings for Linux."), this);
+    auto* notice = new QLabel(tr("Sidereal charts, vargas, dasas and readings for Linux."), this);
     notice->setObjectName(QStringLiteral("notice"));
     notice->setAlignment(Qt::AlignCenter);
 
-    auto* licence = new QLabel(
-        QStringLiteral("QZ is free software: you may redistribute and modify it under the GNU Affero General "
-                       "Public License, version 3 or (at your option) any later version "
-                       "(AGPL-3.0-or-later). It comes with NO WARRANTY; see the LICENSE file."),
-        this);
+    auto* licence =
+        new QLabel(tr("QZ is free software: you may redistribute and modify it under the GNU Affero General "
+                      "Public License, version 3 or (at your option) any later version "
+                      "(AGPL-3.0-or-later). It comes with NO WARRANTY; see the LICENSE file."),
+                   this);
     licence->setObjectName(QStringLiteral("licence"));
     licence->setWordWrap(true);
     // The GeoNames licence asks for the credit wherever its data is shown; the zone database is the
     // system's, so its version is this machine's.
     const std::string tzdb = places::TzdbVersion();
     auto* credits = new QLabel(
-        QStringLiteral(
-            "Built with Qt %1 (The Qt Company, LGPL-3.0). The precise engine: Swiss Ephemeris %2 "
-            "by Astrodienst AG, Dieter Koch and Alois Treindl (AGPL-3.0).\n%3\nTime zone database: %4.")
+        tr("Built with Qt %1 (The Qt Company, LGPL-3.0). The precise engine: Swiss Ephemeris %2 "
+           "by Astrodienst AG, Dieter Koch and Alois Treindl (AGPL-3.0).\n%3\nTime zone database: %4.")
             .arg(QString::fromLatin1(qVersion()), QString::fromStdString(astro::LibraryVersion()),
                  QString::fromUtf8(places::kAtlasCredit),
-                 tzdb.empty()
-                     ? QStringLiteral("the system's (version unknown)")
-                     : QStringLiteral("version %1 (the system's)").arg(QString::fromStdString(tzdb))),
+                 tzdb.empty() ? tr("the system's (version unknown)")
+                              : tr("version %1 (the system's)").arg(QString::fromStdString(tzdb))),
         this);
     credits->setObjectName(QStringLiteral("credits"));
     credits->setWordWrap(true);

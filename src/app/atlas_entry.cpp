@@ -81,21 +81,20 @@ AtlasControls::AtlasControls(QWidget* parent, QGridLayout* grid, int searchRow, 
 
     const places::Atlas* atlas = SharedAtlas();
     if (!atlas) {
-        idle_ = QStringLiteral(
-                    "The world atlas is not available (%1), so there is no place search: choose a "
-                    "place of the list or type the coordinates and the zone.")
+        idle_ = tr("The world atlas is not available (%1), so there is no place search: choose a "
+                   "place of the list or type the coordinates and the zone.")
                     .arg(SharedAtlasProblem());
         Say(idle_);
     } else {
         search_ = new QLineEdit(parent);
         search_->setObjectName(QStringLiteral("atlasSearch"));
-        search_->setPlaceholderText(QStringLiteral("Find a place of the world atlas: type three letters"));
+        search_->setPlaceholderText(tr("Find a place of the world atlas: type three letters"));
         search_->setClearButtonEnabled(true);
-        search_->setWhatsThis(QStringLiteral(
-            "Type at least three letters of a city or town (any case, with or without accents, Latin or "
-            "Cyrillic; \"London, CA\" narrows by country or region) and choose a place: it fills the "
-            "place, its coordinates and the zone and daylight saving of its time zone for the entered "
-            "date and time."));
+        search_->setWhatsThis(
+            tr("Type at least three letters of a city or town (any case, with or without accents, Latin or "
+               "Cyrillic; \"London, CA\" narrows by country or region) and choose a place: it fills the "
+               "place, its coordinates and the zone and daylight saving of its time zone for the entered "
+               "date and time."));
         model_ = new QStandardItemModel(this);
         completer_ = new QCompleter(model_, this);
         completer_->setObjectName(QStringLiteral("atlasCompleter"));
@@ -104,11 +103,11 @@ AtlasControls::AtlasControls(QWidget* parent, QGridLayout* grid, int searchRow, 
         completer_->setWidget(search_);
         grid->addWidget(search_, searchRow, 0, 1, 4);
 
-        nearest_ = new QPushButton(QStringLiteral("Zone of the Nearest Atlas Place"), parent);
+        nearest_ = new QPushButton(tr("Zone of the Nearest Atlas Place"), parent);
         nearest_->setObjectName(QStringLiteral("nearestZone"));
-        nearest_->setWhatsThis(QStringLiteral(
-            "For coordinates typed by hand: takes the time zone of the atlas place nearest to them, with "
-            "its zone and daylight saving for the entered date and time."));
+        nearest_->setWhatsThis(
+            tr("For coordinates typed by hand: takes the time zone of the atlas place nearest to them, with "
+               "its zone and daylight saving for the entered date and time."));
         grid->addWidget(nearest_, infoRow + 1, 0, 1, 4);
 
         connect(search_, &QLineEdit::textEdited, this, &AtlasControls::Search);
@@ -127,14 +126,12 @@ AtlasControls::AtlasControls(QWidget* parent, QGridLayout* grid, int searchRow, 
         link_ = {};
         placeLabel_.clear();
         if (SharedAtlas()) {
-            Say(
-                QStringLiteral("Coordinates typed by hand: type the zone, or take the zone of the nearest "
-                               "atlas place."));
+            Say(tr("Coordinates typed by hand: type the zone, or take the zone of the nearest atlas place."));
         }
     };
     place_.onZoneEdited = [this] {
         if (link_.zone.empty()) return;
-        Say(QStringLiteral("The zone was set by hand: it no longer follows %1.").arg(Utf8(link_.zone)));
+        Say(tr("The zone was set by hand: it no longer follows %1.").arg(Utf8(link_.zone)));
         link_.zone.clear();
     };
     for (QComboBox* list : {dst_, lmt_}) {
@@ -165,7 +162,7 @@ void AtlasControls::Search(const QString& typed) {
     }
     if (offered_.empty()) {
         completer_->popup()->hide();
-        Say(QStringLiteral("No place of the atlas matches \u201C%1\u201D.").arg(text));
+        Say(tr("No place of the atlas matches \u201C%1\u201D.").arg(text));
         return;
     }
     // The lines are long: the popup takes the width they need, up to twice the field's.
@@ -211,7 +208,7 @@ void AtlasControls::Load(const chart::AtlasLink& link, const chart::MomentData& 
         }
     }
     if (link_.zone.empty()) {
-        Say(QStringLiteral("%1: the zone was set by hand.").arg(placeLabel_));
+        Say(tr("%1: the zone was set by hand.").arg(placeLabel_));
         return;
     }
     // A reading that happened twice was answered when the chart was made: the record holds the answer.
@@ -229,17 +226,20 @@ void AtlasControls::Load(const chart::AtlasLink& link, const chart::MomentData& 
 void AtlasControls::UpdateClock(bool apply) {
     if (link_.zone.empty()) return;
     const QString zone = Utf8(link_.zone);
-    const QString head = placeLabel_.isEmpty()
-                             ? zone + QStringLiteral(": ")
-                             : placeLabel_ + QStringLiteral(" (") + zone + QStringLiteral("): ");
+    // What the line says about the place: "London, England, United Kingdom (Europe/London): ..."
+    const auto line = [this, &zone](const QString& what) {
+        return placeLabel_.isEmpty()
+                   ? tr("%1: %2", "the zone, what it gives").arg(zone, what)
+                   : tr("%1 (%2): %3", "the place, its zone, what it gives").arg(placeLabel_, zone, what);
+    };
     chart::MomentData m;
     chart::PlaceData p;
     if (!clock_.ReadQuietly(m)) {
-        Say(head + QStringLiteral("type the date and time to get the zone."));
+        Say(line(tr("type the date and time to get the zone.")));
         return;
     }
     if (!place_.ReadCoordinates(p)) {
-        Say(head + QStringLiteral("type the coordinates to get the zone."));
+        Say(line(tr("type the coordinates to get the zone.")));
         return;
     }
     using Status = places::OffsetResult::Status;
@@ -252,13 +252,14 @@ void AtlasControls::UpdateClock(bool apply) {
             dst_->setCurrentIndex(before.dst);
             lmt_->setCurrentIndex(before.lmt);
         }
-        Say((placeLabel_.isEmpty() ? QString() : placeLabel_ + QStringLiteral(": ")) +
-            Utf8(places::GapMessage(r, link_.zone, m)) +
-            QStringLiteral(". OK offers the nearest readings that existed."));
+        const QString gap =
+            tr("%1. OK offers the nearest readings that existed.", "why the reading is refused")
+                .arg(Utf8(places::GapMessage(r, link_.zone, m)));
+        Say(placeLabel_.isEmpty() ? gap : tr("%1: %2", "the place, what is wrong").arg(placeLabel_, gap));
         return;
     }
     if (r.status != Status::unique && r.status != Status::ambiguous) {
-        Say(head + Utf8(r.message) + QStringLiteral(": type the zone."));
+        Say(line(tr("%1: type the zone.", "why the database gives no zone").arg(Utf8(r.message))));
         return;
     }
     const bool answered =
@@ -266,10 +267,9 @@ void AtlasControls::UpdateClock(bool apply) {
     const places::ZoneOffset& used = answered && answer_ == places::Repeated::later ? r.later : r.offset;
     const places::RecordClock clock = places::ClockFor(used, p);
     if (!clock.inRange) {
-        Say(head +
-            QStringLiteral("the zone database gives %1, outside the chart's zones of -12 to +14 hours: "
-                           "type the zone.")
-                .arg(Utf8(places::UtcOffsetText(used.totalSeconds))));
+        Say(line(
+            tr("the zone database gives %1, outside the chart's zones of -12 to +14 hours: type the zone.")
+                .arg(Utf8(places::UtcOffsetText(used.totalSeconds)))));
         return;
     }
     if (apply) {
@@ -277,15 +277,15 @@ void AtlasControls::UpdateClock(bool apply) {
         dst_->setCurrentIndex(clock.dst);
         lmt_->setCurrentIndex(clock.lmt);
     }
-    QString text = head + Utf8(places::DescribeClock(used, link_.zone, m, p)) + QStringLiteral(".");
+    const QString clockText = Utf8(places::DescribeClock(used, link_.zone, m, p));
     if (r.status == Status::ambiguous && !answered) {
-        text += QStringLiteral(
-                    " This reading happened twice (the clocks were set back), then at %1, %2: OK "
+        Say(line(tr("%1. This reading happened twice (the clocks were set back), then at %2, %3: OK "
                     "asks which one is meant.")
-                    .arg(Utf8(places::UtcOffsetText(r.later.totalSeconds)),
-                         Utf8(places::OffsetName(r.later, link_.zone)));
+                     .arg(clockText, Utf8(places::UtcOffsetText(r.later.totalSeconds)),
+                          Utf8(places::OffsetName(r.later, link_.zone)))));
+    } else {
+        Say(line(tr("%1.", "the clock the database gives").arg(clockText)));
     }
-    Say(text);
 }
 
 void AtlasControls::NearestZone() {
@@ -293,37 +293,33 @@ void AtlasControls::NearestZone() {
     const places::Atlas* atlas = SharedAtlas();
     if (!atlas) return;
     if (!place_.ReadCoordinates(p)) {
-        Say(QStringLiteral(
-            "Type the coordinates first: the zone is that of the atlas place nearest to them."));
+        Say(tr("Type the coordinates first: the zone is that of the atlas place nearest to them."));
         return;
     }
     const std::optional<places::Atlas::NearestPlace> near =
         atlas->Nearest(chart::PlaceLatitude(p), chart::PlaceLongitude(p));
     if (!near) return;
     link_ = chart::AtlasLink{0, near->place.zone};
-    placeLabel_ = QStringLiteral("The zone of %1, %2 km away")
-                      .arg(Utf8(places::PlaceTitle(near->place, false)))
-                      .arg(std::lround(near->kilometres));
+    placeLabel_ = tr("The zone of %1, %n km away", nullptr, static_cast<int>(std::lround(near->kilometres)))
+                      .arg(Utf8(places::PlaceTitle(near->place, false)));
     answeredFor_.reset();
     UpdateClock(true);
 }
 
 std::optional<places::Repeated> AtlasControls::AskRepeated(const places::OffsetResult& r,
                                                            const chart::MomentData& m) {
-    QMessageBox box(
-        QMessageBox::Question, QStringLiteral("QZ"),
-        QStringLiteral("%1 on %2 happened twice in %3: the clocks were set back. Which one is meant?")
-            .arg(Utf8(places::ClockText(places::LocalTimeOf(m))), Utf8(places::DateText(m)),
-                 Utf8(link_.zone)),
-        QMessageBox::NoButton, parent_);
-    const auto label = [this](const char* which, const places::ZoneOffset& o) {
-        return QStringLiteral("%1: %2, %3")
-            .arg(QString::fromLatin1(which), Utf8(places::UtcOffsetText(o.totalSeconds)),
-                 Utf8(places::OffsetName(o, link_.zone)));
+    QMessageBox box(QMessageBox::Question, QStringLiteral("QZ"),
+                    tr("%1 on %2 happened twice in %3: the clocks were set back. Which one is meant?")
+                        .arg(Utf8(places::ClockText(places::LocalTimeOf(m))), Utf8(places::DateText(m)),
+                             Utf8(link_.zone)),
+                    QMessageBox::NoButton, parent_);
+    const auto label = [this](const QString& which, const places::ZoneOffset& o) {
+        return tr("%1: %2, %3", "first or second, the offset, its name")
+            .arg(which, Utf8(places::UtcOffsetText(o.totalSeconds)), Utf8(places::OffsetName(o, link_.zone)));
     };
-    QPushButton* first = box.addButton(label("First", r.offset), QMessageBox::AcceptRole);
+    QPushButton* first = box.addButton(label(tr("First"), r.offset), QMessageBox::AcceptRole);
     first->setObjectName(QStringLiteral("first"));
-    QPushButton* later = box.addButton(label("Second", r.later), QMessageBox::AcceptRole);
+    QPushButton* later = box.addButton(label(tr("Second"), r.later), QMessageBox::AcceptRole);
     later->setObjectName(QStringLiteral("later"));
     box.addButton(QMessageBox::Cancel);
     box.setDefaultButton(first);
@@ -336,11 +332,12 @@ std::optional<places::Repeated> AtlasControls::AskRepeated(const places::OffsetR
 std::optional<places::LocalTime> AtlasControls::AskGap(const places::OffsetResult& r,
                                                        const chart::MomentData& m) {
     QMessageBox box(QMessageBox::Warning, QStringLiteral("QZ"),
-                    Utf8(places::GapMessage(r, link_.zone, m)) +
-                        QStringLiteral(". Take one of the nearest readings that existed?"),
+                    tr("%1. Take one of the nearest readings that existed?", "why the reading is refused")
+                        .arg(Utf8(places::GapMessage(r, link_.zone, m))),
                     QMessageBox::NoButton, parent_);
     const auto label = [](const places::LocalTime& t, const places::ZoneOffset& o) {
-        return QStringLiteral("%1 (%2)").arg(Utf8(places::ClockText(t)), Utf8(o.abbreviation));
+        return tr("%1 (%2)", "a clock reading, its zone's abbreviation")
+            .arg(Utf8(places::ClockText(t)), Utf8(o.abbreviation));
     };
     QPushButton* before = box.addButton(label(r.before, r.offset), QMessageBox::AcceptRole);
     before->setObjectName(QStringLiteral("before"));
@@ -368,9 +365,8 @@ bool AtlasControls::Resolve(chart::MomentData& moment, const chart::PlaceData& p
     }
     if (r.status != Status::unique && r.status != Status::ambiguous) {
         QMessageBox::warning(parent_, QStringLiteral("QZ"),
-                             QStringLiteral("Zone: %1; type the zone.").arg(Utf8(r.message)));
-        Say(QStringLiteral("The time zone database gives no zone for %1: type the zone.")
-                .arg(Utf8(link_.zone)));
+                             tr("Zone: %1; type the zone.").arg(Utf8(r.message)));
+        Say(tr("The time zone database gives no zone for %1: type the zone.").arg(Utf8(link_.zone)));
         link_.zone.clear();
         return false;
     }
@@ -390,11 +386,10 @@ bool AtlasControls::Resolve(chart::MomentData& moment, const chart::PlaceData& p
     const places::ZoneOffset& used = repeated == places::Repeated::later ? r.later : r.offset;
     const places::RecordClock clock = places::ClockFor(used, place);
     if (!clock.inRange) {
-        QMessageBox::warning(
-            parent_, QStringLiteral("QZ"),
-            QStringLiteral("Zone: the time zone database gives %1 for %2, outside the chart's "
-                           "zones of -12 to +14 hours; type the zone.")
-                .arg(Utf8(places::UtcOffsetText(used.totalSeconds)), Utf8(link_.zone)));
+        QMessageBox::warning(parent_, QStringLiteral("QZ"),
+                             tr("Zone: the time zone database gives %1 for %2, outside the chart's "
+                                "zones of -12 to +14 hours; type the zone.")
+                                 .arg(Utf8(places::UtcOffsetText(used.totalSeconds)), Utf8(link_.zone)));
         return false;
     }
     zoneEast = clock.zoneEast;

@@ -1,6 +1,9 @@
 // The exchange buffer between charts.
 #include "app/chart_buffer.h"
 
+#include <QCoreApplication>
+
+#include "chart/cp1251.h"
 #include "chart/format.h"
 #include "chart/status.h"
 
@@ -30,12 +33,31 @@ void ChartBuffer::AnnounceTransit(const chart::CQZDoc& doc) {
     chart::SetStatusMessage(TransitMessage(doc));
 }
 
+namespace {
+
+// A status message of the buffer in code page 1251, as the status line carries them: the words in the
+// interface's language, then the date and place as the chart formats them. Built piecewise: GCC 12
+// warns falsely on chained operator+ of strings here.
+std::string BufferMessage(const char* words, const std::string& date, const char* gap,
+                          const std::string& place) {
+    std::string message =
+        chart::Utf8ToCp1251(QCoreApplication::translate("ChartBuffer", words).toStdString());
+    message += date;
+    message += gap;
+    message += place;
+    return message;
+}
+
+}  // namespace
+
 std::string ChartBuffer::StoreMessage(const chart::CQZDoc& doc) {
-    return " Copy to Bufer: " + doc.FormatNatalDate() + "  " + doc.FormatNatalPlace();
+    return BufferMessage(QT_TRANSLATE_NOOP("ChartBuffer", " Copy to Bufer: "), doc.FormatNatalDate(), "  ",
+                         doc.FormatNatalPlace());
 }
 
 std::string ChartBuffer::TransitMessage(const chart::CQZDoc& doc) {
-    return " Transit from Bufer: " + doc.FormatTransitDate() + " " + doc.FormatTransitPlace();
+    return BufferMessage(QT_TRANSLATE_NOOP("ChartBuffer", " Transit from Bufer: "), doc.FormatTransitDate(),
+                         " ", doc.FormatTransitPlace());
 }
 
 }  // namespace qz::app

@@ -13,7 +13,9 @@
 #include "app/qz_view.h"
 #include "app/transit_edit.h"
 #include "chart/compute.h"
+#include "chart/cp1251.h"
 #include "chart/status.h"
+#include "chart/translate.h"
 
 namespace qz::app {
 
@@ -21,6 +23,12 @@ namespace {
 
 std::filesystem::path ToPath(const QString& path) {
     return std::filesystem::path(path.toStdU16String());
+}
+
+// The status line after a transit was computed, in the interface's language (code page 1251, as the
+// status line carries it).
+std::string TransitStatusLine() {
+    return chart::Utf8ToCp1251(chart::Translate("Status", chart::kTransitStatusLine));
 }
 
 }  // namespace
@@ -104,7 +112,7 @@ void ChartDocument::OnEditTransit(QWidget* parent) {
     CDataTranEdit dialog(doc_, parent);
     if (dialog.exec() != QDialog::Accepted) return;
     chart::ComputeTransit(doc_);
-    chart::SetStatusMessage(chart::kTransitStatusLine);
+    chart::SetStatusMessage(TransitStatusLine());
     SetModified(true);
     UpdateAllViews();
 }
@@ -112,7 +120,7 @@ void ChartDocument::OnEditTransit(QWidget* parent) {
 void ChartDocument::OnCurrentTransit() {
     SetCurrentTransit(doc_);
     chart::ComputeTransit(doc_);
-    chart::SetStatusMessage(chart::kTransitStatusLine);
+    chart::SetStatusMessage(TransitStatusLine());
     SetModified(true);
     UpdateAllViews();
 }

@@ -40,6 +40,10 @@ enum CommandId : int {
     kIdZoomOut = 162,
     kIdZoomActual = 163,
     kIdEphemerisOptions = 164,
+    kIdLanguageEnglish = 165,
+    kIdLanguageRussian = 166,
+    kIdLanguageSystem = 167,
+    kIdLanguageMenu = 168,  // in a menu layout: the submenu of the three language commands
     // Commands of the framework.
     kIdFileNew = 57600,
     kIdFileOpen = 57601,
@@ -73,6 +77,8 @@ enum class CommandScope {
     Document,  // needs an active chart window (its document and the view it shows)
 };
 
+// The texts are English, marked for translation in the context "Commands" and translated where they
+// are shown (MenuText, StatusPrompt, ToolTipText, CommandText).
 struct Command {
     int id;
     const char* menuText;      // menu with a document open (empty: in no menu)
@@ -92,6 +98,10 @@ const Command* FindCommand(int id);
 // The command's keys; the first is the one menus show.
 QList<QKeySequence> CommandKeys(const Command& command);
 
+// A text of the table in the interface's language (empty for nullptr or "").
+QString CommandText(const char* text);
+// The menu text with a document open, or (bare) in the menu shown without one.
+QString MenuText(const Command& command, bool bare = false);
 // The status prompt (before "\n") and the tool tip (after it; the prompt when there is no "\n").
 QString StatusPrompt(const Command& command);
 QString ToolTipText(const Command& command);

@@ -2,6 +2,7 @@
 #include "app/data_edit.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -18,6 +19,7 @@
 #include "astro/engine.h"
 #include "chart/cp1251.h"
 #include "chart/places.h"
+#include "chart/translate.h"
 
 namespace qz::app {
 
@@ -31,19 +33,23 @@ std::string ToRecord(const QString& text) {
     return chart::Utf8ToCp1251(text.toStdString());
 }
 
+QString FieldItem(const std::string& item) {
+    return QString::fromStdString(chart::Translate("Fields", item.c_str()));
+}
+
 void FieldCheck::Fail(QWidget* control, std::string_view title, const std::string& what) {
     ok_ = false;
-    std::string message(title);
-    message += ": ";
-    message += what;
-    message += '.';
-    QMessageBox::warning(dialog_, QStringLiteral("QZ"), QString::fromStdString(message));
+    // The field's title and what is wrong come from the field table in the interface's language.
+    const QString message = QCoreApplication::translate("Entry", "%1: %2.", "a field's title, what is wrong")
+                                .arg(QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size())),
+                                     QString::fromStdString(what));
+    QMessageBox::warning(dialog_, QStringLiteral("QZ"), message);
     control->setFocus(Qt::OtherFocusReason);
     if (auto* edit = qobject_cast<QLineEdit*>(control)) edit->selectAll();
 }
 
 void FieldCheck::Require(bool good, QWidget* control, chart::FieldId field, const std::string& what) {
-    if (ok_ && !good) Fail(control, chart::FieldOf(field).title, what);
+    if (ok_ && !good) Fail(control, chart::FieldOf(field).Title(), what);
 }
 
 long long FieldCheck::Whole(QLineEdit* edit, chart::FieldId field, const chart::ValueRule& rule) {
@@ -52,11 +58,11 @@ long long FieldCheck::Whole(QLineEdit* edit, chart::FieldId field, const chart::
     const QString text = edit->text().trimmed();
     const long long value = text.toLongLong(&parsed, 10);
     if (!parsed) {
-        Fail(edit, chart::FieldOf(field).title, rule.NotWhole(text.toStdString()));
+        Fail(edit, chart::FieldOf(field).Title(), rule.NotWhole(text.toStdString()));
         return 0;
     }
     if (!rule.Holds(static_cast<double>(value))) {
-        Fail(edit, chart::FieldOf(field).title, rule.Outside(std::to_string(value)));
+        Fail(edit, chart::FieldOf(field).Title(), rule.Outside(std::to_string(value)));
         return 0;
     }
     return value;
@@ -69,7 +75,7 @@ double FieldCheck::Zone(QLineEdit* edit, bool west) {
     try {
         return chart::ZoneHoursEast(std::get<chart::ZoneValue>(field.parse(field, text)), west);
     } catch (const chart::FieldError& e) {
-        Fail(edit, field.title, e.what());
+        Fail(edit, field.Title(), e.what());
         return 0.0;
     }
 }
@@ -79,7 +85,7 @@ std::string FieldCheck::CheckedText(QWidget* control, const QString& text, chart
     if (!ok_) return {};
     std::string record = ToRecord(text);
     if (static_cast<double>(record.size()) > rule.hi) {
-        Fail(control, chart::FieldOf(field).title, rule.TooLong(record.size()));
+        Fail(control, chart::FieldOf(field).Title(), rule.TooLong(record.size()));
         return {};
     }
     return record;
@@ -97,14 +103,15 @@ std::string FieldCheck::Text(QPlainTextEdit* edit, chart::FieldId field, const c
 }
 
 int FieldCheck::Index(QComboBox* list, chart::FieldId field) {
-    return Index(list, chart::FieldOf(field).title);
+    return Index(list, QString::fromStdString(chart::FieldOf(field).Title()));
 }
 
-int FieldCheck::Index(QComboBox* list, std::string_view title) {
+int FieldCheck::Index(QComboBox* list, const QString& title) {
     if (!ok_) return 0;
     const int index = list->currentIndex();
     if (index < 0) {
-        Fail(list, title, "choose one of the items of the list");
+        Fail(list, title.toStdString(),
+             QCoreApplication::translate("Entry", "choose one of the items of the list").toStdString());
         return 0;
     }
     return index;
@@ -119,17 +126,17 @@ QLineEdit* NewNumberEdit(QWidget* parent, const char* objectName, int digits) {
     return edit;
 }
 
-QComboBox* NewList(QWidget* parent, const char* objectName, std::initializer_list<const char*> items) {
+QComboBox* NewList(QWidget* parent, const char* objectName, const QStringList& items) {
     auto* list = new QComboBox(parent);
     list->setObjectName(QString::fromLatin1(objectName));
-    for (const char* item : items) list->addItem(QString::fromUtf8(item));
+    list->addItems(items);
     return list;
 }
 
 QComboBox* NewList(QWidget* parent, const char* objectName, chart::FieldId field) {
     auto* list = new QComboBox(parent);
     list->setObjectName(QString::fromLatin1(objectName));
-    for (const std::string& item : chart::FieldOf(field).items) list->addItem(QString::fromStdString(item));
+    for (const std::string& item : chart::FieldOf(field).items) list->addItem(FieldItem(item));
     return list;
 }
 
@@ -151,13 +158,13 @@ void PlaceControls::Build(QWidget* parent, QGridLayout* grid, int firstRow) {
     eastWest_ = NewList(parent, "eastWest", chart::FieldId::Lon);
 
     grid->addWidget(list_, firstRow, 0, 1, 4);
-    grid->addWidget(new QLabel(QStringLiteral("Zone:"), parent), firstRow + 1, 0);
+    grid->addWidget(new QLabel(QCoreApplication::translate("Entry", "Zone:"), parent), firstRow + 1, 0);
     grid->addWidget(zone_, firstRow + 1, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Latitude:"), parent), firstRow + 2, 0);
+    grid->addWidget(new QLabel(QCoreApplication::translate("Entry", "Latitude:"), parent), firstRow + 2, 0);
     grid->addWidget(latDeg_, firstRow + 2, 1);
     grid->addWidget(latMin_, firstRow + 2, 2);
     grid->addWidget(northSouth_, firstRow + 2, 3);
-    grid->addWidget(new QLabel(QStringLiteral("Longitude:"), parent), firstRow + 3, 0);
+    grid->addWidget(new QLabel(QCoreApplication::translate("Entry", "Longitude:"), parent), firstRow + 3, 0);
     grid->addWidget(lonDeg_, firstRow + 3, 1);
     grid->addWidget(lonMin_, firstRow + 3, 2);
     grid->addWidget(eastWest_, firstRow + 3, 3);
@@ -280,9 +287,9 @@ void SetIndex(QComboBox* list, int index) {
     list->setCurrentIndex(index >= 0 && index < list->count() ? index : -1);
 }
 
-QGroupBox* NewNumberGroup(QWidget* parent, const char* title, const char* objectName, int digits,
+QGroupBox* NewNumberGroup(QWidget* parent, const QString& title, const char* objectName, int digits,
                           QLineEdit*& edit) {
-    auto* group = new QGroupBox(QString::fromUtf8(title), parent);
+    auto* group = new QGroupBox(title, parent);
     auto* layout = new QHBoxLayout(group);
     edit = NewNumberEdit(group, objectName, digits);
     layout->addWidget(edit);
@@ -298,7 +305,7 @@ QDialogButtonBox* NewOkCancel(QDialog* dialog) {
 }
 
 void ClockControls::Build(QWidget* parent, QGroupBox*& dateGroup, QGroupBox*& timeGroup) {
-    dateGroup = new QGroupBox(QStringLiteral("Date: DD.MM.YYYY"), parent);
+    dateGroup = new QGroupBox(QCoreApplication::translate("Entry", "Date: DD.MM.YYYY"), parent);
     auto* dateLayout = new QHBoxLayout(dateGroup);
     day_ = NewNumberEdit(dateGroup, "day", 2);
     month_ = NewNumberEdit(dateGroup, "month", 2);
@@ -309,7 +316,7 @@ void ClockControls::Build(QWidget* parent, QGroupBox*& dateGroup, QGroupBox*& ti
         dateLayout->addWidget(w);
     dateLayout->addStretch();
 
-    timeGroup = new QGroupBox(QStringLiteral("Time"), parent);
+    timeGroup = new QGroupBox(QCoreApplication::translate("Entry", "Time"), parent);
     auto* timeLayout = new QHBoxLayout(timeGroup);
     hour_ = NewNumberEdit(timeGroup, "hour", 2);
     minute_ = NewNumberEdit(timeGroup, "minute", 2);
@@ -372,16 +379,16 @@ using entry::SetIndex;
 
 namespace {
 
-QGroupBox* NewGroup(const char* title, QWidget* parent) {
-    return new QGroupBox(QString::fromUtf8(title), parent);
+QGroupBox* NewGroup(const QString& title, QWidget* parent) {
+    return new QGroupBox(title, parent);
 }
 
 }  // namespace
 
 CDataEdit::CDataEdit(chart::CQZDoc& doc, QWidget* parent) : QDialog(parent), doc_(doc) {
-    setWindowTitle(QStringLiteral("Chart Data Edit"));
+    setWindowTitle(tr("Chart Data Edit"));
 
-    auto* nameGroup = NewGroup("Name and Second Name", this);
+    auto* nameGroup = NewGroup(tr("Name and Second Name"), this);
     auto* nameLayout = new QVBoxLayout(nameGroup);
     name_ = new QLineEdit(nameGroup);
     name_->setObjectName(QStringLiteral("name"));
@@ -394,10 +401,10 @@ CDataEdit::CDataEdit(chart::CQZDoc& doc, QWidget* parent) : QDialog(parent), doc
     QGroupBox* timeGroup;
     when_.Build(this, dateGroup, timeGroup);
 
-    auto* placeGroup = NewGroup("Place", this);
+    auto* placeGroup = NewGroup(tr("Place"), this);
     auto* placeLayout = new QGridLayout(placeGroup);
     // The country list is offered as it always was; it neither filters the places nor is stored.
-    country_ = NewList(placeGroup, "country", {"Russia", "USA", "India"});
+    country_ = NewList(placeGroup, "country", {tr("Russia"), tr("USA"), tr("India")});
     placeLayout->addWidget(country_, 0, 0, 1, 4);
     place_.Build(placeGroup, placeLayout, 2);
     dst_ = NewList(placeGroup, "dst", chart::FieldId::Dst);
@@ -406,20 +413,20 @@ CDataEdit::CDataEdit(chart::CQZDoc& doc, QWidget* parent) : QDialog(parent), doc
     placeLayout->addWidget(clock_, 6, 2);
     atlas_ = new entry::AtlasControls(placeGroup, placeLayout, 1, 7, place_, when_, dst_, clock_);
 
-    auto* typeGroup = NewGroup("Gender and Type", this);
+    auto* typeGroup = NewGroup(tr("Gender and Type"), this);
     auto* typeLayout = new QHBoxLayout(typeGroup);
     gender_ = NewList(typeGroup, "gender", chart::FieldId::Gender);
     type_ = NewList(typeGroup, "type", chart::FieldId::PersonType);
     typeLayout->addWidget(gender_);
     typeLayout->addWidget(type_, 1);
 
-    auto* notesGroup = NewGroup("Notes", this);
+    auto* notesGroup = NewGroup(tr("Notes"), this);
     auto* notesLayout = new QVBoxLayout(notesGroup);
     notes_ = new QPlainTextEdit(notesGroup);
     notes_->setObjectName(QStringLiteral("notes"));
     notesLayout->addWidget(notes_);
 
-    auto* ayanamsaGroup = NewGroup("Ayanamsa and Year Type", this);
+    auto* ayanamsaGroup = NewGroup(tr("Ayanamsa and Year Type"), this);
     auto* ayanamsaLayout = new QHBoxLayout(ayanamsaGroup);
     ayanamsa_ = NewList(ayanamsaGroup, "ayanamsa", chart::FieldId::Ayanamsa);
     yearType_ = NewList(ayanamsaGroup, "yearType", chart::FieldId::YearType);
@@ -427,20 +434,20 @@ CDataEdit::CDataEdit(chart::CQZDoc& doc, QWidget* parent) : QDialog(parent), doc
     ayanamsaLayout->addWidget(yearType_);
 
     // The true node is the precise engine's: the node list is open only with it.
-    auto* engineGroup = NewGroup("Ephemeris", this);
+    auto* engineGroup = NewGroup(tr("Ephemeris"), this);
     auto* engineLayout = new QHBoxLayout(engineGroup);
     engine_ = NewList(engineGroup, "engine", chart::FieldId::Engine);
     node_ = NewList(engineGroup, "node", chart::FieldId::Node);
-    engineLayout->addWidget(new QLabel(QStringLiteral("Ephemeris:"), engineGroup));
+    engineLayout->addWidget(new QLabel(tr("Ephemeris:"), engineGroup));
     engineLayout->addWidget(engine_, 1);
-    engineLayout->addWidget(new QLabel(QStringLiteral("Node:"), engineGroup));
+    engineLayout->addWidget(new QLabel(tr("Node:"), engineGroup));
     engineLayout->addWidget(node_);
     connect(engine_, &QComboBox::currentIndexChanged, this, [this](int index) {
         node_->setEnabled(index == 1);
         if (index != 1) node_->setCurrentIndex(0);
     });
 
-    auto* numberGroup = entry::NewNumberGroup(this, "Chart Number", "chartNumber", 10, chartNumber_);
+    auto* numberGroup = entry::NewNumberGroup(this, tr("Chart Number"), "chartNumber", 10, chartNumber_);
     auto* buttons = entry::NewOkCancel(this);
 
     auto* left = new QVBoxLayout;
@@ -512,7 +519,7 @@ void CDataEdit::accept() {
     if (engine == 1 && check.Ok()) {
         const double mjd = chart::CalendarToMjd(natal.nYear, natal.nMonth, natal.nDay, 12, 0, 0, natal.nEra);
         check.Require(astro::PreciseEngine(astro::NodeKind::kMean).Covers((mjd - 51544.5) / 36525.0), engine_,
-                      FieldId::Engine, "the precise engine covers 3000 BC to AD 3000");
+                      FieldId::Engine, tr("the precise engine covers 3000 BC to AD 3000").toStdString());
     }
     const int chartNumber =
         static_cast<int>(check.Whole(chartNumber_, FieldId::ChartNumber, chart::kChartNumberRule));

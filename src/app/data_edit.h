@@ -7,6 +7,7 @@
 
 #include <QDialog>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <initializer_list>
 #include <string>
@@ -26,6 +27,9 @@ class QPlainTextEdit;
 namespace qz::app {
 
 namespace entry {
+
+// An item of a field's list (chart/fields.h) in the interface's language.
+QString FieldItem(const std::string& item);
 
 // Record texts (code page 1251) to and from widget texts.
 QString FromRecord(const std::string& cp1251);
@@ -51,7 +55,7 @@ class FieldCheck {
     std::string Text(QPlainTextEdit* edit, chart::FieldId field, const chart::ValueRule& rule);
     // The index of the chosen item of a field's list, or of another list named by title.
     int Index(QComboBox* list, chart::FieldId field);
-    int Index(QComboBox* list, std::string_view title);
+    int Index(QComboBox* list, const QString& title);
     // A rule between fields: unless good, the message names the field and the control gets the focus.
     void Require(bool good, QWidget* control, chart::FieldId field, const std::string& what);
 
@@ -136,13 +140,13 @@ class ClockControls {
 
 // Helpers that make the dialogs' controls.
 QLineEdit* NewNumberEdit(QWidget* parent, const char* objectName, int digits);
-QComboBox* NewList(QWidget* parent, const char* objectName, std::initializer_list<const char*> items);
-// The list of a field's items.
+QComboBox* NewList(QWidget* parent, const char* objectName, const QStringList& items);
+// The list of a field's items, in the interface's language.
 QComboBox* NewList(QWidget* parent, const char* objectName, chart::FieldId field);
 // A list's index from the record, or no selection when the record holds a value the list lacks.
 void SetIndex(QComboBox* list, int index);
 // A group holding one number edit box, which is returned in edit.
-QGroupBox* NewNumberGroup(QWidget* parent, const char* title, const char* objectName, int digits,
+QGroupBox* NewNumberGroup(QWidget* parent, const QString& title, const char* objectName, int digits,
                           QLineEdit*& edit);
 // The OK and Cancel buttons of an entry dialog, wired to its accept and reject.
 QDialogButtonBox* NewOkCancel(QDialog* dialog);

@@ -20,7 +20,8 @@
 namespace qz::app {
 
 CExtInter::CExtInter(const std::string& cp1251Text, QWidget* parent) : QDialog(parent), m_text(cp1251Text) {
-    setWindowTitle(QStringLiteral("Interpretations of the Chart"));
+    // The window's commands are the interface's; the report itself is the chart's own text.
+    setWindowTitle(tr("Interpretations of the Chart"));
     // The reports' tables line up only in a fixed-width font.
     QFont font(QStringLiteral("Courier New"), 11);
     font.setStyleHint(QFont::TypeWriter);
@@ -36,15 +37,15 @@ CExtInter::CExtInter(const std::string& cp1251Text, QWidget* parent) : QDialog(p
     edit_->setPlainText(shown);
     connect(edit_->document(), &QTextDocument::contentsChange, this, &CExtInter::LimitTyping);
 
-    auto* save = new QPushButton(QStringLiteral("Save"), this);
+    auto* save = new QPushButton(tr("Save"), this);
     save->setObjectName(QStringLiteral("save"));
     save->setAutoDefault(false);
     connect(save, &QPushButton::clicked, this, &CExtInter::OnSave);
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    auto* ok = new QPushButton(tr("OK"), this);
     ok->setObjectName(QStringLiteral("ok"));
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    auto* cancel = new QPushButton(tr("Cancel"), this);
     cancel->setObjectName(QStringLiteral("cancel"));
     cancel->setAutoDefault(false);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -53,7 +54,7 @@ CExtInter::CExtInter(const std::string& cp1251Text, QWidget* parent) : QDialog(p
     picture->setObjectName(QStringLiteral("picture"));
     picture->setPixmap(GaneshaPicture(devicePixelRatioF()));
     picture->setFixedSize(150, 200);
-    auto* blessing = new QLabel(QStringLiteral("Om Shri\nMahaGanapataye\nNamah"), this);
+    auto* blessing = new QLabel(tr("Om Shri\nMahaGanapataye\nNamah"), this);
     blessing->setObjectName(QStringLiteral("blessing"));
     blessing->setAlignment(Qt::AlignCenter);
 
@@ -102,10 +103,10 @@ bool CExtInter::SaveTo(const QString& path, QString* error) const {
 }
 
 void CExtInter::OnSave() {
-    QFileDialog dialog(this, QStringLiteral("Save As"));
+    QFileDialog dialog(this, tr("Save As"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilters({QStringLiteral("Text Files (*.txt)"), QStringLiteral("All Files (*.*)")});
+    dialog.setNameFilters({tr("Text Files (*.txt)"), tr("All Files (*.*)")});
     dialog.setDefaultSuffix(QStringLiteral("txt"));
     dialog.selectFile(QStringLiteral("interpre.txt"));
     if (dialog.exec() != QDialog::Accepted) return;

@@ -1,9 +1,10 @@
-// The help window: the user manual bundled with the program, shown in a browser with its own
-// back, forward and contents buttons.
+// The help window: the user manual bundled with the program, in the interface's language, shown in a
+// browser with its own back, forward and contents buttons.
 #pragma once
 
 #include <QWidget>
 
+class QAction;
 class QTextBrowser;
 
 namespace qz::app {
@@ -19,8 +20,20 @@ class HelpWindow : public QWidget {
 
     QTextBrowser* Browser() const { return browser_; }
 
+    // The folder of the manual in the interface's language: "qrc:/qz/help/" or "qrc:/qz/help/ru/".
+    static QString ManualRoot();
+
+  protected:
+    void changeEvent(QEvent* event) override;
+
   private:
+    void Retranslate();
+
     QTextBrowser* browser_;
+    QAction* back_;
+    QAction* forward_;
+    QAction* contents_;
+    QString root_;  // the manual's folder the browser shows
 };
 
 }  // namespace qz::app

@@ -3,8 +3,10 @@
 #include "app/main_frame.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
@@ -28,6 +30,7 @@
 #include "app/commands.h"
 #include "app/help_window.h"
 #include "app/icons.h"
+#include "app/language.h"
 #include "app/options_dialog.h"
 #include "app/printing.h"
 #include "app/qz_app.h"
@@ -48,8 +51,11 @@ namespace qz::app {
 
 namespace {
 
+// The program's name and its greeting are its own in every language; the greeting's words are
+// translated.
 const QString kFrameTitle = QStringLiteral(" Kelpha 7.0 :: VO Ruzuza Virara");
-const QString kWelcome = QStringLiteral(" KELPHA 7.0 now is ON! Enjoy! :))");
+constexpr const char* kWelcome =
+    QT_TRANSLATE_NOOP("qz::app::CMainFrame", " KELPHA 7.0 now is ON! Enjoy! :))");
 
 // X11 keyboard state bits carried by every key event on the xcb platform.
 constexpr quint32 kX11LockMask = 0x02;
@@ -94,7 +100,8 @@ CMainFrame::CMainFrame(CQZApp& app) : app_(app) {
     connect(&app_, &CQZApp::recentFilesChanged, this, &CMainFrame::UpdateRecentFileMenus);
     connect(&app_, &CQZApp::documentsChanged, this, &CMainFrame::UpdateFrameState);
 
-    SetStatusMessage(kWelcome);
+    SetStatusMessage(tr(kWelcome));
+    welcomeShown_ = true;
     chart::SetStatusSink([this](const std::string& message) {
         SetStatusMessage(QString::fromStdString(chart::Cp1251ToUtf8(message)));
     });
@@ -116,14 +123,10 @@ CMainFrame::~CMainFrame() {
 void CMainFrame::CreateActions() {
     for (const Command& command : CommandTable()) {
         if (command.handler == nullptr) continue;
-        auto* action = new QAction(QString::fromLatin1(command.menuText), this);
+        auto* action = new QAction(this);
         action->setData(command.id);
         const QList<QKeySequence> keys = CommandKeys(command);
         if (!keys.isEmpty()) action->setShortcuts(keys);
-        action->setStatusTip(StatusPrompt(command));
-        action->setToolTip(ToolTipText(command));
-        action->setWhatsThis(
-            QStringLiteral("<b>%1</b><p>%2</p>").arg(ToolTipText(command), StatusPrompt(command)));
         action->setIcon(CommandIcon(command.id));
         action->setIconVisibleInMenu(false);
         const auto handler = command.handler;
@@ -135,14 +138,65 @@ void CMainFrame::CreateActions() {
     actions_[kIdViewToolbar]->setChecked(true);
     actions_[kIdViewStatusBar]->setCheckable(true);
     actions_[kIdViewStatusBar]->setChecked(true);
+    auto* languages = new QActionGroup(this);
+    for (const int id : {kIdLanguageEnglish, kIdLanguageRussian, kIdLanguageSystem}) {
+        actions_[id]->setCheckable(true);
+        languages->addAction(actions_[id]);
+    }
+    CheckLanguage();
+    RetranslateActions();
+}
+
+void CMainFrame::RetranslateActions() {
+    const bool bare = ActiveFrame() == nullptr;
+    for (const Command& command : CommandTable()) {
+        QAction* action = actions_.value(command.id);
+        if (action == nullptr) continue;
+        action->setText(MenuText(command, bare));
+        action->setStatusTip(StatusPrompt(command));
+        action->setToolTip(ToolTipText(command));
+        action->setWhatsThis(
+            QStringLiteral("<b>%1</b><p>%2</p>").arg(ToolTipText(command), StatusPrompt(command)));
+    }
+}
+
+void CMainFrame::CheckLanguage() {
+    const LanguageChoice choice = LanguageSetting();
+    const int id = choice == LanguageChoice::English   ? kIdLanguageEnglish
+                   : choice == LanguageChoice::Russian ? kIdLanguageRussian
+                                                       : kIdLanguageSystem;
+    actions_[id]->setChecked(true);
+}
+
+void CMainFrame::Retranslate() {
+    RetranslateActions();
+    for (MenuSet* set : {&documentMenus_, &bareMenus_}) {
+        for (qsizetype i = 0; i < set->menus.size(); ++i)
+            set->menus[i]->setTitle(CommandText(set->titles[i]));
+        for (QMenu* menu : set->languageMenus) menu->setTitle(tr("&Language"));
+    }
+    toolbar_->setWindowTitle(tr("Toolbar"));
+    RetranslatePanes();
+    if (welcomeShown_) SetStatusMessage(tr(kWelcome));
+    UpdateRecentFileMenus();
+}
+
+void CMainFrame::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange && toolbar_ != nullptr) Retranslate();
+    QMainWindow::changeEvent(event);
 }
 
 void CMainFrame::BuildMenus(MenuSet& set, const std::vector<MenuLayout>& layouts) {
     for (const MenuLayout& layout : layouts) {
-        auto* menu = new QMenu(QString::fromLatin1(layout.title), this);
+        auto* menu = new QMenu(CommandText(layout.title), this);
         for (int id : layout.items) {
             if (id == 0) {
                 menu->addSeparator();
+            } else if (id == kIdLanguageMenu) {
+                QMenu* languages = menu->addMenu(tr("&Language"));
+                for (const int language : {kIdLanguageEnglish, kIdLanguageRussian, kIdLanguageSystem})
+                    languages->addAction(actions_.value(language));
+                set.languageMenus.append(languages);
             } else if (id == kIdRecentFile) {
                 set.recentMenu = menu;
                 set.recentAnchor = menu->addSeparator();
@@ -156,6 +210,7 @@ void CMainFrame::BuildMenus(MenuSet& set, const std::vector<MenuLayout>& layouts
             connect(menu, &QMenu::aboutToShow, this, [this, menu] { FillWindowList(menu); });
         }
         set.menus.append(menu);
+        set.titles.append(layout.title);
     }
 }
 
@@ -212,22 +267,28 @@ void CMainFrame::CreateStatusBar() {
     messagePane_ = makePane(QString());
     messagePane_->setObjectName(QStringLiteral("pane101"));
     messagePane_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    messagePane_->setWhatsThis(
-        tr("<b>Message</b><p>The last message of the program: the summary of a computed "
-           "chart, or what the buffer commands copied.</p>"));
+    // The lock panes keep the keys' own names, as the keyboard shows them.
     capPane_ = makePane(QStringLiteral("CAP"));
     numPane_ = makePane(QStringLiteral("NUM"));
     scrlPane_ = makePane(QStringLiteral("SCRL"));
+    RetranslatePanes();
+}
+
+void CMainFrame::RetranslatePanes() {
+    messagePane_->setWhatsThis(
+        tr("<b>Message</b><p>The last message of the program: the summary of a computed "
+           "chart, or what the buffer commands copied.</p>"));
     for (QLabel* pane : {capPane_, numPane_, scrlPane_}) {
         pane->setWhatsThis(
             tr("<b>Keyboard</b><p>CAP, NUM and SCRL show when Caps Lock, Num Lock and Scroll Lock "
                "are on.</p>"));
     }
-    bar->showMessage(tr("Ready"));
+    statusBar()->showMessage(tr("Ready"));
 }
 
 void CMainFrame::SetStatusMessage(const QString& text) {
     statusMessage_ = text;
+    welcomeShown_ = false;
     if (messagePane_ == nullptr) return;
     messagePane_->setText(text);
     const int width =
@@ -272,14 +333,15 @@ void CMainFrame::UpdateRecentFileMenus() {
         set->recentActions.clear();
         const Command* recent = FindCommand(kIdRecentFile);
         if (files.isEmpty()) {
-            auto* placeholder = new QAction(QString::fromLatin1(recent->menuText), set->recentMenu);
+            auto* placeholder = new QAction(MenuText(*recent), set->recentMenu);
             placeholder->setEnabled(false);
             set->recentMenu->insertAction(set->recentAnchor, placeholder);
             set->recentActions.append(placeholder);
         }
         for (int i = 0; i < files.size(); ++i) {
             auto* action = new QAction(RecentFileLabel(i, QFileInfo(files[i]).fileName()), set->recentMenu);
-            action->setStatusTip(StatusPrompt(*recent) + QStringLiteral(": ") + files[i]);
+            action->setStatusTip(tr("%1: %2", "the recent file command's prompt, the file")
+                                     .arg(StatusPrompt(*recent), files[i]));
             action->setToolTip(files[i]);
             const QString path = files[i];
             connect(action, &QAction::triggered, this, [this, path] { app_.OpenDocumentFile(path); });
@@ -306,9 +368,7 @@ ChartDocument* CMainFrame::ActiveDocument() const {
 void CMainFrame::UpdateFrameState() {
     CChildFrame* frame = ActiveFrame();
     ShowMenus(frame ? documentMenus_ : bareMenus_);
-    const Command* newCommand = FindCommand(kIdFileNew);
-    actions_[kIdFileNew]->setText(
-        QString::fromLatin1(frame ? newCommand->menuText : newCommand->menuTextBare));
+    actions_[kIdFileNew]->setText(MenuText(*FindCommand(kIdFileNew), frame == nullptr));
     for (const Command& command : CommandTable()) {
         QAction* action = actions_.value(command.id);
         if (action == nullptr) continue;
@@ -534,6 +594,29 @@ void CMainFrame::OnViewStatusBar() {
 void CMainFrame::OnEphemerisOptions() {
     OptionsDialog dialog(this);
     dialog.exec();
+}
+
+void CMainFrame::ChooseLanguage(LanguageChoice choice) {
+    SetLanguageSetting(choice);
+    CheckLanguage();
+    // At once: every window follows the LanguageChange event; the chart pages and reports are the
+    // chart's own texts and stay as they are.
+    if (!ApplyLanguage(LanguageOf(choice)) && LanguageOf(choice) != QLatin1String("en")) {
+        app_.ReportError(tr("The translation files were not found in %1; the program stays in English.")
+                             .arg(QDir::toNativeSeparators(TranslationsFolder())));
+    }
+}
+
+void CMainFrame::OnLanguageEnglish() {
+    ChooseLanguage(LanguageChoice::English);
+}
+
+void CMainFrame::OnLanguageRussian() {
+    ChooseLanguage(LanguageChoice::Russian);
+}
+
+void CMainFrame::OnLanguageSystem() {
+    ChooseLanguage(LanguageChoice::System);
 }
 
 void CMainFrame::OnNewWindow() {

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "app/language.h"
+
 class QAction;
 class QLabel;
 class QMdiArea;
@@ -95,6 +97,9 @@ class CMainFrame : public QMainWindow {
     void OnViewToolbar();
     void OnViewStatusBar();
     void OnEphemerisOptions();
+    void OnLanguageEnglish();
+    void OnLanguageRussian();
+    void OnLanguageSystem();
     void OnNewWindow();
     void OnCascade();
     void OnTile();
@@ -105,6 +110,7 @@ class CMainFrame : public QMainWindow {
     void OnAbout();
 
   protected:
+    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -113,12 +119,20 @@ class CMainFrame : public QMainWindow {
   private:
     struct MenuSet {
         QList<QMenu*> menus;
+        QList<const char*> titles;        // the untranslated title of each menu
+        QList<QMenu*> languageMenus;      // the Language submenus
         QMenu* recentMenu = nullptr;      // the menu holding the recent-file list
         QAction* recentAnchor = nullptr;  // the recent entries stand before it
         QList<QAction*> recentActions;
     };
 
     void CreateActions();
+    // The texts of the actions, menus and panes in the interface's language.
+    void RetranslateActions();
+    void RetranslatePanes();
+    void Retranslate();
+    void CheckLanguage();
+    void ChooseLanguage(LanguageChoice choice);
     void BuildMenus(MenuSet& set, const std::vector<MenuLayout>& layouts);
     void CreateToolBar();
     void CreateStatusBar();
@@ -140,6 +154,7 @@ class CMainFrame : public QMainWindow {
     MenuSet bareMenus_;
     MenuSet* shownMenus_ = nullptr;
     QString statusMessage_ = QStringLiteral("KELPHA 7.0");
+    bool welcomeShown_ = false;  // the message pane still greets: it follows a change of language
     QPointer<HelpWindow> help_;
 };
 

@@ -13,6 +13,7 @@
 #include <QSettings>
 #include <QVBoxLayout>
 
+#include "app/data_edit.h"
 #include "astro/engine.h"
 #include "chart/fields.h"
 
@@ -27,7 +28,7 @@ constexpr const char* kFolderKey = "Ephemeris/folder";
 QComboBox* FieldList(QWidget* parent, const char* objectName, chart::FieldId field) {
     auto* list = new QComboBox(parent);
     list->setObjectName(QString::fromLatin1(objectName));
-    for (const std::string& item : chart::FieldOf(field).items) list->addItem(QString::fromStdString(item));
+    for (const std::string& item : chart::FieldOf(field).items) list->addItem(entry::FieldItem(item));
     return list;
 }
 
@@ -56,16 +57,15 @@ void ApplyEphemerisFolder() {
 }
 
 OptionsDialog::OptionsDialog(QWidget* parent) : QDialog(parent) {
-    setWindowTitle(QStringLiteral("Ephemeris Options"));
+    setWindowTitle(tr("Ephemeris Options"));
     engine_ = FieldList(this, "engine", chart::FieldId::Engine);
     node_ = FieldList(this, "node", chart::FieldId::Node);
     folder_ = new QLineEdit(EphemerisFolderSetting(), this);
     folder_->setObjectName(QStringLiteral("folder"));
-    folder_->setPlaceholderText(QStringLiteral("none: the built-in ephemeris"));
-    auto* browse = new QPushButton(QStringLiteral("Browse..."), this);
+    folder_->setPlaceholderText(tr("none: the built-in ephemeris"));
+    auto* browse = new QPushButton(tr("Browse..."), this);
     connect(browse, &QPushButton::clicked, this, [this] {
-        const QString dir =
-            QFileDialog::getExistingDirectory(this, QStringLiteral("Ephemeris files"), folder_->text());
+        const QString dir = QFileDialog::getExistingDirectory(this, tr("Ephemeris files"), folder_->text());
         if (!dir.isEmpty()) folder_->setText(dir);
     });
     connect(engine_, &QComboBox::currentIndexChanged, this, [this](int index) {
@@ -81,13 +81,13 @@ OptionsDialog::OptionsDialog(QWidget* parent) : QDialog(parent) {
     folderRow->addWidget(folder_, 1);
     folderRow->addWidget(browse);
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("Ephemeris of new charts:"), engine_);
-    form->addRow(QStringLiteral("Node:"), node_);
-    form->addRow(QStringLiteral("Swiss Ephemeris files:"), folderRow);
-    auto* note = new QLabel(
-        QStringLiteral("Without files the precise engine uses its built-in ephemeris (3000 BC to AD 3000). "
-                       "The SE_EPHE_PATH environment variable, when set, wins over this folder."),
-        this);
+    form->addRow(tr("Ephemeris of new charts:"), engine_);
+    form->addRow(tr("Node:"), node_);
+    form->addRow(tr("Swiss Ephemeris files:"), folderRow);
+    auto* note =
+        new QLabel(tr("Without files the precise engine uses its built-in ephemeris (3000 BC to AD 3000). "
+                      "The SE_EPHE_PATH environment variable, when set, wins over this folder."),
+                   this);
     note->setWordWrap(true);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);

@@ -1,6 +1,7 @@
 // Printing and page export.
 #include "app/printing.h"
 
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QPageLayout>
@@ -79,14 +80,16 @@ chart::FileResult ExportPage(const chart::CQZDoc& doc, int mode, const QString& 
         const int modes[] = {mode};
         return render::SavePagesPdf(doc, modes, file);
     }
-    return {false, file + ": the name must end in .png, .pdf or .svg"};
+    return {false, QCoreApplication::translate("Printing", "%1: the name must end in .png, .pdf or .svg")
+                       .arg(path)
+                       .toStdString()};
 }
 
 QString AskExportPath(CQZView& view, QWidget* parent) {
-    const QString png = QObject::tr("PNG Image (*.png)");
-    const QString pdf = QObject::tr("PDF Document (*.pdf)");
-    const QString svg = QObject::tr("SVG Drawing (*.svg)");
-    QFileDialog dialog(parent, QObject::tr("Export Page"));
+    const QString png = QCoreApplication::translate("Printing", "PNG Image (*.png)");
+    const QString pdf = QCoreApplication::translate("Printing", "PDF Document (*.pdf)");
+    const QString svg = QCoreApplication::translate("Printing", "SVG Drawing (*.svg)");
+    QFileDialog dialog(parent, QCoreApplication::translate("Printing", "Export Page"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setNameFilters({png, pdf, svg});
     dialog.setDefaultSuffix(QStringLiteral("png"));

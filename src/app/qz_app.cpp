@@ -23,7 +23,6 @@ namespace qz::app {
 namespace {
 
 const QString kRecentGroup = QStringLiteral("Recent File List");
-const QString kChartFilter = QStringLiteral("QZ Files (*.ast)");
 
 QString RecentKey(int i) {
     return QStringLiteral("File%1").arg(i + 1);
@@ -149,7 +148,7 @@ bool CQZApp::SaveDocumentAs(ChartDocument& document, const QString& path) {
     if (target.isEmpty()) {
         QFileDialog dialog(mainFrame_.get(), tr("Save As"));
         dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setNameFilters({kChartFilter, tr("All Files (*)")});
+        dialog.setNameFilters({tr("QZ Files (*.ast)"), tr("All Files (*)")});
         dialog.setDefaultSuffix(QStringLiteral("ast"));
         dialog.selectFile(document.FilePath().isEmpty() ? document.Title() + QStringLiteral(".ast")
                                                         : document.FilePath());

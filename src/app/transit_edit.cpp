@@ -19,17 +19,18 @@ using entry::NewList;
 using entry::SetIndex;
 
 CDataTranEdit::CDataTranEdit(chart::CQZDoc& doc, QWidget* parent) : QDialog(parent), doc_(doc) {
-    setWindowTitle(QStringLiteral("Transit Data Edit"));
+    setWindowTitle(tr("Transit Data Edit"));
 
     QGroupBox* dateGroup;
     QGroupBox* timeGroup;
     when_.Build(this, dateGroup, timeGroup);
 
-    auto* placeGroup = new QGroupBox(QStringLiteral("Transit Place"), this);
+    auto* placeGroup = new QGroupBox(tr("Transit Place"), this);
     auto* placeLayout = new QGridLayout(placeGroup);
     // The region list is offered as it always was; it neither filters the places nor is stored.
     region_ = NewList(placeGroup, "region",
-                      {"Russia Big", "Russia East", "Russia West", "Europe", "India", "China", "USA"});
+                      {tr("Russia Big"), tr("Russia East"), tr("Russia West"), tr("Europe"), tr("India"),
+                       tr("China"), tr("USA")});
     placeLayout->addWidget(region_, 0, 0, 1, 4);
     place_.Build(placeGroup, placeLayout, 2);
     dst_ = NewList(placeGroup, "dst", chart::FieldId::Dst);
@@ -38,13 +39,13 @@ CDataTranEdit::CDataTranEdit(chart::CQZDoc& doc, QWidget* parent) : QDialog(pare
     placeLayout->addWidget(clock_, 6, 2);
     atlas_ = new entry::AtlasControls(placeGroup, placeLayout, 1, 7, place_, when_, dst_, clock_);
 
-    auto* typeGroup = new QGroupBox(QStringLiteral("Transit Type"), this);
+    auto* typeGroup = new QGroupBox(tr("Transit Type"), this);
     auto* typeLayout = new QHBoxLayout(typeGroup);
-    transitType_ =
-        NewList(typeGroup, "transitType", {"Common Date & Time Tranist", "Solar Return (Varshaphal)"});
+    transitType_ = NewList(typeGroup, "transitType",
+                           {tr("Common Date & Time Tranist"), tr("Solar Return (Varshaphal)")});
     typeLayout->addWidget(transitType_);
 
-    auto* periodGroup = entry::NewNumberGroup(this, "Period: Days", "period", 8, period_);
+    auto* periodGroup = entry::NewNumberGroup(this, tr("Period: Days"), "period", 8, period_);
     auto* buttons = entry::NewOkCancel(this);
 
     auto* top = new QVBoxLayout(this);
@@ -79,11 +80,11 @@ void CDataTranEdit::accept() {
 
     using chart::FieldId;
     when_.Read(check, transit);
-    check.Index(region_, "Region");
+    check.Index(region_, tr("Region"));
     place_.Read(check, place, zoneEast, placeName);
     transit.nDst = check.Index(dst_, FieldId::Dst);
     transit.nLmt = check.Index(clock_, FieldId::Lmt);
-    const int type = check.Index(transitType_, "Transit type");
+    const int type = check.Index(transitType_, tr("Transit type"));
     // Whole days here; the record and qzchart take a fraction too.
     const long long period = check.Whole(period_, FieldId::Period, chart::kPeriodRule);
     if (!check.Ok()) return;

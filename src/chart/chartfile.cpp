@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "chart/compute.h"
+#include "chart/translate.h"
 
 namespace qz::chart {
 
@@ -169,14 +170,9 @@ std::string Load(Archive& ar, CQZDoc& staged) {
     return read.warning;
 }
 
-// "<verb> "<path>": <why>", built piecewise (GCC 12 warns falsely on chained operator+ here).
-std::string Problem(const char* verb, const std::filesystem::path& path, const std::string& why) {
-    std::string s = verb;
-    s += " \"";
-    s += path.string();
-    s += "\": ";
-    s += why;
-    return s;
+// "cannot read "<path>": <why>" in the interface's language: pattern has %1 for the path, %2 for why.
+std::string Problem(const char* pattern, const std::filesystem::path& path, const std::string& why) {
+    return Args(Translate("ChartFile", pattern), {path.string(), why});
 }
 
 // ""<path>": <what>", the same way.
@@ -270,14 +266,15 @@ std::string Serialize(Archive& ar, CQZDoc& doc) {
 FileResult LoadChartFile(const std::filesystem::path& path, CQZDoc& doc) {
     std::vector<std::uint8_t> bytes;
     std::string why;
-    if (!ReadWholeFile(path, bytes, why)) return {false, Problem("cannot read", path, why)};
+    if (!ReadWholeFile(path, bytes, why))
+        return {false, Problem(QZ_TR_NOOP("ChartFile", "cannot read \"%1\": %2"), path, why)};
     FileResult result;
     try {
         Archive ar(bytes);
         const std::string warning = Serialize(ar, doc);
         if (!warning.empty()) result.warning = Named(path, warning);
     } catch (const ArchiveError& e) {
-        return {false, Problem("cannot load", path, e.what()), {}};
+        return {false, Problem(QZ_TR_NOOP("ChartFile", "cannot load \"%1\": %2"), path, e.what()), {}};
     }
     return result;
 }
@@ -289,7 +286,7 @@ FileResult SaveChartFile(const std::filesystem::path& path, const CQZDoc& doc) {
 
 FileResult WriteFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
     const auto fail = [&](const std::string& why) {
-        return FileResult{false, Problem("cannot save", path, why), {}};
+        return FileResult{false, Problem(QZ_TR_NOOP("ChartFile", "cannot save \"%1\": %2"), path, why), {}};
     };
 
     // A link is followed, so that the file it names is the one replaced.

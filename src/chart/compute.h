@@ -7,6 +7,7 @@
 
 #include "astro/engine.h"
 #include "chart/qzdoc.h"
+#include "chart/translate.h"
 
 namespace qz::chart {
 
@@ -31,7 +32,7 @@ std::string EngineLabel(const CQZDoc& doc);
 // desktop program shows it after a computation; qzchart's summary prints it.
 std::string ChartStatusLine(const CQZDoc& doc);
 // The status line after the transit alone was computed.
-inline constexpr const char* kTransitStatusLine = " Get Current Transit Interpretation";
+inline constexpr const char* kTransitStatusLine = QZ_TR_NOOP("Status", " Get Current Transit Interpretation");
 
 // Sign 0..11 of a longitude in [0, 360).
 int SignOf(double lon);

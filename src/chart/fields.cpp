@@ -24,16 +24,24 @@ std::string Number(double v) {
     return buf;
 }
 
-std::string Labelled(std::string_view label, const std::string& what) {
-    return label.empty() ? what : std::string(label) + " " + what;
+// The label of a value in the interface's language ("month").
+std::string Label(std::string_view label) {
+    return Translate("Fields", std::string(label).c_str());
 }
 
-std::string Quoted(std::string_view text) {
-    // Appended piece by piece: GCC 12 warns falsely on chained operator+ of strings.
-    std::string q = "'";
-    q += text;
-    q += '\'';
-    return q;
+// "a, b or c", "a and b": a list of names in the interface's language.
+std::string Listed(const std::vector<std::string>& names, bool either) {
+    std::string out;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i == 0) {
+            out = names[0];
+        } else if (i + 1 < names.size()) {
+            out = Args(QZ_TR("Fields", "%1, %2"), {out, names[i]});
+        } else {
+            out = Args(either ? QZ_TR("Fields", "%1 or %2") : QZ_TR("Fields", "%1 and %2"), {out, names[i]});
+        }
+    }
+    return out;
 }
 
 long long ReadWhole(const ValueRule& rule, std::string_view text) {
@@ -98,14 +106,15 @@ FieldValue ParseQuery(const FieldRule& f, std::string_view utf8) {
         if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++chars;
         if (c != ' ' && c != '\t') blank = false;
     }
-    if (blank) throw FieldError("expected a place name (got " + Quoted(utf8) + ")");
+    if (blank) throw FieldError(Args(QZ_TR("Fields", "expected a place name (got '%1')"), {utf8}));
     if (static_cast<double>(chars) > f.values[0].hi) throw FieldError(f.values[0].TooLong(chars));
     return std::string(utf8);
 }
 
 FieldValue ParseZoneName(const FieldRule&, std::string_view text) {
     if (!IsZoneName(text)) {
-        throw FieldError("expected a time zone name such as Europe/Moscow (got " + Quoted(text) + ")");
+        throw FieldError(
+            Args(QZ_TR("Fields", "expected a time zone name such as Europe/Moscow (got '%1')"), {text}));
     }
     return std::string(text);
 }
@@ -121,14 +130,17 @@ FieldValue ParseReal(const FieldRule& f, std::string_view text) {
 FieldValue ParseDate(const FieldRule& f, std::string_view text) {
     static const std::regex re(R"((\d+)-(\d+)-(\d+))");
     Groups g;
-    if (!Match(text, re, g)) throw FieldError("expected YYYY-MM-DD (got " + Quoted(text) + ")");
+    if (!Match(text, re, g))
+        throw FieldError(Args(QZ_TR("Fields", "expected YYYY-MM-DD (got '%1')"), {text}));
     return DateValue{Part(g, 1, f.values[0]), Part(g, 2, f.values[1]), Part(g, 3, f.values[2])};
 }
 
 FieldValue ParseClock(const FieldRule& f, std::string_view text) {
     static const std::regex re(R"((\d+):(\d+)(?::(\d+))?)");
     Groups g;
-    if (!Match(text, re, g)) throw FieldError("expected HH:MM or HH:MM:SS (got " + Quoted(text) + ")");
+    if (!Match(text, re, g)) {
+        throw FieldError(Args(QZ_TR("Fields", "expected HH:MM or HH:MM:SS (got '%1')"), {text}));
+    }
     return ClockValue{Part(g, 1, f.values[0]), Part(g, 2, f.values[1]),
                       g[3].matched ? Part(g, 3, f.values[2]) : 0};
 }
@@ -143,8 +155,9 @@ FieldValue ParseAngle(const FieldRule& f, std::string_view text, const char* exa
     const std::regex re("(\\d{1,3})([" + letters + "])(\\d{2})");
     Groups g;
     if (!Match(text, re, g)) {
-        throw FieldError(std::string("expected degrees, ") + plus + " or " + minus +
-                         ", two digits of minutes, as " + example + " (got " + Quoted(text) + ")");
+        throw FieldError(
+            Args(QZ_TR("Fields", "expected degrees, %1 or %2, two digits of minutes, as %3 (got '%4')"),
+                 {std::string(1, plus), std::string(1, minus), example, text}));
     }
     const char h = g[2].str()[0];
     return AngleValue{Part(g, 1, f.values[0]), Part(g, 3, f.values[1]), h == minus || h == minus - 32};
@@ -167,13 +180,13 @@ std::string Keyword(const std::string& item) {
 
 // An item of the field's list named by its keyword ("classic", "precise"): its index.
 FieldValue ParseKeyword(const FieldRule& f, std::string_view text) {
-    std::string expected;
+    std::vector<std::string> expected;
     for (std::size_t k = 0; k < f.items.size(); ++k) {
         const std::string word = Keyword(f.items[k]);
         if (text == word) return static_cast<long long>(k);
-        expected += (k == 0 ? "" : k + 1 == f.items.size() ? " or " : ", ") + word;
+        expected.push_back(word);
     }
-    throw FieldError("expected " + expected + " (got " + Quoted(text) + ")");
+    throw FieldError(Args(QZ_TR("Fields", "expected %1 (got '%2')"), {Listed(expected, true), text}));
 }
 
 template <std::size_t N>
@@ -186,9 +199,13 @@ ValueRule IndexRule(std::size_t items) {
     return {ValueRule::Kind::Whole, "", 0, static_cast<double>(items) - 1};
 }
 
-const std::array<const char*, 3> kYearTypeItems = {"Year = 365.2425", "Year = 360 days", "Year = 365.25"};
-const std::array<const char*, 2> kEngineItems = {"Classic series", "Precise"};
-const std::array<const char*, 2> kNodeItems = {"Mean", "True"};
+const std::array<const char*, 3> kYearTypeItems = {QZ_TR_NOOP("Fields", "Year = 365.2425"),
+                                                   QZ_TR_NOOP("Fields", "Year = 360 days"),
+                                                   QZ_TR_NOOP("Fields", "Year = 365.25")};
+// The first word of each, in lower case, is the keyword of qzchart's option; it stays English.
+const std::array<const char*, 2> kEngineItems = {QZ_TR_NOOP("Fields", "Classic series"),
+                                                 QZ_TR_NOOP("Fields", "Precise")};
+const std::array<const char*, 2> kNodeItems = {QZ_TR_NOOP("Fields", "Mean"), QZ_TR_NOOP("Fields", "True")};
 
 std::vector<FieldRule> MakeFields() {
     using F = FieldId;
@@ -200,54 +217,54 @@ std::vector<FieldRule> MakeFields() {
     // id, side, transit twin, name, title, metavar, help;
     //     values, the dialogs' list, reader
     return {
-        {F::Name,        B, false, "name",         "Name",            "TEXT",          "name, at most {0} characters",
+        {F::Name,        B, false, "name",         QZ_TR_NOOP("Fields", "Name"),            "TEXT",          QZ_TR_NOOP("Fields", "name, at most {0} characters"),
              {kNameRule},                        {},                        ParseText},
-        {F::SecondName,  B, false, "second-name",  "Second name",     "TEXT",          "second name, at most {0} characters",
+        {F::SecondName,  B, false, "second-name",  QZ_TR_NOOP("Fields", "Second name"),     "TEXT",          QZ_TR_NOOP("Fields", "second name, at most {0} characters"),
              {kNameRule},                        {},                        ParseText},
-        {F::Place,       B, kTwin, "place",        "Place",           "TEXT",          "place name; a name of the place table (e.g. Москва) also sets its coordinates, zone and index; coordinate and zone options below win",
+        {F::Place,       B, kTwin, "place",        QZ_TR_NOOP("Fields", "Place"),           "TEXT",          QZ_TR_NOOP("Fields", "place name; a name of the place table (e.g. Москва) also sets its coordinates, zone and index; coordinate and zone options below win"),
              {kFreeTextRule},                    {},                        ParseText},
-        {F::City,        B, kTwin, "city",         "City",            "QUERY",         "a place of the world atlas, the best match of the query (London, \"London, CA\", Москва): its name and coordinates, and the zone, DST and LMT of its time zone at the date and time",
+        {F::City,        B, kTwin, "city",         QZ_TR_NOOP("Fields", "City"),            "QUERY",         QZ_TR_NOOP("Fields", "a place of the world atlas, the best match of the query (London, \"London, CA\", Москва): its name and coordinates, and the zone, DST and LMT of its time zone at the date and time"),
              {kPlaceQueryRule},                  {},                        ParseQuery},
-        {F::Date,        B, kTwin, "date",         "Date",            "YYYY-MM-DD",    "birth date, year {0}, month {1}, day {2}",
+        {F::Date,        B, kTwin, "date",         QZ_TR_NOOP("Fields", "Date"),            "YYYY-MM-DD",    QZ_TR_NOOP("Fields", "birth date, year {0}, month {1}, day {2}"),
              {kYearRule, kMonthRule, kDayRule},  {},                        ParseDate},
-        {F::Bc,          B, kTwin, "bc",           "Era",             "",              "the year is before the common era",
-             {},                                 {"AD", "BC"},              nullptr},
-        {F::Time,        B, kTwin, "time",         "Time",            "HH:MM[:SS]",    "clock time, hour {0}, minutes and seconds {1}",
+        {F::Bc,          B, kTwin, "bc",           QZ_TR_NOOP("Fields", "Era"),             "",              QZ_TR_NOOP("Fields", "the year is before the common era"),
+             {},                                 {QZ_TR_NOOP("Fields", "AD"), QZ_TR_NOOP("Fields", "BC")},              nullptr},
+        {F::Time,        B, kTwin, "time",         QZ_TR_NOOP("Fields", "Time"),            "HH:MM[:SS]",    QZ_TR_NOOP("Fields", "clock time, hour {0}, minutes and seconds {1}"),
              {kHourRule, kMinuteRule, kSecondRule}, {},                     ParseClock},
-        {F::Lat,         B, kTwin, "lat",          "Latitude",        "DDnMM|DDsMM",   "latitude, degrees {0}, minutes {1} (55n45, 33s52)",
-             {kLatDegreesRule, kArcMinutesRule}, {"N", "S"},                ParseLatitude},
-        {F::Lon,         B, kTwin, "lon",          "Longitude",       "DDDeMM|DDDwMM", "longitude, degrees {0}, minutes {1} (37e35, 118w15)",
-             {kLonDegreesRule, kArcMinutesRule}, {"E", "W"},                ParseLongitude},
-        {F::Zone,        B, kTwin, "zone",         "Zone",            "HOURS",         "time zone, hours east of Greenwich {0}, fractions allowed (5.75); with a sign as given (+1, -6), without one on the side of --lon",
+        {F::Lat,         B, kTwin, "lat",          QZ_TR_NOOP("Fields", "Latitude"),        "DDnMM|DDsMM",   QZ_TR_NOOP("Fields", "latitude, degrees {0}, minutes {1} (55n45, 33s52)"),
+             {kLatDegreesRule, kArcMinutesRule}, {QZ_TR_NOOP("Fields", "N"), QZ_TR_NOOP("Fields", "S")},                ParseLatitude},
+        {F::Lon,         B, kTwin, "lon",          QZ_TR_NOOP("Fields", "Longitude"),       "DDDeMM|DDDwMM", QZ_TR_NOOP("Fields", "longitude, degrees {0}, minutes {1} (37e35, 118w15)"),
+             {kLonDegreesRule, kArcMinutesRule}, {QZ_TR_NOOP("Fields", "E"), QZ_TR_NOOP("Fields", "W")},                ParseLongitude},
+        {F::Zone,        B, kTwin, "zone",         QZ_TR_NOOP("Fields", "Zone"),            "HOURS",         QZ_TR_NOOP("Fields", "time zone, hours east of Greenwich {0}, fractions allowed (5.75); with a sign as given (+1, -6), without one on the side of --lon"),
              {kZoneRule},                        {},                        ParseZone},
-        {F::Tz,          B, kTwin, "tz",           "Time zone",       "AREA/CITY",     "an IANA time zone (Europe/Moscow): the zone, DST and LMT of the place at the date and time",
+        {F::Tz,          B, kTwin, "tz",           QZ_TR_NOOP("Fields", "Time zone"),       "AREA/CITY",     QZ_TR_NOOP("Fields", "an IANA time zone (Europe/Moscow): the zone, DST and LMT of the place at the date and time"),
              {kZoneNameRule},                    {},                        ParseZoneName},
-        {F::Dst,         B, kTwin, "dst",          "Daylight saving", "",              "daylight saving time, the clock one hour ahead of the zone",
-             {},                                 {"+0", "DST"},             nullptr},
-        {F::NoDst,       B, kTwin, "no-dst",       "No daylight saving", "",           "no daylight saving time; of a clock reading that happened twice (clocks set back), the later one",
+        {F::Dst,         B, kTwin, "dst",          QZ_TR_NOOP("Fields", "Daylight saving"), "",              QZ_TR_NOOP("Fields", "daylight saving time, the clock one hour ahead of the zone"),
+             {},                                 {QZ_TR_NOOP("Fields", "+0"), QZ_TR_NOOP("Fields", "DST")},             nullptr},
+        {F::NoDst,       B, kTwin, "no-dst",       QZ_TR_NOOP("Fields", "No daylight saving"), "",           QZ_TR_NOOP("Fields", "no daylight saving time; of a clock reading that happened twice (clocks set back), the later one"),
              {},                                 {},                        nullptr},
-        {F::Lmt,         B, kTwin, "lmt",          "Clock",           "",              "local mean time of the longitude instead of the zone",
-             {},                                 {"GMT", "LMT"},            nullptr},
-        {F::Gender,      B, false, "gender",       "Gender",          "{0}",           "{items}",
+        {F::Lmt,         B, kTwin, "lmt",          QZ_TR_NOOP("Fields", "Clock"),           "",              QZ_TR_NOOP("Fields", "local mean time of the longitude instead of the zone"),
+             {},                                 {QZ_TR_NOOP("Fields", "GMT"), QZ_TR_NOOP("Fields", "LMT")},            nullptr},
+        {F::Gender,      B, false, "gender",       QZ_TR_NOOP("Fields", "Gender"),          "{0}",           QZ_TR_NOOP("Fields", "{items}"),
              {IndexRule(kGenders.size())},       Items(kGenders),           ParseWhole},
-        {F::PersonType,  B, false, "type",         "Type",            "{0}",           "personality type, 0 Not Known",
+        {F::PersonType,  B, false, "type",         QZ_TR_NOOP("Fields", "Type"),            "{0}",           QZ_TR_NOOP("Fields", "personality type, 0 Not Known"),
              {IndexRule(kPersonTypes.size())},   Items(kPersonTypes),       ParseWhole},
         // The engine knows more ayanamsas than the dialog's list offers.
-        {F::Ayanamsa,    B, false, "ayanamsa",     "Ayanamsa",        "{0}",           "0 tropical, 1 Lahiri, 2 Raman, ...",
-             {ayanamsa},                         {"Tropical (No)", "Lahiri", "Raman"}, ParseWhole},
-        {F::YearType,    B, false, "year-type",    "Year type",       "{0}",           "0 365.2425 days, 1 360 days, 2 365.25 days",
+        {F::Ayanamsa,    B, false, "ayanamsa",     QZ_TR_NOOP("Fields", "Ayanamsa"),        "{0}",           QZ_TR_NOOP("Fields", "0 tropical, 1 Lahiri, 2 Raman, ..."),
+             {ayanamsa},                         {QZ_TR_NOOP("Fields", "Tropical (No)"), QZ_TR_NOOP("Fields", "Lahiri"), QZ_TR_NOOP("Fields", "Raman")}, ParseWhole},
+        {F::YearType,    B, false, "year-type",    QZ_TR_NOOP("Fields", "Year type"),       "{0}",           QZ_TR_NOOP("Fields", "0 365.2425 days, 1 360 days, 2 365.25 days"),
              {IndexRule(kYearTypeItems.size())}, Items(kYearTypeItems),     ParseWhole},
-        {F::Engine,      B, false, "engine",       "Ephemeris",       "classic|precise", "the classic series (default) or the precise engine (Swiss Ephemeris, 3000 BC to AD 3000)",
+        {F::Engine,      B, false, "engine",       QZ_TR_NOOP("Fields", "Ephemeris"),       "classic|precise", QZ_TR_NOOP("Fields", "the classic series (default) or the precise engine (Swiss Ephemeris, 3000 BC to AD 3000)"),
              {},                                 Items(kEngineItems),       ParseKeyword},
-        {F::Node,        B, false, "node",         "Node",            "mean|true",     "Rahu and Ketu at the mean node (default) or the true node (with --engine precise)",
+        {F::Node,        B, false, "node",         QZ_TR_NOOP("Fields", "Node"),            "mean|true",     QZ_TR_NOOP("Fields", "Rahu and Ketu at the mean node (default) or the true node (with --engine precise)"),
              {},                                 Items(kNodeItems),         ParseKeyword},
-        {F::ChartNumber, B, false, "chart-number", "Chart number",    "N",             "{0}",
+        {F::ChartNumber, B, false, "chart-number", QZ_TR_NOOP("Fields", "Chart number"),    "N",             QZ_TR_NOOP("Fields", "{0}"),
              {kChartNumberRule},                 {},                        ParseWhole},
-        {F::Notes,       B, false, "notes",        "Notes",           "TEXT",          "at most {0} characters",
+        {F::Notes,       B, false, "notes",        QZ_TR_NOOP("Fields", "Notes"),           "TEXT",          QZ_TR_NOOP("Fields", "at most {0} characters"),
              {kNotesRule},                       {},                        ParseText},
-        {F::Period,      B, false, "period",       "Period",          "DAYS",          "transit period, {0} days",
+        {F::Period,      B, false, "period",       QZ_TR_NOOP("Fields", "Period"),          "DAYS",          QZ_TR_NOOP("Fields", "transit period, {0} days"),
              {kPeriodRule},                      {},                        ParseReal},
-        {F::TransitName, T, false, "transit-name", "Transit name",    "TEXT",          "title of the transit",
+        {F::TransitName, T, false, "transit-name", QZ_TR_NOOP("Fields", "Transit name"),    "TEXT",          QZ_TR_NOOP("Fields", "title of the transit"),
              {kFreeTextRule},                    {},                        ParseText},
     };
     // clang-format on
@@ -261,7 +278,8 @@ std::string Fill(const std::string& text, const FieldRule& f) {
             const std::string key = text.substr(i + 1, close - i - 1);
             if (key == "items") {
                 for (std::size_t k = 0; k < f.items.size(); ++k) {
-                    out += (k ? ", " : "") + std::to_string(k) + " " + f.items[k];
+                    out +=
+                        (k ? ", " : "") + std::to_string(k) + " " + Translate("Fields", f.items[k].c_str());
                 }
             } else {
                 out += f.values.at(static_cast<std::size_t>(std::stoi(key))).RangeText();
@@ -283,27 +301,36 @@ std::string ValueRule::RangeText() const {
 }
 
 std::string ValueRule::NotWhole(std::string_view text) const {
-    return Labelled(label, Quoted(text) + " is not a whole number");
+    if (label.empty()) return Args(QZ_TR("Fields", "'%1' is not a whole number"), {text});
+    return Args(QZ_TR("Fields", "%1 '%2' is not a whole number"), {Label(label), text});
 }
 
 std::string ValueRule::NotNumber(std::string_view text) const {
-    return Labelled(label, Quoted(text) + " is not a number");
+    if (label.empty()) return Args(QZ_TR("Fields", "'%1' is not a number"), {text});
+    return Args(QZ_TR("Fields", "%1 '%2' is not a number"), {Label(label), text});
 }
 
 std::string ValueRule::Outside(std::string_view shown) const {
-    return Labelled(label, std::string(shown) + " is outside " + RangeText());
+    if (label.empty()) return Args(QZ_TR("Fields", "%1 is outside %2"), {shown, RangeText()});
+    return Args(QZ_TR("Fields", "%1 %2 is outside %3"), {Label(label), shown, RangeText()});
 }
 
 std::string ValueRule::TooLong(std::size_t chars) const {
-    return "at most " + RangeText() + " characters (got " + std::to_string(chars) + ")";
+    const int most = static_cast<int>(hi);
+    return Args(QZ_TR_N("Fields", "at most %n character(s) (got %1)", nullptr, most),
+                {std::to_string(chars)});
 }
 
 std::string FieldRule::Metavar() const {
     return Fill(metavar, *this);
 }
 
+std::string FieldRule::Title() const {
+    return Translate("Fields", title.c_str());
+}
+
 std::string FieldRule::Help() const {
-    return Fill(help, *this);
+    return Fill(Translate("Fields", help.c_str()), *this);
 }
 
 const std::vector<FieldRule>& Fields() {
@@ -360,8 +387,8 @@ double ZoneHoursEast(const ZoneValue& zone, bool west) {
     const double east = (zone.signedText || !west ? zone.hours : -zone.hours) + 0.0;
     if (!kZoneRule.Holds(east)) {
         if (zone.signedText || !west) throw FieldError(kZoneRule.Outside(Number(east)));
-        throw FieldError(Number(zone.hours) + " at a western longitude is " + Number(east) + ", outside " +
-                         kZoneRule.RangeText());
+        throw FieldError(Args(QZ_TR("Fields", "%1 at a western longitude is %2, outside %3"),
+                              {Number(zone.hours), Number(east), kZoneRule.RangeText()}));
     }
     return east;
 }
@@ -378,11 +405,11 @@ std::string ZoneText(double hoursEast, bool west) {
 void ParseField(const FieldRef& field, std::optional<std::string_view> text, FieldValues& values) {
     const FieldRule& f = *field.rule;
     if (!f.parse) {
-        if (text) throw FieldError("takes no value");
+        if (text) throw FieldError(QZ_TR("Fields", "takes no value"));
         values.Set(field, true);
         return;
     }
-    if (!text) throw FieldError("missing value");
+    if (!text) throw FieldError(QZ_TR("Fields", "missing value"));
     values.Set(field, f.parse(f, *text));
 }
 
@@ -411,7 +438,10 @@ FieldError SideError(FieldId id, Side side, const std::string& what) {
 }
 
 std::string SignedHours(double east) {
-    return (east > 0.0 ? "+" : "") + Number(east);
+    // Built piecewise: GCC 12 warns falsely on operator+ of a literal and a string here.
+    std::string text = Number(east);
+    if (east > 0.0) text.insert(text.begin(), '+');
+    return text;
 }
 
 // One side's moment and place fields; the clock parts (zone, DST, LMT) come last, from what was typed
@@ -440,15 +470,17 @@ void ApplyPlace(const FieldValues& v, Side side, CQZDoc& doc, const AtlasLookup*
 
     if (name && city) {
         throw SideError(FieldId::City, side,
-                        "give the place by " + OptionName(FieldId::City, side) + " or by " +
-                            OptionName(FieldId::Place, side) + ", not both");
+                        Args(QZ_TR("Fields", "give the place by %1 or by %2, not both"),
+                             {OptionName(FieldId::City, side), OptionName(FieldId::Place, side)}));
     }
     if (dst && noDst) {
-        throw SideError(FieldId::NoDst, side,
-                        "contradicts " + OptionName(FieldId::Dst, side) + "; give one of them");
+        throw SideError(
+            FieldId::NoDst, side,
+            Args(QZ_TR("Fields", "contradicts %1; give one of them"), {OptionName(FieldId::Dst, side)}));
     }
     if ((city || tz) && !atlas) {
-        throw SideError(city ? FieldId::City : FieldId::Tz, side, "the world atlas is not available here");
+        throw SideError(city ? FieldId::City : FieldId::Tz, side,
+                        QZ_TR("Fields", "the world atlas is not available here"));
     }
 
     std::string cityLabel;
@@ -485,8 +517,13 @@ void ApplyPlace(const FieldValues& v, Side side, CQZDoc& doc, const AtlasLookup*
     if (lat || lon) {
         if (city) {
             // The city still names the place and its clock; the coordinates are no longer the atlas's.
-            note(OptionName(lat ? FieldId::Lat : FieldId::Lon, side) +
-                 (lat && lon ? " and --lon win" : " wins") + " over the coordinates of " + cityLabel);
+            if (lat && lon) {
+                note(Args(QZ_TR("Fields", "%1 and %2 win over the coordinates of %3"),
+                          {OptionName(FieldId::Lat, side), OptionName(FieldId::Lon, side), cityLabel}));
+            } else {
+                note(Args(QZ_TR("Fields", "%1 wins over the coordinates of %2"),
+                          {OptionName(lat ? FieldId::Lat : FieldId::Lon, side), cityLabel}));
+            }
             link.placeId = 0;
         } else {
             link = {};  // a place typed by hand
@@ -494,8 +531,8 @@ void ApplyPlace(const FieldValues& v, Side side, CQZDoc& doc, const AtlasLookup*
     }
     if (tz) {
         if (city && link.zone != *tz) {
-            note(OptionName(FieldId::Tz, side) + " " + *tz + " wins over the time zone of " + cityLabel +
-                 ", " + link.zone);
+            note(Args(QZ_TR("Fields", "%1 %2 wins over the time zone of %3, %4"),
+                      {OptionName(FieldId::Tz, side), *tz, cityLabel, link.zone}));
         }
         link.zone = *tz;
     }
@@ -550,13 +587,20 @@ void ApplyPlace(const FieldValues& v, Side side, CQZDoc& doc, const AtlasLookup*
         m.nLmt = 1;
     }
     if (!won.empty()) {
-        std::string given;
-        for (std::size_t i = 0; i < won.size(); ++i)
-            given += (i ? (i + 1 == won.size() ? " and " : ", ") : "") + won[i];
-        std::string clock = m.nLmt == 1 ? "local mean time" : "zone " + SignedHours(doc.ZoneEast(p));
-        if (m.nLmt != 1 && m.nDst == 1) clock += " with daylight saving";
-        note(given + (won.size() == 1 ? " wins" : " win") + " over the time zone database (" + link.zone +
-             ": " + gave + "): the chart keeps " + clock + " and no zone name for this place");
+        const std::string hours = SignedHours(doc.ZoneEast(p));
+        const std::string clock = m.nLmt == 1 ? QZ_TR("Fields", "local mean time")
+                                  : m.nDst == 1
+                                      ? Args(QZ_TR("Fields", "zone %1 with daylight saving"), {hours})
+                                      : Args(QZ_TR("Fields", "zone %1"), {hours});
+        // One option wins, or several win: the verb agrees with the list, not with a count.
+        const std::string pattern =
+            won.size() == 1 ? QZ_TR("Fields",
+                                    "%1 wins over the time zone database (%2: %3): the chart keeps %4 and no "
+                                    "zone name for this place")
+                            : QZ_TR("Fields",
+                                    "%1 win over the time zone database (%2: %3): the chart keeps %4 and no "
+                                    "zone name for this place");
+        note(Args(pattern, {Listed(won, false), link.zone, gave, clock}));
         link.zone.clear();
     }
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "chart/qzdoc.h"
+#include "chart/translate.h"
 
 namespace qz::chart {
 
@@ -21,7 +22,7 @@ struct ValueRule {
     enum class Kind { Whole, Real, Text };
     Kind kind;
     // Names the value inside its field's messages ("month 13 is outside 1..12"); empty where the
-    // field's own name says it.
+    // field's own name says it. English, translated in the messages (context "Fields").
     std::string_view label;
     double lo, hi;  // for a text, hi is the most characters (bytes of code page 1251)
 
@@ -29,8 +30,9 @@ struct ValueRule {
     std::string RangeText() const;
     bool Holds(double value) const { return value >= lo && value <= hi; }
 
-    // What is wrong with a value that breaks the rule, without the field's name: "month 'x' is not a
-    // whole number", "'x' is not a number", "month 13 is outside 1..12", "at most 30 characters (got 31)".
+    // What is wrong with a value that breaks the rule, without the field's name, in the interface's
+    // language: "month 'x' is not a whole number", "'x' is not a number", "month 13 is outside 1..12",
+    // "at most 30 characters (got 31)".
     std::string NotWhole(std::string_view text) const;
     std::string NotNumber(std::string_view text) const;
     std::string Outside(std::string_view shown) const;
@@ -41,15 +43,15 @@ inline constexpr double kNoLimit = std::numeric_limits<double>::infinity();
 
 // The values the entry dialogs check one control at a time; the fields below are made of them.
 // clang-format off
-inline constexpr ValueRule kYearRule        {ValueRule::Kind::Whole, "year",    1, 9999};
-inline constexpr ValueRule kMonthRule       {ValueRule::Kind::Whole, "month",   1, 12};
-inline constexpr ValueRule kDayRule         {ValueRule::Kind::Whole, "day",     1, 31};
-inline constexpr ValueRule kHourRule        {ValueRule::Kind::Whole, "hour",    0, 23};
-inline constexpr ValueRule kMinuteRule      {ValueRule::Kind::Whole, "minute",  0, 59};
-inline constexpr ValueRule kSecondRule      {ValueRule::Kind::Whole, "second",  0, 59};
-inline constexpr ValueRule kLatDegreesRule  {ValueRule::Kind::Whole, "degrees", 0, 89};
-inline constexpr ValueRule kLonDegreesRule  {ValueRule::Kind::Whole, "degrees", 0, 179};
-inline constexpr ValueRule kArcMinutesRule  {ValueRule::Kind::Whole, "minutes", 0, 59};
+inline constexpr ValueRule kYearRule        {ValueRule::Kind::Whole, QZ_TR_NOOP("Fields", "year"),    1, 9999};
+inline constexpr ValueRule kMonthRule       {ValueRule::Kind::Whole, QZ_TR_NOOP("Fields", "month"),   1, 12};
+inline constexpr ValueRule kDayRule         {ValueRule::Kind::Whole, QZ_TR_NOOP("Fields", "day"),     1, 31};
+inline constexpr ValueRule kHourRule        {ValueRule::Kind::Whole, QZ_TR_NOOP("Fields", "hour"),    0, 23};
+inline constexpr ValueRule kMinuteRule      {ValueRule::Kind::Whole, QZ_TR_NOOP("Fields", "minute"),  0, 59};
+inline constexpr ValueRule kSecondRule      {ValueRule::Kind::Whole, QZ_TR_NOOP("Fields", "second"),  0, 59};
+inline constexpr ValueRule kLatDegreesRule  {ValueRule::Kind::Whole, QZ_TR_NOOP("Fields", "degrees"), 0, 89};
+inline constexpr ValueRule kLonDegreesRule  {ValueRule::Kind::Whole, QZ_TR_NOOP("Fields", "degrees"), 0, 179};
+inline constexpr ValueRule kArcMinutesRule  {ValueRule::Kind::Whole, QZ_TR_NOOP("Fields", "minutes"), 0, 59};
 inline constexpr ValueRule kZoneRule        {ValueRule::Kind::Real,  "",        -12, 14};
 inline constexpr ValueRule kChartNumberRule {ValueRule::Kind::Whole, "",        0, 1000000000};
 inline constexpr ValueRule kPeriodRule      {ValueRule::Kind::Real,  "",        0, 10000000};
@@ -116,7 +118,8 @@ using FieldValue =
     std::variant<bool, std::string, long long, double, DateValue, ClockValue, AngleValue, ZoneValue>;
 
 // A field text that breaks the field's rules. what() says what is wrong without naming the field
-// ("month 13 is outside 1..12"), so that each caller names it its own way. An error that only the
+// ("month 13 is outside 1..12"), in the interface's language (chart/translate.h), so that each caller
+// names it its own way. An error that only the
 // fields together show (ApplyFields) names the field in Field() ("transit-zone"); empty otherwise.
 class FieldError : public std::runtime_error {
   public:
@@ -143,9 +146,10 @@ using FieldParser = FieldValue (*)(const FieldRule& field, std::string_view text
 
 struct FieldRule {
     FieldId id;
-    Side side;                       // the moment and place it belongs to; Birth for the chart's own fields
-    bool transitTwin;                // a field of the birth moment or place, given for the transit too
-    std::string name;                // the option without "--", a column of a file of charts
+    Side side;         // the moment and place it belongs to; Birth for the chart's own fields
+    bool transitTwin;  // a field of the birth moment or place, given for the transit too
+    std::string name;  // the option without "--", a column of a file of charts
+    // The title, help and items are English, marked for translation in the context "Fields".
     std::string title;               // names it in the dialogs' messages
     std::string metavar;             // its value in the help ("YYYY-MM-DD"); empty for a switch
     std::string help;                // {0}, {1}, {2}: the values' ranges; {items}: "0 No, 1 Male, 2 Female"
@@ -153,8 +157,10 @@ struct FieldRule {
     std::vector<std::string> items;  // the dialogs' list, by value
     FieldParser parse;               // nullptr for a switch, which is set by being named
 
-    // The metavar and help with their placeholders filled in.
+    // The metavar as written, the title and the help with its placeholders filled in, in the
+    // interface's language.
     std::string Metavar() const;
+    std::string Title() const;
     std::string Help() const;
 };
 

@@ -2,6 +2,7 @@
 #include "chart/names.h"
 
 #include "astro/ephemeris.h"
+#include "chart/translate.h"
 
 namespace qz::chart {
 
@@ -221,7 +222,9 @@ const std::array<const char*, 9> kTarasShort = {
     "Sadhana  (+)", "Naidhana (-)", "Mitra    (+)", "P. Mitra (+)",
 };
 
-const std::array<const char*, 3> kGenders = {"No", "Male", "Female"};
+// The genders and types are also the entry dialogs' lists, translated there (context "Fields").
+const std::array<const char*, 3> kGenders = {QZ_TR_NOOP("Fields", "No"), QZ_TR_NOOP("Fields", "Male"),
+                                             QZ_TR_NOOP("Fields", "Female")};
 
 const std::array<const char*, 4> kVarnas = {"Sudra", "Vaisya", "Kshatriya", "Brahmin"};
 
@@ -230,10 +233,15 @@ const std::array<const char*, 3> kGanas = {"RAK", "MAN", "DEV"};
 const std::array<const char*, 8> kKarakas = {"AK", "AmK", "BK", "MK", "PiK", "PK", "GK", "DK"};
 
 const std::array<const char*, 17> kPersonTypes = {
-    "Not Known",         "ENTP Searcher", "IFSP Sybarite", "INTJ Sophist",      "EFSJ Player",
-    "EFNJ Actor",        "ITSJ Mechanic", "IFNP Dreamer",  "ETSP Legionary",    "ETNJ Enterpriser",
-    "IFSJ Keeper",       "ITNP Planner",  "EFSP Massive",  "EFNP Communicator", "ITSP Designer",
-    "IFNJ Psychologist", "ETSJ Operator",
+    QZ_TR_NOOP("Fields", "Not Known"),      QZ_TR_NOOP("Fields", "ENTP Searcher"),
+    QZ_TR_NOOP("Fields", "IFSP Sybarite"),  QZ_TR_NOOP("Fields", "INTJ Sophist"),
+    QZ_TR_NOOP("Fields", "EFSJ Player"),    QZ_TR_NOOP("Fields", "EFNJ Actor"),
+    QZ_TR_NOOP("Fields", "ITSJ Mechanic"),  QZ_TR_NOOP("Fields", "IFNP Dreamer"),
+    QZ_TR_NOOP("Fields", "ETSP Legionary"), QZ_TR_NOOP("Fields", "ETNJ Enterpriser"),
+    QZ_TR_NOOP("Fields", "IFSJ Keeper"),    QZ_TR_NOOP("Fields", "ITNP Planner"),
+    QZ_TR_NOOP("Fields", "EFSP Massive"),   QZ_TR_NOOP("Fields", "EFNP Communicator"),
+    QZ_TR_NOOP("Fields", "ITSP Designer"),  QZ_TR_NOOP("Fields", "IFNJ Psychologist"),
+    QZ_TR_NOOP("Fields", "ETSJ Operator"),
 };
 
 namespace {

@@ -3,6 +3,8 @@
 
 #include <cstdio>
 
+#include "chart/translate.h"
+
 namespace qz::cli {
 
 namespace {
@@ -30,11 +32,14 @@ int Fail(int status, const std::string& message) {
 }
 
 void Warn(const std::string& message) {
-    if (!message.empty()) std::fprintf(stderr, "qzchart: warning: %s\n", OneLine(message).c_str());
+    if (message.empty()) return;
+    const std::string line = chart::Args(QZ_TR("qzchart", "warning: %1"), {OneLine(message)});
+    std::fprintf(stderr, "qzchart: %s\n", line.c_str());
 }
 
 void Note(const std::string& message) {
-    std::fprintf(stderr, "qzchart: note: %s\n", OneLine(message).c_str());
+    const std::string line = chart::Args(QZ_TR("qzchart", "note: %1"), {OneLine(message)});
+    std::fprintf(stderr, "qzchart: %s\n", line.c_str());
 }
 
 }  // namespace qz::cli

@@ -12,6 +12,7 @@
 #include "astro/engine.h"
 #include "chart/compute.h"
 #include "chart/moment.h"
+#include "chart/translate.h"
 #include "cli/exit_status.h"
 #include "places/atlas.h"
 #include "places/chart_place.h"
@@ -20,6 +21,7 @@ namespace qz::cli {
 
 namespace {
 
+using chart::Args;
 using chart::FieldRef;
 
 constexpr chart::ValueRule kDpiRule{chart::ValueRule::Kind::Real, "", 10, 2400};
@@ -29,8 +31,8 @@ constexpr chart::ValueRule kDpiRule{chart::ValueRule::Kind::Real, "", 10, 2400};
 }
 
 [[noreturn]] void Unknown(const std::string& arg) {
-    if (arg.rfind("-", 0) == 0) Bad("unknown option '" + arg + "'");
-    Bad("unexpected argument '" + arg + "'");
+    if (arg.rfind("-", 0) == 0) Bad(Args(QZ_TR("qzchart", "unknown option '%1'"), {arg}));
+    Bad(Args(QZ_TR("qzchart", "unexpected argument '%1'"), {arg}));
 }
 
 // The true node comes with the precise engine, which reaches from about 3000 BC to AD 3000.
@@ -38,7 +40,8 @@ void CheckEngineChoice(const chart::FieldValues& v) {
     const long long* engine = v.Get<long long>(chart::FieldId::Engine);
     const long long* node = v.Get<long long>(chart::FieldId::Node);
     const bool precise = engine != nullptr && *engine == 1;
-    if (node != nullptr && *node == 1 && !precise) Bad("--node true needs --engine precise");
+    if (node != nullptr && *node == 1 && !precise)
+        Bad(QZ_TR("qzchart", "--node true needs --engine precise"));
     if (!precise) return;
     for (const chart::Side side : {chart::Side::Birth, chart::Side::Transit}) {
         const auto* d = v.Get<chart::DateValue>(chart::FieldId::Date, side);
@@ -46,8 +49,8 @@ void CheckEngineChoice(const chart::FieldValues& v) {
         const int era = v.Get<bool>(chart::FieldId::Bc, side) != nullptr ? 1 : 0;
         const double mjd = chart::CalendarToMjd(d->year, d->month, d->day, 12, 0, 0, era);
         if (!astro::PreciseEngine(astro::NodeKind::kMean).Covers((mjd - 51544.5) / 36525.0)) {
-            Bad(std::string(side == chart::Side::Birth ? "--date" : "--transit-date") +
-                ": the precise engine covers 3000 BC to AD 3000");
+            Bad(Args(QZ_TR("qzchart", "%1: the precise engine covers 3000 BC to AD 3000"),
+                     {side == chart::Side::Birth ? "--date" : "--transit-date"}));
         }
     }
 }
@@ -62,7 +65,7 @@ enum class Source {
 // An option of a command besides the chart fields; it takes a value.
 struct OptionSpec {
     std::vector<std::string_view> names;
-    std::string_view missing;  // the message for a missing value
+    const char* missing;  // the message for a missing value, English (translated where it is shown)
     // Takes the value; throws UsageError saying what is wrong with it.
     void (*set)(CommandLine& cl, const std::string& value);
     bool flag = false;  // it takes no value: set is called with an empty one
@@ -103,7 +106,7 @@ void SetPage(CommandLine& cl, const std::string& v) {
     int n = -1;
     const auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
     if (v.empty() || ec != std::errc() || p != v.data() + v.size() || n < 0 || n >= kPageCount) {
-        Bad("expected 0.." + kLastPage + " or all (got '" + v + "')");
+        Bad(Args(QZ_TR("qzchart", "expected 0..%1 or all (got '%2')"), {kLastPage, v}));
     }
     cl.page = n;
 }
@@ -112,7 +115,7 @@ void SetDpi(CommandLine& cl, const std::string& v) {
     double d = 0;
     const auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), d, std::chars_format::fixed);
     if (v.empty() || ec != std::errc() || p != v.data() + v.size() || !kDpiRule.Holds(d)) {
-        Bad("expected a number " + kDpiRule.RangeText() + " (got '" + v + "')");
+        Bad(Args(QZ_TR("qzchart", "expected a number %1 (got '%2')"), {kDpiRule.RangeText(), v}));
     }
     cl.dpi = d;
 }
@@ -122,7 +125,7 @@ constexpr chart::ValueRule kLimitRule{chart::ValueRule::Kind::Whole, "", 1, 1000
 void SetCountry(CommandLine& cl, const std::string& v) {
     const bool code = v.size() == 2 && std::isalpha(static_cast<unsigned char>(v[0])) &&
                       std::isalpha(static_cast<unsigned char>(v[1]));
-    if (!code) Bad("expected a two-letter country code such as GB (got '" + v + "')");
+    if (!code) Bad(Args(QZ_TR("qzchart", "expected a two-letter country code such as GB (got '%1')"), {v}));
     cl.country = v;
     for (char& c : cl.country) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
 }
@@ -131,7 +134,7 @@ void SetLimit(CommandLine& cl, const std::string& v) {
     int n = 0;
     const auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
     if (v.empty() || ec != std::errc() || p != v.data() + v.size() || !kLimitRule.Holds(n)) {
-        Bad("expected a whole number " + kLimitRule.RangeText() + " (got '" + v + "')");
+        Bad(Args(QZ_TR("qzchart", "expected a whole number %1 (got '%2')"), {kLimitRule.RangeText(), v}));
     }
     cl.limit = n;
 }
@@ -141,12 +144,12 @@ void SetJson(CommandLine& cl, const std::string&) {
 }
 
 void FinishNew(CommandLine& cl) {
-    if (cl.file.empty()) Bad("new: missing -o FILE.ast");
+    if (cl.file.empty()) Bad(QZ_TR("qzchart", "new: missing -o FILE.ast"));
 }
 
 void FinishRender(CommandLine& cl) {
-    if (!cl.page) Bad("render: missing --page N (0.." + kLastPage + " or all)");
-    if (cl.output.empty()) Bad("render: missing -o OUT (.png, .pdf or .svg)");
+    if (!cl.page) Bad(Args(QZ_TR("qzchart", "render: missing --page N (0..%1 or all)"), {kLastPage}));
+    if (cl.output.empty()) Bad(QZ_TR("qzchart", "render: missing -o OUT (.png, .pdf or .svg)"));
     std::string ext = std::filesystem::path(cl.output).extension().string();
     std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
     if (ext == ".png") {
@@ -156,7 +159,7 @@ void FinishRender(CommandLine& cl) {
     } else if (ext == ".svg") {
         cl.format = PageFormat::Svg;
     } else {
-        Bad("render: -o: OUT must end in .png, .pdf or .svg (got '" + cl.output + "')");
+        Bad(Args(QZ_TR("qzchart", "render: -o: OUT must end in .png, .pdf or .svg (got '%1')"), {cl.output}));
     }
 }
 
@@ -167,7 +170,7 @@ const std::vector<CommandSpec>& Commands() {
          Command::New,
          Source::Fields,
          {},
-         {{{"-o", "--output"}, "missing file name", SetFile}},
+         {{{"-o", "--output"}, QZ_TR_NOOP("qzchart", "missing file name"), SetFile}},
          "",
          FinishNew},
         {{"json"}, Command::Json, Source::FileOrNew, {}, {}, "", nullptr},
@@ -175,24 +178,24 @@ const std::vector<CommandSpec>& Commands() {
          Command::Report,
          Source::FileOrNew,
          {{"KIND", &CommandLine::kind}},
-         {{{"-o", "--output"}, "missing file name", SetOutput}},
+         {{{"-o", "--output"}, QZ_TR_NOOP("qzchart", "missing file name"), SetOutput}},
          "",
          nullptr},
         {{"render"},
          Command::Render,
          Source::FileOrNew,
          {},
-         {{{"--page"}, "missing value", SetPage},
-          {{"-o", "--output"}, "missing value", SetOutput},
-          {{"--dpi"}, "missing value", SetDpi}},
+         {{{"--page"}, QZ_TR_NOOP("qzchart", "missing value"), SetPage},
+          {{"-o", "--output"}, QZ_TR_NOOP("qzchart", "missing value"), SetOutput},
+          {{"--dpi"}, QZ_TR_NOOP("qzchart", "missing value"), SetDpi}},
          "render: ",
          FinishRender},
         {{"places"},
          Command::Places,
          Source::None,
          {{"QUERY", &CommandLine::query, true}},
-         {{{"--country"}, "missing value", SetCountry},
-          {{"--limit"}, "missing value", SetLimit},
+         {{{"--country"}, QZ_TR_NOOP("qzchart", "missing value"), SetCountry},
+          {{"--limit"}, QZ_TR_NOOP("qzchart", "missing value"), SetLimit},
           {{"--json"}, "", SetJson, true}},
          "places: ",
          nullptr},
@@ -271,7 +274,7 @@ CommandLine ParseCommandLine(std::span<const std::string> args) {
     const CommandSpec* command = FindCommand(args[0]);
     if (!command) {
         if (args[0].rfind("-", 0) == 0) Unknown(args[0]);
-        Bad("unknown command '" + args[0] + "'");
+        Bad(Args(QZ_TR("qzchart", "unknown command '%1'"), {args[0]}));
     }
     cl.command = command->command;
     const std::string name(command->names[0]);
@@ -297,12 +300,12 @@ CommandLine ParseCommandLine(std::span<const std::string> args) {
             if (filled == slots.size()) Unknown(t.arg);
             cl.*slots[filled++] = t.arg;
         } else if (t.isNew) {
-            if (t.value) Bad(t.name + ": takes no value");
+            if (t.value) Bad(t.name + ": " + QZ_TR("qzchart", "takes no value"));
         } else if (t.option && t.option->flag) {
-            if (t.value) Bad(context + t.name + ": takes no value");
+            if (t.value) Bad(context + t.name + ": " + QZ_TR("qzchart", "takes no value"));
             t.option->set(cl, std::string());
         } else if (t.option) {
-            if (!t.value) Bad(context + t.name + ": " + std::string(t.option->missing));
+            if (!t.value) Bad(context + t.name + ": " + chart::Translate("qzchart", t.option->missing));
             try {
                 t.option->set(cl, *t.value);
             } catch (const UsageError& e) {
@@ -320,9 +323,9 @@ CommandLine ParseCommandLine(std::span<const std::string> args) {
         }
     }
     if (filled < command->positionals.size()) {
-        Bad(name + ": missing " + std::string(command->positionals[filled].name));
+        Bad(Args(QZ_TR("qzchart", "%1: missing %2"), {name, command->positionals[filled].name}));
     }
-    if (filled < slots.size()) Bad(name + ": missing FILE.ast or --new");
+    if (filled < slots.size()) Bad(Args(QZ_TR("qzchart", "%1: missing FILE.ast or --new"), {name}));
     if (command->finish) command->finish(cl);
     CheckEngineChoice(cl.fields);
     bool anyAtlas = false;
@@ -353,9 +356,12 @@ qz::chart::FileResult ChartForCommand(const CommandLine& cl, qz::chart::CQZDoc& 
         cl.fields.Get<std::string>(FieldId::City, chart::Side::Transit)) {
         places::AtlasError error;
         atlas = places::Atlas::Open(places::AtlasPath(), &error);
-        if (!atlas) return {false, "cannot open the atlas \"" + error.path + "\": " + error.message};
+        if (!atlas) {
+            return {false,
+                    Args(QZ_TR("qzchart", "cannot open the atlas \"%1\": %2"), {error.path, error.message})};
+        }
     }
-    const places::FieldLookup lookup(atlas.get(), "the world atlas is not open");
+    const places::FieldLookup lookup(atlas.get(), QZ_TR("qzchart", "the world atlas is not open"));
     std::vector<std::string> notes;
     doc.OnNewDocument();
     try {
@@ -423,7 +429,7 @@ std::string FieldsHelp() {
         option.resize(std::max(option.size(), kOptionColumns), ' ');
         s += Wrap("  " + option + " ", Words(f.rule->Help()), " ", std::string(kOptionColumns + 3, ' '));
     }
-    s += "  Transit (without these the transit is the birth moment and place):\n";
+    s += QZ_TR("qzchart", "  Transit (without these the transit is the birth moment and place):\n");
     s += Wrap("  ", transit, "  ", "  ");
     return s;
 }
@@ -431,7 +437,7 @@ std::string FieldsHelp() {
 }  // namespace
 
 std::string UsageText() {
-    return R"(Usage:
+    return QZ_TR("qzchart", R"(Usage:
   qzchart                          a short summary of a new chart (present moment, default place)
   qzchart new [FIELDS] -o FILE.ast make a new chart, apply FIELDS, compute it and save it
   qzchart json FILE.ast            load and compute a chart, print the whole record as JSON
@@ -461,8 +467,8 @@ std::string UsageText() {
   qzchart --help                   this text
 
 FIELDS (a new chart has the present moment at Vladivostok; each option changes one field):
-)" + FieldsHelp() +
-           R"(  An option's value may also follow an equals sign: --name=Ann.
+)") + FieldsHelp() +
+           QZ_TR("qzchart", R"(  An option's value may also follow an equals sign: --name=Ann.
   --city and --tz take the zone, DST and LMT from the time zone database for the date and time; a
   clock reading that did not exist (clocks set forward) is refused, of one that happened twice (clocks
   set back) the first, summer time, is taken unless --no-dst is given. --lat, --lon, --zone, --dst,
@@ -470,7 +476,7 @@ FIELDS (a new chart has the present moment at Vladivostok; each option changes o
 
 Texts are UTF-8 on the terminal and code page 1251 in chart files.
 Exit status: 0 success, 1 a file could not be read or written, 2 a bad command line.
-)";
+)");
 }
 
 }  // namespace qz::cli

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cstdio>
 
+#include "chart/translate.h"
 #include "cli/exit_status.h"
 #include "cli/json.h"
 
@@ -76,14 +77,19 @@ std::string PlacesJson(const std::vector<places::Place>& found) {
 int RunPlaces(const CommandLine& cl) {
     places::AtlasError error;
     const std::unique_ptr<places::Atlas> atlas = places::Atlas::Open(places::AtlasPath(), &error);
-    if (!atlas) return Fail(kExitFile, "cannot open the atlas \"" + error.path + "\": " + error.message);
+    if (!atlas) {
+        return Fail(kExitFile, chart::Args(QZ_TR("qzchart", "cannot open the atlas \"%1\": %2"),
+                                           {error.path, error.message}));
+    }
     const std::vector<places::Place> found =
         atlas->Search(cl.query, places::SearchOptions{cl.country, cl.limit});
     if (cl.json) {
         std::fputs(PlacesJson(found).c_str(), stdout);
     } else if (found.empty()) {
-        Note("no place of the atlas matches '" + cl.query + "'" +
-             (cl.country.empty() ? std::string() : " in " + cl.country));
+        Note(cl.country.empty()
+                 ? chart::Args(QZ_TR("qzchart", "no place of the atlas matches '%1'"), {cl.query})
+                 : chart::Args(QZ_TR("qzchart", "no place of the atlas matches '%1' in %2"),
+                               {cl.query, cl.country}));
     } else {
         std::fputs(PlacesTable(found).c_str(), stdout);
     }

@@ -9,12 +9,14 @@
 #include "chart/cp1251.h"
 #include "chart/names.h"
 #include "chart/qzdoc.h"
+#include "chart/translate.h"
 #include "cli/exit_status.h"
 #include "cli/options.h"
 #include "cli/places_command.h"
 #include "cli/record_json.h"
 #include "cli/render_command.h"
 #include "cli/report_command.h"
+#include "cli/translations.h"
 
 namespace {
 
@@ -71,8 +73,8 @@ int Run(const CommandLine& cl) {
         case Command::Report: {
             // A bad command line is reported before any file is read.
             if (!IsReportKind(cl.kind)) {
-                return Fail(kExitUsage,
-                            "report: unknown KIND '" + cl.kind + "' (one of " + ReportKinds() + ")");
+                return Fail(kExitUsage, Args(QZ_TR("qzchart", "report: unknown KIND '%1' (one of %2)"),
+                                             {cl.kind, ReportKinds()}));
             }
             CQZDoc doc;
             const FileResult r = ChartForCommand(cl, doc);
@@ -98,12 +100,15 @@ int Run(const CommandLine& cl) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Messages and the help in the language of the locale variables; what qzchart writes for programs
+    // (JSON, reports, chart files, pages) is the same in every language.
+    UseEnvironmentLanguage();
     const std::vector<std::string> args(argv + 1, argv + argc);
     CommandLine cl;
     try {
         cl = ParseCommandLine(args);
     } catch (const UsageError& e) {
-        return Fail(kExitUsage, std::string(e.what()) + " (see qzchart --help)");
+        return Fail(kExitUsage, Args(QZ_TR("qzchart", "%1 (see qzchart --help)"), {e.what()}));
     }
     int status = 0;
     try {
@@ -112,6 +117,6 @@ int main(int argc, char** argv) {
         // What the fields refuse only together with the atlas (a reading that did not exist).
         return Fail(kExitUsage, e.what());
     }
-    if (std::fflush(stdout) != 0) return Fail(kExitFile, "cannot write the output");
+    if (std::fflush(stdout) != 0) return Fail(kExitFile, QZ_TR("qzchart", "cannot write the output"));
     return status;
 }

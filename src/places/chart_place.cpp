@@ -6,6 +6,7 @@
 
 #include "chart/cp1251.h"
 #include "chart/moment.h"
+#include "chart/translate.h"
 
 namespace qz::places {
 
@@ -33,108 +34,112 @@ struct ZoneName {
 // clang-format off
 // The names of the abbreviations the zone database uses, the more particular rows first.
 constexpr ZoneName kZoneNames[] = {
-    {"GMT",   -1, "",                 "Greenwich Mean Time"},
-    {"UTC",   -1, "",                 "Coordinated Universal Time"},
-    {"BST",    1, "Europe/",          "British Summer Time"},
-    {"BST",    0, "Europe/",          "British Standard Time"},
-    {"BDST",  -1, "Europe/",          "British Double Summer Time"},
-    {"IST",   -1, "Europe/Dublin",    "Irish Standard Time"},
-    {"DMT",   -1, "Europe/Dublin",    "Dublin Mean Time"},
-    {"IST",   -1, "Asia/Jerusalem",   "Israel Standard Time"},
-    {"IST",   -1, "Asia/Tel_Aviv",    "Israel Standard Time"},
-    {"IDT",   -1, "Asia/",            "Israel Daylight Time"},
-    {"IDDT",  -1, "Asia/",            "Israel Double Daylight Time"},
-    {"IST",   -1, "Asia/",            "India Standard Time"},
-    {"WET",   -1, "",                 "Western European Time"},
-    {"WEST",  -1, "",                 "Western European Summer Time"},
-    {"WEMT",  -1, "",                 "Western European Midsummer Time"},
-    {"CET",   -1, "",                 "Central European Time"},
-    {"CEST",  -1, "",                 "Central European Summer Time"},
-    {"CEMT",  -1, "",                 "Central European Midsummer Time"},
-    {"MET",   -1, "",                 "Middle European Time"},
-    {"MEST",  -1, "",                 "Middle European Summer Time"},
-    {"EET",   -1, "",                 "Eastern European Time"},
-    {"EEST",  -1, "",                 "Eastern European Summer Time"},
-    {"MMT",   -1, "Europe/Moscow",    "Moscow Mean Time"},
-    {"MST",   -1, "Europe/Moscow",    "Moscow Summer Time"},
-    {"MDST",  -1, "Europe/Moscow",    "Moscow Double Summer Time"},
-    {"MSK",   -1, "",                 "Moscow Time"},
-    {"MSD",   -1, "",                 "Moscow Summer Time"},
-    {"MSM",   -1, "",                 "Moscow Midsummer Time"},
-    {"AMT",   -1, "Europe/Amsterdam", "Amsterdam Mean Time"},
-    {"NST",   -1, "Europe/Amsterdam", "Netherlands Summer Time"},
-    {"CST",   -1, "America/Havana",   "Cuba Standard Time"},
-    {"CDT",   -1, "America/Havana",   "Cuba Daylight Time"},
-    {"NST",   -1, "America/St_Johns", "Newfoundland Standard Time"},
-    {"NDT",   -1, "America/St_Johns", "Newfoundland Daylight Time"},
-    {"NWT",   -1, "America/St_Johns", "Newfoundland War Time"},
-    {"NPT",   -1, "America/St_Johns", "Newfoundland Peace Time"},
-    {"NDDT",  -1, "America/St_Johns", "Newfoundland Double Daylight Time"},
-    {"HST",   -1, "America/Adak",     "Hawaii-Aleutian Standard Time"},
-    {"HDT",   -1, "America/Adak",     "Hawaii-Aleutian Daylight Time"},
-    {"EST",   -1, "",                 "Eastern Standard Time"},
-    {"EDT",   -1, "",                 "Eastern Daylight Time"},
-    {"EWT",   -1, "",                 "Eastern War Time"},
-    {"EPT",   -1, "",                 "Eastern Peace Time"},
-    {"CST",   -1, "Asia/",            "China Standard Time"},
-    {"CDT",   -1, "Asia/",            "China Daylight Time"},
-    {"CST",   -1, "",                 "Central Standard Time"},
-    {"CDT",   -1, "",                 "Central Daylight Time"},
-    {"CWT",   -1, "",                 "Central War Time"},
-    {"CPT",   -1, "",                 "Central Peace Time"},
-    {"MST",   -1, "",                 "Mountain Standard Time"},
-    {"MDT",   -1, "",                 "Mountain Daylight Time"},
-    {"MWT",   -1, "",                 "Mountain War Time"},
-    {"MPT",   -1, "",                 "Mountain Peace Time"},
-    {"PST",   -1, "Asia/Manila",      "Philippine Standard Time"},
-    {"PDT",   -1, "Asia/Manila",      "Philippine Daylight Time"},
-    {"PST",   -1, "",                 "Pacific Standard Time"},
-    {"PDT",   -1, "",                 "Pacific Daylight Time"},
-    {"PWT",   -1, "",                 "Pacific War Time"},
-    {"PPT",   -1, "",                 "Pacific Peace Time"},
-    {"AKST",  -1, "",                 "Alaska Standard Time"},
-    {"AKDT",  -1, "",                 "Alaska Daylight Time"},
-    {"HST",   -1, "",                 "Hawaii Standard Time"},
-    {"HDT",   -1, "",                 "Hawaii Daylight Time"},
-    {"HWT",   -1, "",                 "Hawaii War Time"},
-    {"HPT",   -1, "",                 "Hawaii Peace Time"},
-    {"AST",   -1, "America/",         "Atlantic Standard Time"},
-    {"ADT",   -1, "America/",         "Atlantic Daylight Time"},
-    {"AWT",   -1, "America/",         "Atlantic War Time"},
-    {"APT",   -1, "America/",         "Atlantic Peace Time"},
-    {"JST",   -1, "",                 "Japan Standard Time"},
-    {"JDT",   -1, "",                 "Japan Daylight Time"},
-    {"KST",   -1, "",                 "Korea Standard Time"},
-    {"KDT",   -1, "",                 "Korea Daylight Time"},
-    {"HKT",   -1, "",                 "Hong Kong Time"},
-    {"HKST",  -1, "",                 "Hong Kong Summer Time"},
-    {"HKWT",  -1, "",                 "Hong Kong Winter Time"},
-    {"PKT",   -1, "",                 "Pakistan Standard Time"},
-    {"PKST",  -1, "",                 "Pakistan Summer Time"},
-    {"AEST",  -1, "",                 "Australian Eastern Standard Time"},
-    {"AEDT",  -1, "",                 "Australian Eastern Daylight Time"},
-    {"ACST",  -1, "",                 "Australian Central Standard Time"},
-    {"ACDT",  -1, "",                 "Australian Central Daylight Time"},
-    {"AWST",  -1, "",                 "Australian Western Standard Time"},
-    {"AWDT",  -1, "",                 "Australian Western Daylight Time"},
-    {"NZMT",  -1, "",                 "New Zealand Mean Time"},
-    {"NZST",  -1, "",                 "New Zealand Standard Time"},
-    {"NZDT",  -1, "",                 "New Zealand Daylight Time"},
-    {"SAST",  -1, "",                 "South African Standard Time"},
-    {"CAT",   -1, "",                 "Central Africa Time"},
-    {"EAT",   -1, "",                 "East Africa Time"},
-    {"WAT",   -1, "",                 "West Africa Time"},
-    {"WAST",  -1, "",                 "West Africa Summer Time"},
-    {"WIB",   -1, "",                 "Western Indonesia Time"},
-    {"WITA",  -1, "",                 "Central Indonesia Time"},
-    {"WIT",   -1, "",                 "Eastern Indonesia Time"},
-    {"SST",   -1, "Pacific/",         "Samoa Standard Time"},
-    {"ChST",  -1, "",                 "Chamorro Standard Time"},
-    {"LMT",   -1, "",                 "local mean time"},
+    {"GMT",   -1, "",                 QZ_TR_NOOP("Places", "Greenwich Mean Time")},
+    {"UTC",   -1, "",                 QZ_TR_NOOP("Places", "Coordinated Universal Time")},
+    {"BST",    1, "Europe/",          QZ_TR_NOOP("Places", "British Summer Time")},
+    {"BST",    0, "Europe/",          QZ_TR_NOOP("Places", "British Standard Time")},
+    {"BDST",  -1, "Europe/",          QZ_TR_NOOP("Places", "British Double Summer Time")},
+    {"IST",   -1, "Europe/Dublin",    QZ_TR_NOOP("Places", "Irish Standard Time")},
+    {"DMT",   -1, "Europe/Dublin",    QZ_TR_NOOP("Places", "Dublin Mean Time")},
+    {"IST",   -1, "Asia/Jerusalem",   QZ_TR_NOOP("Places", "Israel Standard Time")},
+    {"IST",   -1, "Asia/Tel_Aviv",    QZ_TR_NOOP("Places", "Israel Standard Time")},
+    {"IDT",   -1, "Asia/",            QZ_TR_NOOP("Places", "Israel Daylight Time")},
+    {"IDDT",  -1, "Asia/",            QZ_TR_NOOP("Places", "Israel Double Daylight Time")},
+    {"IST",   -1, "Asia/",            QZ_TR_NOOP("Places", "India Standard Time")},
+    {"WET",   -1, "",                 QZ_TR_NOOP("Places", "Western European Time")},
+    {"WEST",  -1, "",                 QZ_TR_NOOP("Places", "Western European Summer Time")},
+    {"WEMT",  -1, "",                 QZ_TR_NOOP("Places", "Western European Midsummer Time")},
+    {"CET",   -1, "",                 QZ_TR_NOOP("Places", "Central European Time")},
+    {"CEST",  -1, "",                 QZ_TR_NOOP("Places", "Central European Summer Time")},
+    {"CEMT",  -1, "",                 QZ_TR_NOOP("Places", "Central European Midsummer Time")},
+    {"MET",   -1, "",                 QZ_TR_NOOP("Places", "Middle European Time")},
+    {"MEST",  -1, "",                 QZ_TR_NOOP("Places", "Middle European Summer Time")},
+    {"EET",   -1, "",                 QZ_TR_NOOP("Places", "Eastern European Time")},
+    {"EEST",  -1, "",                 QZ_TR_NOOP("Places", "Eastern European Summer Time")},
+    {"MMT",   -1, "Europe/Moscow",    QZ_TR_NOOP("Places", "Moscow Mean Time")},
+    {"MST",   -1, "Europe/Moscow",    QZ_TR_NOOP("Places", "Moscow Summer Time")},
+    {"MDST",  -1, "Europe/Moscow",    QZ_TR_NOOP("Places", "Moscow Double Summer Time")},
+    {"MSK",   -1, "",                 QZ_TR_NOOP("Places", "Moscow Time")},
+    {"MSD",   -1, "",                 QZ_TR_NOOP("Places", "Moscow Summer Time")},
+    {"MSM",   -1, "",                 QZ_TR_NOOP("Places", "Moscow Midsummer Time")},
+    {"AMT",   -1, "Europe/Amsterdam", QZ_TR_NOOP("Places", "Amsterdam Mean Time")},
+    {"NST",   -1, "Europe/Amsterdam", QZ_TR_NOOP("Places", "Netherlands Summer Time")},
+    {"CST",   -1, "America/Havana",   QZ_TR_NOOP("Places", "Cuba Standard Time")},
+    {"CDT",   -1, "America/Havana",   QZ_TR_NOOP("Places", "Cuba Daylight Time")},
+    {"NST",   -1, "America/St_Johns", QZ_TR_NOOP("Places", "Newfoundland Standard Time")},
+    {"NDT",   -1, "America/St_Johns", QZ_TR_NOOP("Places", "Newfoundland Daylight Time")},
+    {"NWT",   -1, "America/St_Johns", QZ_TR_NOOP("Places", "Newfoundland War Time")},
+    {"NPT",   -1, "America/St_Johns", QZ_TR_NOOP("Places", "Newfoundland Peace Time")},
+    {"NDDT",  -1, "America/St_Johns", QZ_TR_NOOP("Places", "Newfoundland Double Daylight Time")},
+    {"HST",   -1, "America/Adak",     QZ_TR_NOOP("Places", "Hawaii-Aleutian Standard Time")},
+    {"HDT",   -1, "America/Adak",     QZ_TR_NOOP("Places", "Hawaii-Aleutian Daylight Time")},
+    {"EST",   -1, "",                 QZ_TR_NOOP("Places", "Eastern Standard Time")},
+    {"EDT",   -1, "",                 QZ_TR_NOOP("Places", "Eastern Daylight Time")},
+    {"EWT",   -1, "",                 QZ_TR_NOOP("Places", "Eastern War Time")},
+    {"EPT",   -1, "",                 QZ_TR_NOOP("Places", "Eastern Peace Time")},
+    {"CST",   -1, "Asia/",            QZ_TR_NOOP("Places", "China Standard Time")},
+    {"CDT",   -1, "Asia/",            QZ_TR_NOOP("Places", "China Daylight Time")},
+    {"CST",   -1, "",                 QZ_TR_NOOP("Places", "Central Standard Time")},
+    {"CDT",   -1, "",                 QZ_TR_NOOP("Places", "Central Daylight Time")},
+    {"CWT",   -1, "",                 QZ_TR_NOOP("Places", "Central War Time")},
+    {"CPT",   -1, "",                 QZ_TR_NOOP("Places", "Central Peace Time")},
+    {"MST",   -1, "",                 QZ_TR_NOOP("Places", "Mountain Standard Time")},
+    {"MDT",   -1, "",                 QZ_TR_NOOP("Places", "Mountain Daylight Time")},
+    {"MWT",   -1, "",                 QZ_TR_NOOP("Places", "Mountain War Time")},
+    {"MPT",   -1, "",                 QZ_TR_NOOP("Places", "Mountain Peace Time")},
+    {"PST",   -1, "Asia/Manila",      QZ_TR_NOOP("Places", "Philippine Standard Time")},
+    {"PDT",   -1, "Asia/Manila",      QZ_TR_NOOP("Places", "Philippine Daylight Time")},
+    {"PST",   -1, "",                 QZ_TR_NOOP("Places", "Pacific Standard Time")},
+    {"PDT",   -1, "",                 QZ_TR_NOOP("Places", "Pacific Daylight Time")},
+    {"PWT",   -1, "",                 QZ_TR_NOOP("Places", "Pacific War Time")},
+    {"PPT",   -1, "",                 QZ_TR_NOOP("Places", "Pacific Peace Time")},
+    {"AKST",  -1, "",                 QZ_TR_NOOP("Places", "Alaska Standard Time")},
+    {"AKDT",  -1, "",                 QZ_TR_NOOP("Places", "Alaska Daylight Time")},
+    {"HST",   -1, "",                 QZ_TR_NOOP("Places", "Hawaii Standard Time")},
+    {"HDT",   -1, "",                 QZ_TR_NOOP("Places", "Hawaii Daylight Time")},
+    {"HWT",   -1, "",                 QZ_TR_NOOP("Places", "Hawaii War Time")},
+    {"HPT",   -1, "",                 QZ_TR_NOOP("Places", "Hawaii Peace Time")},
+    {"AST",   -1, "America/",         QZ_TR_NOOP("Places", "Atlantic Standard Time")},
+    {"ADT",   -1, "America/",         QZ_TR_NOOP("Places", "Atlantic Daylight Time")},
+    {"AWT",   -1, "America/",         QZ_TR_NOOP("Places", "Atlantic War Time")},
+    {"APT",   -1, "America/",         QZ_TR_NOOP("Places", "Atlantic Peace Time")},
+    {"JST",   -1, "",                 QZ_TR_NOOP("Places", "Japan Standard Time")},
+    {"JDT",   -1, "",                 QZ_TR_NOOP("Places", "Japan Daylight Time")},
+    {"KST",   -1, "",                 QZ_TR_NOOP("Places", "Korea Standard Time")},
+    {"KDT",   -1, "",                 QZ_TR_NOOP("Places", "Korea Daylight Time")},
+    {"HKT",   -1, "",                 QZ_TR_NOOP("Places", "Hong Kong Time")},
+    {"HKST",  -1, "",                 QZ_TR_NOOP("Places", "Hong Kong Summer Time")},
+    {"HKWT",  -1, "",                 QZ_TR_NOOP("Places", "Hong Kong Winter Time")},
+    {"PKT",   -1, "",                 QZ_TR_NOOP("Places", "Pakistan Standard Time")},
+    {"PKST",  -1, "",                 QZ_TR_NOOP("Places", "Pakistan Summer Time")},
+    {"AEST",  -1, "",                 QZ_TR_NOOP("Places", "Australian Eastern Standard Time")},
+    {"AEDT",  -1, "",                 QZ_TR_NOOP("Places", "Australian Eastern Daylight Time")},
+    {"ACST",  -1, "",                 QZ_TR_NOOP("Places", "Australian Central Standard Time")},
+    {"ACDT",  -1, "",                 QZ_TR_NOOP("Places", "Australian Central Daylight Time")},
+    {"AWST",  -1, "",                 QZ_TR_NOOP("Places", "Australian Western Standard Time")},
+    {"AWDT",  -1, "",                 QZ_TR_NOOP("Places", "Australian Western Daylight Time")},
+    {"NZMT",  -1, "",                 QZ_TR_NOOP("Places", "New Zealand Mean Time")},
+    {"NZST",  -1, "",                 QZ_TR_NOOP("Places", "New Zealand Standard Time")},
+    {"NZDT",  -1, "",                 QZ_TR_NOOP("Places", "New Zealand Daylight Time")},
+    {"SAST",  -1, "",                 QZ_TR_NOOP("Places", "South African Standard Time")},
+    {"CAT",   -1, "",                 QZ_TR_NOOP("Places", "Central Africa Time")},
+    {"EAT",   -1, "",                 QZ_TR_NOOP("Places", "East Africa Time")},
+    {"WAT",   -1, "",                 QZ_TR_NOOP("Places", "West Africa Time")},
+    {"WAST",  -1, "",                 QZ_TR_NOOP("Places", "West Africa Summer Time")},
+    {"WIB",   -1, "",                 QZ_TR_NOOP("Places", "Western Indonesia Time")},
+    {"WITA",  -1, "",                 QZ_TR_NOOP("Places", "Central Indonesia Time")},
+    {"WIT",   -1, "",                 QZ_TR_NOOP("Places", "Eastern Indonesia Time")},
+    {"SST",   -1, "Pacific/",         QZ_TR_NOOP("Places", "Samoa Standard Time")},
+    {"ChST",  -1, "",                 QZ_TR_NOOP("Places", "Chamorro Standard Time")},
+    {"LMT",   -1, "",                 QZ_TR_NOOP("Places", "local mean time")},
 };
 
-constexpr const char* kMonths[] = {"January", "February", "March",     "April",   "May",      "June",
-                                   "July",    "August",   "September", "October", "November", "December"};
+// The months as a date names them (in Russian the genitive: "4 июля 1990").
+constexpr const char* kMonths[] = {
+    QZ_TR_NOOP("Places", "January"), QZ_TR_NOOP("Places", "February"), QZ_TR_NOOP("Places", "March"),
+    QZ_TR_NOOP("Places", "April"),   QZ_TR_NOOP("Places", "May"),      QZ_TR_NOOP("Places", "June"),
+    QZ_TR_NOOP("Places", "July"),    QZ_TR_NOOP("Places", "August"),   QZ_TR_NOOP("Places", "September"),
+    QZ_TR_NOOP("Places", "October"), QZ_TR_NOOP("Places", "November"), QZ_TR_NOOP("Places", "December")};
 
 // Plain Latin letters for U+00C0..U+017F, as code page 1251 lacks them.
 constexpr const char* kLatinPlain[] = {
@@ -261,25 +266,28 @@ std::string ClockText(const LocalTime& t) {
 
 std::string DateText(const chart::MomentData& m) {
     const LocalTime t = LocalTimeOf(m);
-    std::string text = std::to_string(t.day) + " " + kMonths[(t.month - 1) % 12] + " ";
-    text += t.year > 0 ? std::to_string(t.year) : std::to_string(1 - t.year) + " BC";
-    return text;
+    const std::string month = chart::Translate("Places", kMonths[(t.month - 1) % 12]);
+    if (t.year > 0)
+        return chart::Args(QZ_TR("Places", "%1 %2 %3"),
+                           {std::to_string(t.day), month, std::to_string(t.year)});
+    return chart::Args(QZ_TR("Places", "%1 %2 %3 BC"),
+                       {std::to_string(t.day), month, std::to_string(1 - t.year)});
 }
 
 std::string OffsetName(const ZoneOffset& offset, std::string_view zone) {
     for (const ZoneName& n : kZoneNames) {
         if (offset.abbreviation == n.abbreviation && (n.dst < 0 || n.dst == (offset.dst ? 1 : 0)) &&
             zone.substr(0, std::string_view(n.prefix).size()) == n.prefix) {
-            return n.name;
+            return chart::Translate("Places", n.name);
         }
     }
-    std::string kind = offset.saveSeconds >= 2 * kHour ? "double summer time"
-                       : offset.dst                    ? "summer time"
-                                                       : "standard time";
+    const std::string kind = offset.saveSeconds >= 2 * kHour ? QZ_TR("Places", "double summer time")
+                             : offset.dst                    ? QZ_TR("Places", "summer time")
+                                                             : QZ_TR("Places", "standard time");
     // "+0630" says no more than the offset itself.
     const bool lettered =
         !offset.abbreviation.empty() && offset.abbreviation[0] != '+' && offset.abbreviation[0] != '-';
-    if (lettered) kind += " (" + offset.abbreviation + ")";
+    if (lettered) return chart::Args(QZ_TR("Places", "%1 (%2)"), {kind, offset.abbreviation});
     return kind;
 }
 
@@ -289,10 +297,13 @@ std::string DescribeClock(const ZoneOffset& offset, std::string_view zone, const
         const RecordClock clock = ClockFor(offset, place);
         const int seconds = static_cast<int>(std::lround(clock.zoneEast * 3600.0));
         const std::string lon = Angle(place.nLonDeg, place.nLonMin, place.bWest == 1 ? "W" : "E");
-        return UtcOffsetText(seconds) + ", local mean time of the place's longitude " + lon + ", on " +
-               DateText(moment) + " (the time zone database has no standard time here then)";
+        return chart::Args(QZ_TR("Places",
+                                 "%1, local mean time of the place's longitude %2, on %3 (the time zone "
+                                 "database has no standard time here then)"),
+                           {UtcOffsetText(seconds), lon, DateText(moment)});
     }
-    return UtcOffsetText(offset.totalSeconds) + ", " + OffsetName(offset, zone) + ", on " + DateText(moment);
+    return chart::Args(QZ_TR("Places", "%1, %2, on %3"),
+                       {UtcOffsetText(offset.totalSeconds), OffsetName(offset, zone), DateText(moment)});
 }
 
 chart::PlaceData PlaceCoordinates(const Place& place) {
@@ -371,9 +382,10 @@ void SetAtlasPlace(chart::CQZDoc& doc, Side side, const Place& place, bool russi
 }
 
 std::string GapMessage(const OffsetResult& r, std::string_view zone, const chart::MomentData& moment) {
-    return ClockText(LocalTimeOf(moment)) + " on " + DateText(moment) + " did not exist in " +
-           std::string(zone) + ": the clocks went from " + ClockText(r.before) + " (" +
-           r.offset.abbreviation + ") straight to " + ClockText(r.after) + " (" + r.later.abbreviation + ")";
+    return chart::Args(
+        QZ_TR("Places", "%1 on %2 did not exist in %3: the clocks went from %4 (%5) straight to %6 (%7)"),
+        {ClockText(LocalTimeOf(moment)), DateText(moment), zone, ClockText(r.before), r.offset.abbreviation,
+         ClockText(r.after), r.later.abbreviation});
 }
 
 ClockUpdate SetClockFromAtlas(chart::CQZDoc& doc, Side side, Repeated repeated) {
@@ -395,8 +407,11 @@ ClockUpdate SetClockFromAtlas(chart::CQZDoc& doc, Side side, Repeated repeated) 
         r.status == Status::ambiguous && repeated == Repeated::later ? r.later : r.offset;
     const RecordClock clock = ClockFor(offset, SidePlace(doc, side));
     if (!clock.inRange) {
-        update.message = "the time zone database gives " + UtcOffsetText(offset.totalSeconds) + " for " +
-                         zone + " on " + DateText(moment) + ", outside the chart's zones of -12 to +14 hours";
+        update.message = chart::Args(
+            QZ_TR("Places",
+                  "the time zone database gives %1 for %2 on %3, outside the chart's zones of -12 to "
+                  "+14 hours"),
+            {UtcOffsetText(offset.totalSeconds), zone, DateText(moment)});
         return update;
     }
     SetRecordClock(doc, side, clock);
@@ -408,7 +423,9 @@ std::string FieldLookup::FindCity(std::string_view query, chart::PlaceData& plac
                                   chart::AtlasLink& link) const {
     if (!atlas_) throw chart::FieldError(unavailable_);
     const std::vector<Place> found = atlas_->Search(query, SearchOptions{"", 1});
-    if (found.empty()) throw chart::FieldError("no place of the atlas matches '" + std::string(query) + "'");
+    if (found.empty()) {
+        throw chart::FieldError(chart::Args(QZ_TR("Places", "no place of the atlas matches '%1'"), {query}));
+    }
     const Place& best = found.front();
     const bool russian = HasCyrillic(query);
     const chart::PlaceData filled = PlaceCoordinates(best);

@@ -1,0 +1,2278 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="ru_RU">
+<context>
+    <name>ChartBuffer</name>
+    <message>
+        <source> Copy to Bufer: </source>
+        <translation> Скопировано в буфер: </translation>
+    </message>
+    <message>
+        <source> Transit from Bufer: </source>
+        <translation> Транзит из буфера: </translation>
+    </message>
+</context>
+<context>
+    <name>ChartFile</name>
+    <message>
+        <source>cannot read &quot;%1&quot;: %2</source>
+        <translation>не удаётся прочитать «%1»: %2</translation>
+    </message>
+    <message>
+        <source>cannot load &quot;%1&quot;: %2</source>
+        <translation>не удаётся загрузить «%1»: %2</translation>
+    </message>
+    <message>
+        <source>cannot save &quot;%1&quot;: %2</source>
+        <translation>не удаётся сохранить «%1»: %2</translation>
+    </message>
+</context>
+<context>
+    <name>Commands</name>
+    <message>
+        <source>&amp;New Chart	Ctrl+N</source>
+        <translation>&amp;Новая карта	Ctrl+N</translation>
+    </message>
+    <message>
+        <source>&amp;New	Ctrl+N</source>
+        <translation>&amp;Новая	Ctrl+N</translation>
+    </message>
+    <message>
+        <source>Create a new document
+New</source>
+        <translation>Создать новую карту
+Новая карта</translation>
+    </message>
+    <message>
+        <source>&amp;Open...	Ctrl+O</source>
+        <translation>&amp;Открыть...	Ctrl+O</translation>
+    </message>
+    <message>
+        <source>Open an existing document
+Open</source>
+        <translation>Открыть файл карты
+Открыть</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>&amp;Закрыть</translation>
+    </message>
+    <message>
+        <source>Close the active document
+Close</source>
+        <translation>Закрыть активную карту
+Закрыть</translation>
+    </message>
+    <message>
+        <source>&amp;Save	Ctrl+S</source>
+        <translation>&amp;Сохранить	Ctrl+S</translation>
+    </message>
+    <message>
+        <source>Save the active document
+Save</source>
+        <translation>Сохранить активную карту
+Сохранить</translation>
+    </message>
+    <message>
+        <source>Save &amp;As...</source>
+        <translation>Сохранить &amp;как...</translation>
+    </message>
+    <message>
+        <source>Save the active document with a new name
+Save As</source>
+        <translation>Сохранить активную карту под новым именем
+Сохранить как</translation>
+    </message>
+    <message>
+        <source>&amp;Edit Chart...	Ctrl+E</source>
+        <translation>&amp;Данные карты...	Ctrl+E</translation>
+    </message>
+    <message>
+        <source>Edit the active Chart
+Edit Chart</source>
+        <translation>Изменить данные активной карты
+Данные карты</translation>
+    </message>
+    <message>
+        <source>Edit &amp;Transit...	Ctrl+T</source>
+        <translation>Данные &amp;транзита...	Ctrl+T</translation>
+    </message>
+    <message>
+        <source>Edit the active chart transit
+Edit Transit</source>
+        <translation>Изменить транзит активной карты
+Данные транзита</translation>
+    </message>
+    <message>
+        <source>Current Transit</source>
+        <translation>Текущий транзит</translation>
+    </message>
+    <message>
+        <source>Generate current transit for the active chart
+Current Transit</source>
+        <translation>Построить текущий транзит для активной карты
+Текущий транзит</translation>
+    </message>
+    <message>
+        <source>Transit from &amp;Bufer</source>
+        <translation>Транзит из &amp;буфера</translation>
+    </message>
+    <message>
+        <source>Generate transit from the Bufer Data
+Transit from Bufer</source>
+        <translation>Построить транзит по данным из буфера
+Транзит из буфера</translation>
+    </message>
+    <message>
+        <source>Chart to B&amp;ufer</source>
+        <translation>Карту в б&amp;уфер</translation>
+    </message>
+    <message>
+        <source>Copy Charat Data to Bufer
+Chart to Bufer</source>
+        <translation>Скопировать данные карты в буфер
+Карту в буфер</translation>
+    </message>
+    <message>
+        <source>&amp;Print...	Ctrl+P</source>
+        <translation>&amp;Печать...	Ctrl+P</translation>
+    </message>
+    <message>
+        <source>Print the active document
+Print</source>
+        <translation>Напечатать активную карту
+Печать</translation>
+    </message>
+    <message>
+        <source>Print Pre&amp;view</source>
+        <translation>Пред&amp;варительный просмотр</translation>
+    </message>
+    <message>
+        <source>Display full pages
+Print Preview</source>
+        <translation>Показать страницы целиком, как при печати
+Предварительный просмотр</translation>
+    </message>
+    <message>
+        <source>P&amp;rint Setup...</source>
+        <translation>Параметры п&amp;ечати...</translation>
+    </message>
+    <message>
+        <source>Change the printer and printing options
+Print Setup</source>
+        <translation>Выбрать принтер и параметры печати
+Параметры печати</translation>
+    </message>
+    <message>
+        <source>Export Pa&amp;ge...</source>
+        <translation>Экспорт стра&amp;ницы...</translation>
+    </message>
+    <message>
+        <source>Save the page shown as a PNG, PDF or SVG file
+Export Page</source>
+        <translation>Сохранить показанную страницу в файл PNG, PDF или SVG
+Экспорт страницы</translation>
+    </message>
+    <message>
+        <source>Recent File</source>
+        <translation>Недавние файлы</translation>
+    </message>
+    <message>
+        <source>Open this document</source>
+        <translation>Открыть этот файл</translation>
+    </message>
+    <message>
+        <source>E&amp;xit</source>
+        <translation>В&amp;ыход</translation>
+    </message>
+    <message>
+        <source>Quit the application; prompts to save documents
+Exit</source>
+        <translation>Завершить работу программы; предлагает сохранить изменённые карты
+Выход</translation>
+    </message>
+    <message>
+        <source>Basic Info...	Ctrl+B</source>
+        <translation>Основные сведения...	Ctrl+B</translation>
+    </message>
+    <message>
+        <source>Show the Chart Basic Info
+Basic Info</source>
+        <translation>Показать основные сведения о карте
+Основные сведения</translation>
+    </message>
+    <message>
+        <source>Vimsottari Dasa...</source>
+        <translation>Вимшоттари-даша...</translation>
+    </message>
+    <message>
+        <source>Astakavarga...</source>
+        <translation>Аштакаварга...</translation>
+    </message>
+    <message>
+        <source>Show the Chart Astakavarga
+Astakavarga</source>
+        <translation>Показать аштакаваргу карты
+Аштакаварга</translation>
+    </message>
+    <message>
+        <source>Astro Socionic...</source>
+        <translation>Астросоционика...</translation>
+    </message>
+    <message>
+        <source>Astro Socionc Module
+Astro Socionc</source>
+        <translation>Модуль астросоционики
+Астросоционика</translation>
+    </message>
+    <message>
+        <source>Chart Circle	F3</source>
+        <translation>Круговая карта	F3</translation>
+    </message>
+    <message>
+        <source>Draw Circle Chart
+Circle</source>
+        <translation>Нарисовать круговую карту
+Круговая карта</translation>
+    </message>
+    <message>
+        <source>Chart Square	F4</source>
+        <translation>Квадратная карта	F4</translation>
+    </message>
+    <message>
+        <source>Draw Square Chart
+Square</source>
+        <translation>Нарисовать квадратную карту
+Квадратная карта</translation>
+    </message>
+    <message>
+        <source>Vargas D-1..150	F5</source>
+        <translation>Варги D-1..150	F5</translation>
+    </message>
+    <message>
+        <source>Draw Vargas
+Vargas</source>
+        <translation>Нарисовать варги (дробные карты)
+Варги</translation>
+    </message>
+    <message>
+        <source>Zoom &amp;In	Ctrl+=</source>
+        <translation>&amp;Крупнее	Ctrl+=</translation>
+    </message>
+    <message>
+        <source>Enlarge the page
+Zoom In</source>
+        <translation>Увеличить страницу
+Крупнее</translation>
+    </message>
+    <message>
+        <source>Zoom &amp;Out	Ctrl+-</source>
+        <translation>&amp;Мельче	Ctrl+-</translation>
+    </message>
+    <message>
+        <source>Reduce the page
+Zoom Out</source>
+        <translation>Уменьшить страницу
+Мельче</translation>
+    </message>
+    <message>
+        <source>&amp;True Size	Ctrl+0</source>
+        <translation>&amp;Истинный размер	Ctrl+0</translation>
+    </message>
+    <message>
+        <source>Show the page at its true size on the screen
+True Size</source>
+        <translation>Показать страницу на экране в истинном размере
+Истинный размер</translation>
+    </message>
+    <message>
+        <source>&amp;Lagna-Moon-Sun...</source>
+        <translation>&amp;Лагна, Луна, Солнце...</translation>
+    </message>
+    <message>
+        <source>Generate Lagna, Moon, Sun Interpretations</source>
+        <translation>Составить толкования лагны, Луны и Солнца</translation>
+    </message>
+    <message>
+        <source>&amp;Planets...</source>
+        <translation>&amp;Планеты...</translation>
+    </message>
+    <message>
+        <source>Generate Planet Interpretations</source>
+        <translation>Составить толкования планет</translation>
+    </message>
+    <message>
+        <source>&amp;Homes...</source>
+        <translation>&amp;Дома...</translation>
+    </message>
+    <message>
+        <source>Generate Home Interpretations</source>
+        <translation>Составить толкования домов</translation>
+    </message>
+    <message>
+        <source>&amp;Socionics...</source>
+        <translation>&amp;Соционика...</translation>
+    </message>
+    <message>
+        <source>Generate Socionic Interpretations</source>
+        <translation>Составить соционические толкования</translation>
+    </message>
+    <message>
+        <source>&amp;Transit...</source>
+        <translation>&amp;Транзит...</translation>
+    </message>
+    <message>
+        <source>Generate Transit Interpretations</source>
+        <translation>Составить толкования транзита</translation>
+    </message>
+    <message>
+        <source>&amp;Compatibility...</source>
+        <translation>Со&amp;вместимость...</translation>
+    </message>
+    <message>
+        <source>Generate Compatibility Analysis</source>
+        <translation>Составить анализ совместимости</translation>
+    </message>
+    <message>
+        <source>&amp;Account HTML...</source>
+        <translation>&amp;Отчёт в HTML...</translation>
+    </message>
+    <message>
+        <source>Generate HTML Account</source>
+        <translation>Составить отчёт в HTML</translation>
+    </message>
+    <message>
+        <source>Ch&amp;art HTML...</source>
+        <translation>&amp;Карта в HTML...</translation>
+    </message>
+    <message>
+        <source>&amp;Toolbar</source>
+        <translation>&amp;Панель инструментов</translation>
+    </message>
+    <message>
+        <source>Show or hide the toolbar
+Toggle Toolbar</source>
+        <translation>Показать или скрыть панель инструментов
+Панель инструментов</translation>
+    </message>
+    <message>
+        <source>&amp;Status Bar</source>
+        <translation>&amp;Строка состояния</translation>
+    </message>
+    <message>
+        <source>Show or hide the status bar
+Toggle Status Bar</source>
+        <translation>Показать или скрыть строку состояния
+Строка состояния</translation>
+    </message>
+    <message>
+        <source>&amp;Ephemeris...</source>
+        <translation>&amp;Эфемериды...</translation>
+    </message>
+    <message>
+        <source>Choose the ephemeris of new charts and the folder of its data files
+Ephemeris</source>
+        <translation>Выбрать эфемериды для новых карт и папку их файлов данных
+Эфемериды</translation>
+    </message>
+    <message>
+        <source>Show the program in English
+English</source>
+        <translation>Показывать программу на английском языке
+English</translation>
+    </message>
+    <message>
+        <source>Show the program in Russian
+Russian</source>
+        <translation>Показывать программу на русском языке
+Русский</translation>
+    </message>
+    <message>
+        <source>&amp;System</source>
+        <translation>&amp;Системный</translation>
+    </message>
+    <message>
+        <source>Show the program in the language of the system&apos;s locale
+System Language</source>
+        <translation>Показывать программу на языке системной локали
+Язык системы</translation>
+    </message>
+    <message>
+        <source>&amp;New Window</source>
+        <translation>&amp;Новое окно</translation>
+    </message>
+    <message>
+        <source>Open another window for the active document
+New Window</source>
+        <translation>Открыть ещё одно окно активной карты
+Новое окно</translation>
+    </message>
+    <message>
+        <source>&amp;Cascade</source>
+        <translation>&amp;Каскадом</translation>
+    </message>
+    <message>
+        <source>Arrange windows so they overlap
+Cascade Windows</source>
+        <translation>Расположить окна каскадом, с перекрытием
+Каскадом</translation>
+    </message>
+    <message>
+        <source>&amp;Tile</source>
+        <translation>&amp;Мозаикой</translation>
+    </message>
+    <message>
+        <source>Arrange windows as non-overlapping tiles
+Tile Windows</source>
+        <translation>Расположить окна мозаикой, без перекрытия
+Мозаикой</translation>
+    </message>
+    <message>
+        <source>&amp;Arrange Icons</source>
+        <translation>&amp;Упорядочить значки</translation>
+    </message>
+    <message>
+        <source>Arrange icons at the bottom of the window
+Arrange Icons</source>
+        <translation>Выстроить значки свёрнутых окон внизу
+Упорядочить значки</translation>
+    </message>
+    <message>
+        <source>&amp;Help Topics</source>
+        <translation>&amp;Содержание справки</translation>
+    </message>
+    <message>
+        <source>List Help topics
+Help Topics</source>
+        <translation>Показать разделы справки
+Содержание справки</translation>
+    </message>
+    <message>
+        <source>Display help for current task or command
+Help</source>
+        <translation>Показать справку о текущей задаче или команде
+Справка</translation>
+    </message>
+    <message>
+        <source>Display help for clicked on buttons, menus and windows
+Help</source>
+        <translation>Показать справку о кнопке, меню или окне, по которым щёлкнули
+Справка</translation>
+    </message>
+    <message>
+        <source>&amp;About QZ...</source>
+        <translation>&amp;О программе QZ...</translation>
+    </message>
+    <message>
+        <source>Display program information, version number and copyright
+About</source>
+        <translation>Показать сведения о программе, номер версии и авторские права
+О программе</translation>
+    </message>
+    <message>
+        <source>&amp;Data</source>
+        <translation>&amp;Данные</translation>
+    </message>
+    <message>
+        <source>&amp;Chart</source>
+        <translation>&amp;Карта</translation>
+    </message>
+    <message>
+        <source>&amp;Interpretations</source>
+        <translation>&amp;Толкования</translation>
+    </message>
+    <message>
+        <source>&amp;Options</source>
+        <translation>&amp;Настройки</translation>
+    </message>
+    <message>
+        <source>&amp;Window</source>
+        <translation>&amp;Окно</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>&amp;Справка</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Файл</translation>
+    </message>
+    <message>
+        <source>&amp;View</source>
+        <translation>&amp;Вид</translation>
+    </message>
+</context>
+<context>
+    <name>Entry</name>
+    <message>
+        <source>%1: %2.</source>
+        <comment>a field&apos;s title, what is wrong</comment>
+        <translation>%1: %2.</translation>
+    </message>
+    <message>
+        <source>choose one of the items of the list</source>
+        <translation>выберите один из пунктов списка</translation>
+    </message>
+    <message>
+        <source>Zone:</source>
+        <translation>Пояс:</translation>
+    </message>
+    <message>
+        <source>Latitude:</source>
+        <translation>Широта:</translation>
+    </message>
+    <message>
+        <source>Longitude:</source>
+        <translation>Долгота:</translation>
+    </message>
+    <message>
+        <source>Date: DD.MM.YYYY</source>
+        <translation>Дата: ДД.ММ.ГГГГ</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>Время</translation>
+    </message>
+</context>
+<context>
+    <name>Fields</name>
+    <message>
+        <source>%1, %2</source>
+        <translation>%1, %2</translation>
+    </message>
+    <message>
+        <source>%1 or %2</source>
+        <translation>%1 или %2</translation>
+    </message>
+    <message>
+        <source>%1 and %2</source>
+        <translation>%1 и %2</translation>
+    </message>
+    <message>
+        <source>expected a place name (got &apos;%1&apos;)</source>
+        <translation>ожидается название места (введено «%1»)</translation>
+    </message>
+    <message>
+        <source>expected a time zone name such as Europe/Moscow (got &apos;%1&apos;)</source>
+        <translation>ожидается название часового пояса, например Europe/Moscow (введено «%1»)</translation>
+    </message>
+    <message>
+        <source>expected YYYY-MM-DD (got &apos;%1&apos;)</source>
+        <translation>ожидается ГГГГ-ММ-ДД (введено «%1»)</translation>
+    </message>
+    <message>
+        <source>expected HH:MM or HH:MM:SS (got &apos;%1&apos;)</source>
+        <translation>ожидается ЧЧ:ММ или ЧЧ:ММ:СС (введено «%1»)</translation>
+    </message>
+    <message>
+        <source>expected degrees, %1 or %2, two digits of minutes, as %3 (got &apos;%4&apos;)</source>
+        <translation>ожидаются градусы, %1 или %2 и две цифры минут, например %3 (введено «%4»)</translation>
+    </message>
+    <message>
+        <source>expected %1 (got &apos;%2&apos;)</source>
+        <translation>ожидается %1 (введено «%2»)</translation>
+    </message>
+    <message>
+        <source>Year = 365.2425</source>
+        <translation>Год = 365,2425</translation>
+    </message>
+    <message>
+        <source>Year = 360 days</source>
+        <translation>Год = 360 дней</translation>
+    </message>
+    <message>
+        <source>Year = 365.25</source>
+        <translation>Год = 365,25</translation>
+    </message>
+    <message>
+        <source>Classic series</source>
+        <translation>Классические ряды</translation>
+    </message>
+    <message>
+        <source>Precise</source>
+        <translation>Точные (Swiss Ephemeris)</translation>
+    </message>
+    <message>
+        <source>Mean</source>
+        <translation>Средний</translation>
+    </message>
+    <message>
+        <source>True</source>
+        <translation>Истинный</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Имя</translation>
+    </message>
+    <message>
+        <source>name, at most {0} characters</source>
+        <translation>имя, не более {0} символов</translation>
+    </message>
+    <message>
+        <source>Second name</source>
+        <translation>Фамилия</translation>
+    </message>
+    <message>
+        <source>second name, at most {0} characters</source>
+        <translation>фамилия, не более {0} символов</translation>
+    </message>
+    <message>
+        <source>Place</source>
+        <translation>Место</translation>
+    </message>
+    <message>
+        <source>place name; a name of the place table (e.g. Москва) also sets its coordinates, zone and index; coordinate and zone options below win</source>
+        <translation>название места; название из таблицы мест (например, Москва) задаёт также его координаты, пояс и номер; параметры координат и пояса ниже имеют приоритет</translation>
+    </message>
+    <message>
+        <source>City</source>
+        <translation>Город</translation>
+    </message>
+    <message>
+        <source>a place of the world atlas, the best match of the query (London, &quot;London, CA&quot;, Москва): its name and coordinates, and the zone, DST and LMT of its time zone at the date and time</source>
+        <translation>место из атласа мира, лучшее совпадение с запросом (London, &quot;London, CA&quot;, Москва): его название и координаты, а также пояс, летнее время и LMT его часового пояса на дату и время</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Дата</translation>
+    </message>
+    <message>
+        <source>birth date, year {0}, month {1}, day {2}</source>
+        <translation>дата рождения, год {0}, месяц {1}, день {2}</translation>
+    </message>
+    <message>
+        <source>Era</source>
+        <translation>Эра</translation>
+    </message>
+    <message>
+        <source>the year is before the common era</source>
+        <translation>год до нашей эры</translation>
+    </message>
+    <message>
+        <source>AD</source>
+        <translation>н. э.</translation>
+    </message>
+    <message>
+        <source>BC</source>
+        <translation>до н. э.</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>Время</translation>
+    </message>
+    <message>
+        <source>clock time, hour {0}, minutes and seconds {1}</source>
+        <translation>время по часам, час {0}, минуты и секунды {1}</translation>
+    </message>
+    <message>
+        <source>Latitude</source>
+        <translation>Широта</translation>
+    </message>
+    <message>
+        <source>latitude, degrees {0}, minutes {1} (55n45, 33s52)</source>
+        <translation>широта, градусы {0}, минуты {1} (55n45, 33s52)</translation>
+    </message>
+    <message>
+        <source>N</source>
+        <translation>с. ш.</translation>
+    </message>
+    <message>
+        <source>S</source>
+        <translation>ю. ш.</translation>
+    </message>
+    <message>
+        <source>Longitude</source>
+        <translation>Долгота</translation>
+    </message>
+    <message>
+        <source>longitude, degrees {0}, minutes {1} (37e35, 118w15)</source>
+        <translation>долгота, градусы {0}, минуты {1} (37e35, 118w15)</translation>
+    </message>
+    <message>
+        <source>E</source>
+        <translation>в. д.</translation>
+    </message>
+    <message>
+        <source>W</source>
+        <translation>з. д.</translation>
+    </message>
+    <message>
+        <source>Zone</source>
+        <translation>Пояс</translation>
+    </message>
+    <message>
+        <source>time zone, hours east of Greenwich {0}, fractions allowed (5.75); with a sign as given (+1, -6), without one on the side of --lon</source>
+        <translation>часовой пояс, часы к востоку от Гринвича {0}, с дробной частью (5.75); со знаком — как задан (+1, -6), без знака — по ту сторону, где --lon</translation>
+    </message>
+    <message>
+        <source>Time zone</source>
+        <translation>Часовой пояс</translation>
+    </message>
+    <message>
+        <source>an IANA time zone (Europe/Moscow): the zone, DST and LMT of the place at the date and time</source>
+        <translation>часовой пояс IANA (Europe/Moscow): пояс, летнее время и LMT места на дату и время</translation>
+    </message>
+    <message>
+        <source>Daylight saving</source>
+        <translation>Летнее время</translation>
+    </message>
+    <message>
+        <source>daylight saving time, the clock one hour ahead of the zone</source>
+        <translation>летнее время: часы на час впереди пояса</translation>
+    </message>
+    <message>
+        <source>+0</source>
+        <translation>+0</translation>
+    </message>
+    <message>
+        <source>DST</source>
+        <translation>Летнее</translation>
+    </message>
+    <message>
+        <source>No daylight saving</source>
+        <translation>Без летнего времени</translation>
+    </message>
+    <message>
+        <source>no daylight saving time; of a clock reading that happened twice (clocks set back), the later one</source>
+        <translation>без летнего времени; из показаний часов, бывших дважды (часы переводили назад), — более позднее</translation>
+    </message>
+    <message>
+        <source>Clock</source>
+        <translation>Часы</translation>
+    </message>
+    <message>
+        <source>local mean time of the longitude instead of the zone</source>
+        <translation>местное среднее время долготы вместо поясного</translation>
+    </message>
+    <message>
+        <source>GMT</source>
+        <translation>Поясное</translation>
+    </message>
+    <message>
+        <source>LMT</source>
+        <translation>Местное (LMT)</translation>
+    </message>
+    <message>
+        <source>Gender</source>
+        <translation>Пол</translation>
+    </message>
+    <message>
+        <source>{items}</source>
+        <translation>{items}</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Тип</translation>
+    </message>
+    <message>
+        <source>personality type, 0 Not Known</source>
+        <translation>тип личности, 0 — неизвестен</translation>
+    </message>
+    <message>
+        <source>Ayanamsa</source>
+        <translation>Аянамша</translation>
+    </message>
+    <message>
+        <source>0 tropical, 1 Lahiri, 2 Raman, ...</source>
+        <translation>0 тропический зодиак, 1 Лахири, 2 Раман, ...</translation>
+    </message>
+    <message>
+        <source>Tropical (No)</source>
+        <translation>Тропическая (нет)</translation>
+    </message>
+    <message>
+        <source>Lahiri</source>
+        <translation>Лахири</translation>
+    </message>
+    <message>
+        <source>Raman</source>
+        <translation>Раман</translation>
+    </message>
+    <message>
+        <source>Year type</source>
+        <translation>Тип года</translation>
+    </message>
+    <message>
+        <source>0 365.2425 days, 1 360 days, 2 365.25 days</source>
+        <translation>0 365,2425 дня, 1 360 дней, 2 365,25 дня</translation>
+    </message>
+    <message>
+        <source>Ephemeris</source>
+        <translation>Эфемериды</translation>
+    </message>
+    <message>
+        <source>the classic series (default) or the precise engine (Swiss Ephemeris, 3000 BC to AD 3000)</source>
+        <translation>классические ряды (по умолчанию) или точный расчёт (Swiss Ephemeris, с 3000 до н. э. по 3000 н. э.)</translation>
+    </message>
+    <message>
+        <source>Node</source>
+        <translation>Узел</translation>
+    </message>
+    <message>
+        <source>Rahu and Ketu at the mean node (default) or the true node (with --engine precise)</source>
+        <translation>Раху и Кету в среднем узле (по умолчанию) или в истинном (с --engine precise)</translation>
+    </message>
+    <message>
+        <source>Chart number</source>
+        <translation>Номер карты</translation>
+    </message>
+    <message>
+        <source>{0}</source>
+        <translation>{0}</translation>
+    </message>
+    <message>
+        <source>Notes</source>
+        <translation>Заметки</translation>
+    </message>
+    <message>
+        <source>at most {0} characters</source>
+        <translation>не более {0} символов</translation>
+    </message>
+    <message>
+        <source>Period</source>
+        <translation>Период</translation>
+    </message>
+    <message>
+        <source>transit period, {0} days</source>
+        <translation>период транзита, {0} дней</translation>
+    </message>
+    <message>
+        <source>Transit name</source>
+        <translation>Название транзита</translation>
+    </message>
+    <message>
+        <source>title of the transit</source>
+        <translation>заголовок транзита</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is not a whole number</source>
+        <translation>«%1» — не целое число</translation>
+    </message>
+    <message>
+        <source>%1 &apos;%2&apos; is not a whole number</source>
+        <translation>%1: «%2» — не целое число</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is not a number</source>
+        <translation>«%1» — не число</translation>
+    </message>
+    <message>
+        <source>%1 &apos;%2&apos; is not a number</source>
+        <translation>%1: «%2» — не число</translation>
+    </message>
+    <message>
+        <source>%1 is outside %2</source>
+        <translation>%1 вне диапазона %2</translation>
+    </message>
+    <message>
+        <source>%1 %2 is outside %3</source>
+        <translation>%1: %2 вне диапазона %3</translation>
+    </message>
+    <message numerus="yes">
+        <source>at most %n character(s) (got %1)</source>
+        <translation>
+            <numerusform>не более %n символа (введено %1)</numerusform>
+            <numerusform>не более %n символов (введено %1)</numerusform>
+            <numerusform>не более %n символов (введено %1)</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 at a western longitude is %2, outside %3</source>
+        <translation>%1 при западной долготе — это %2, вне диапазона %3</translation>
+    </message>
+    <message>
+        <source>takes no value</source>
+        <translation>не принимает значения</translation>
+    </message>
+    <message>
+        <source>missing value</source>
+        <translation>нет значения</translation>
+    </message>
+    <message>
+        <source>give the place by %1 or by %2, not both</source>
+        <translation>задайте место через %1 или через %2, но не оба сразу</translation>
+    </message>
+    <message>
+        <source>contradicts %1; give one of them</source>
+        <translation>противоречит %1; задайте что-то одно</translation>
+    </message>
+    <message>
+        <source>the world atlas is not available here</source>
+        <translation>атлас мира здесь недоступен</translation>
+    </message>
+    <message>
+        <source>%1 and %2 win over the coordinates of %3</source>
+        <translation>%1 и %2 заменяют координаты места %3</translation>
+    </message>
+    <message>
+        <source>%1 wins over the coordinates of %2</source>
+        <translation>%1 заменяет координаты места %2</translation>
+    </message>
+    <message>
+        <source>%1 %2 wins over the time zone of %3, %4</source>
+        <translation>%1 %2 заменяет часовой пояс места %3, %4</translation>
+    </message>
+    <message>
+        <source>local mean time</source>
+        <translation>местное среднее время</translation>
+    </message>
+    <message>
+        <source>zone %1 with daylight saving</source>
+        <translation>пояс %1 с летним временем</translation>
+    </message>
+    <message>
+        <source>zone %1</source>
+        <translation>пояс %1</translation>
+    </message>
+    <message>
+        <source>year</source>
+        <translation>год</translation>
+    </message>
+    <message>
+        <source>month</source>
+        <translation>месяц</translation>
+    </message>
+    <message>
+        <source>day</source>
+        <translation>день</translation>
+    </message>
+    <message>
+        <source>hour</source>
+        <translation>час</translation>
+    </message>
+    <message>
+        <source>minute</source>
+        <translation>минута</translation>
+    </message>
+    <message>
+        <source>second</source>
+        <translation>секунда</translation>
+    </message>
+    <message>
+        <source>degrees</source>
+        <translation>градусы</translation>
+    </message>
+    <message>
+        <source>minutes</source>
+        <translation>минуты</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>Не указан</translation>
+    </message>
+    <message>
+        <source>Male</source>
+        <translation>Мужской</translation>
+    </message>
+    <message>
+        <source>Female</source>
+        <translation>Женский</translation>
+    </message>
+    <message>
+        <source>Not Known</source>
+        <translation>Неизвестен</translation>
+    </message>
+    <message>
+        <source>ENTP Searcher</source>
+        <translation>ENTP Искатель</translation>
+    </message>
+    <message>
+        <source>IFSP Sybarite</source>
+        <translation>IFSP Сибарит</translation>
+    </message>
+    <message>
+        <source>INTJ Sophist</source>
+        <translation>INTJ Софист</translation>
+    </message>
+    <message>
+        <source>EFSJ Player</source>
+        <translation>EFSJ Игрок</translation>
+    </message>
+    <message>
+        <source>EFNJ Actor</source>
+        <translation>EFNJ Актёр</translation>
+    </message>
+    <message>
+        <source>ITSJ Mechanic</source>
+        <translation>ITSJ Механик</translation>
+    </message>
+    <message>
+        <source>IFNP Dreamer</source>
+        <translation>IFNP Мечтатель</translation>
+    </message>
+    <message>
+        <source>ETSP Legionary</source>
+        <translation>ETSP Легионер</translation>
+    </message>
+    <message>
+        <source>ETNJ Enterpriser</source>
+        <translation>ETNJ Предприниматель</translation>
+    </message>
+    <message>
+        <source>IFSJ Keeper</source>
+        <translation>IFSJ Хранитель</translation>
+    </message>
+    <message>
+        <source>ITNP Planner</source>
+        <translation>ITNP Планировщик</translation>
+    </message>
+    <message>
+        <source>EFSP Massive</source>
+        <translation>EFSP Массовик</translation>
+    </message>
+    <message>
+        <source>EFNP Communicator</source>
+        <translation>EFNP Коммуникатор</translation>
+    </message>
+    <message>
+        <source>ITSP Designer</source>
+        <translation>ITSP Конструктор</translation>
+    </message>
+    <message>
+        <source>IFNJ Psychologist</source>
+        <translation>IFNJ Психолог</translation>
+    </message>
+    <message>
+        <source>ETSJ Operator</source>
+        <translation>ETSJ Оператор</translation>
+    </message>
+    <message>
+        <source>%1 wins over the time zone database (%2: %3): the chart keeps %4 and no zone name for this place</source>
+        <translation>%1 заменяет данные базы часовых поясов (%2: %3): в карте остаётся %4, без названия пояса для этого места</translation>
+    </message>
+    <message>
+        <source>%1 win over the time zone database (%2: %3): the chart keeps %4 and no zone name for this place</source>
+        <translation>%1 заменяют данные базы часовых поясов (%2: %3): в карте остаётся %4, без названия пояса для этого места</translation>
+    </message>
+</context>
+<context>
+    <name>Places</name>
+    <message>
+        <source>Greenwich Mean Time</source>
+        <translation>среднее время по Гринвичу</translation>
+    </message>
+    <message>
+        <source>Coordinated Universal Time</source>
+        <translation>всемирное координированное время</translation>
+    </message>
+    <message>
+        <source>British Summer Time</source>
+        <translation>британское летнее время</translation>
+    </message>
+    <message>
+        <source>British Standard Time</source>
+        <translation>британское стандартное время</translation>
+    </message>
+    <message>
+        <source>British Double Summer Time</source>
+        <translation>британское двойное летнее время</translation>
+    </message>
+    <message>
+        <source>Irish Standard Time</source>
+        <translation>ирландское стандартное время</translation>
+    </message>
+    <message>
+        <source>Dublin Mean Time</source>
+        <translation>среднее дублинское время</translation>
+    </message>
+    <message>
+        <source>Israel Standard Time</source>
+        <translation>израильское стандартное время</translation>
+    </message>
+    <message>
+        <source>Israel Daylight Time</source>
+        <translation>израильское летнее время</translation>
+    </message>
+    <message>
+        <source>Israel Double Daylight Time</source>
+        <translation>израильское двойное летнее время</translation>
+    </message>
+    <message>
+        <source>India Standard Time</source>
+        <translation>индийское стандартное время</translation>
+    </message>
+    <message>
+        <source>Western European Time</source>
+        <translation>западноевропейское время</translation>
+    </message>
+    <message>
+        <source>Western European Summer Time</source>
+        <translation>западноевропейское летнее время</translation>
+    </message>
+    <message>
+        <source>Western European Midsummer Time</source>
+        <translation>западноевропейское двойное летнее время</translation>
+    </message>
+    <message>
+        <source>Central European Time</source>
+        <translation>центральноевропейское время</translation>
+    </message>
+    <message>
+        <source>Central European Summer Time</source>
+        <translation>центральноевропейское летнее время</translation>
+    </message>
+    <message>
+        <source>Central European Midsummer Time</source>
+        <translation>центральноевропейское двойное летнее время</translation>
+    </message>
+    <message>
+        <source>Middle European Time</source>
+        <translation>среднеевропейское время</translation>
+    </message>
+    <message>
+        <source>Middle European Summer Time</source>
+        <translation>среднеевропейское летнее время</translation>
+    </message>
+    <message>
+        <source>Eastern European Time</source>
+        <translation>восточноевропейское время</translation>
+    </message>
+    <message>
+        <source>Eastern European Summer Time</source>
+        <translation>восточноевропейское летнее время</translation>
+    </message>
+    <message>
+        <source>Moscow Mean Time</source>
+        <translation>среднее московское время</translation>
+    </message>
+    <message>
+        <source>Moscow Summer Time</source>
+        <translation>московское летнее время</translation>
+    </message>
+    <message>
+        <source>Moscow Double Summer Time</source>
+        <translation>московское двойное летнее время</translation>
+    </message>
+    <message>
+        <source>Moscow Time</source>
+        <translation>московское время</translation>
+    </message>
+    <message>
+        <source>Moscow Midsummer Time</source>
+        <translation>московское двойное летнее время</translation>
+    </message>
+    <message>
+        <source>Amsterdam Mean Time</source>
+        <translation>среднее амстердамское время</translation>
+    </message>
+    <message>
+        <source>Netherlands Summer Time</source>
+        <translation>нидерландское летнее время</translation>
+    </message>
+    <message>
+        <source>Cuba Standard Time</source>
+        <translation>кубинское стандартное время</translation>
+    </message>
+    <message>
+        <source>Cuba Daylight Time</source>
+        <translation>кубинское летнее время</translation>
+    </message>
+    <message>
+        <source>Newfoundland Standard Time</source>
+        <translation>ньюфаундлендское стандартное время</translation>
+    </message>
+    <message>
+        <source>Newfoundland Daylight Time</source>
+        <translation>ньюфаундлендское летнее время</translation>
+    </message>
+    <message>
+        <source>Newfoundland War Time</source>
+        <translation>ньюфаундлендское военное время</translation>
+    </message>
+    <message>
+        <source>Newfoundland Peace Time</source>
+        <translation>ньюфаундлендское послевоенное время</translation>
+    </message>
+    <message>
+        <source>Newfoundland Double Daylight Time</source>
+        <translation>ньюфаундлендское двойное летнее время</translation>
+    </message>
+    <message>
+        <source>Hawaii-Aleutian Standard Time</source>
+        <translation>гавайско-алеутское стандартное время</translation>
+    </message>
+    <message>
+        <source>Hawaii-Aleutian Daylight Time</source>
+        <translation>гавайско-алеутское летнее время</translation>
+    </message>
+    <message>
+        <source>Eastern Standard Time</source>
+        <translation>восточное стандартное время (Северная Америка)</translation>
+    </message>
+    <message>
+        <source>Eastern Daylight Time</source>
+        <translation>восточное летнее время (Северная Америка)</translation>
+    </message>
+    <message>
+        <source>Eastern War Time</source>
+        <translation>восточное военное время (Северная Америка)</translation>
+    </message>
+    <message>
+        <source>Eastern Peace Time</source>
+        <translation>восточное послевоенное время (Северная Америка)</translation>
+    </message>
+    <message>
+        <source>China Standard Time</source>
+        <translation>китайское стандартное время</translation>
+    </message>
+    <message>
+        <source>China Daylight Time</source>
+        <translation>китайское летнее время</translation>
+    </message>
+    <message>
+        <source>Central Standard Time</source>
+        <translation>центральное стандартное время (Северная Америка)</translation>
+    </message>
+    <message>
+        <source>Central Daylight Time</source>
+        <translation>центральное летнее время (Северная Америка)</translation>
+    </message>
+    <message>
+        <source>Central War Time</source>
+        <translation>центральное военное время (Северная Америка)</translation>
+    </message>
+    <message>
+        <source>Central Peace Time</source>
+        <translation>центральное послевоенное время (Северная Америка)</translation>
+    </message>
+    <message>
+        <source>Mountain Standard Time</source>
+        <translation>горное стандартное время (Северная Америка)</translation>
+    </message>
+    <message>
+        <source>Mountain Daylight Time</source>
+        <translation>горное летнее время (Северная Америка)</translation>
+    </message>
+    <message>
+        <source>Mountain War Time</source>
+        <translation>горное военное время (Северная Америка)</translation>
+    </message>
+    <message>
+        <source>Mountain Peace Time</source>
+        <translation>горное послевоенное время (Северная Америка)</translation>
+    </message>
+    <message>
+        <source>Philippine Standard Time</source>
+        <translation>филиппинское стандартное время</translation>
+    </message>
+    <message>
+        <source>Philippine Daylight Time</source>
+        <translation>филиппинское летнее время</translation>
+    </message>
+    <message>
+        <source>Pacific Standard Time</source>
+        <translation>тихоокеанское стандартное время</translation>
+    </message>
+    <message>
+        <source>Pacific Daylight Time</source>
+        <translation>тихоокеанское летнее время</translation>
+    </message>
+    <message>
+        <source>Pacific War Time</source>
+        <translation>тихоокеанское военное время</translation>
+    </message>
+    <message>
+        <source>Pacific Peace Time</source>
+        <translation>тихоокеанское послевоенное время</translation>
+    </message>
+    <message>
+        <source>Alaska Standard Time</source>
+        <translation>аляскинское стандартное время</translation>
+    </message>
+    <message>
+        <source>Alaska Daylight Time</source>
+        <translation>аляскинское летнее время</translation>
+    </message>
+    <message>
+        <source>Hawaii Standard Time</source>
+        <translation>гавайское стандартное время</translation>
+    </message>
+    <message>
+        <source>Hawaii Daylight Time</source>
+        <translation>гавайское летнее время</translation>
+    </message>
+    <message>
+        <source>Hawaii War Time</source>
+        <translation>гавайское военное время</translation>
+    </message>
+    <message>
+        <source>Hawaii Peace Time</source>
+        <translation>гавайское послевоенное время</translation>
+    </message>
+    <message>
+        <source>Atlantic Standard Time</source>
+        <translation>атлантическое стандартное время</translation>
+    </message>
+    <message>
+        <source>Atlantic Daylight Time</source>
+        <translation>атлантическое летнее время</translation>
+    </message>
+    <message>
+        <source>Atlantic War Time</source>
+        <translation>атлантическое военное время</translation>
+    </message>
+    <message>
+        <source>Atlantic Peace Time</source>
+        <translation>атлантическое послевоенное время</translation>
+    </message>
+    <message>
+        <source>Japan Standard Time</source>
+        <translation>японское стандартное время</translation>
+    </message>
+    <message>
+        <source>Japan Daylight Time</source>
+        <translation>японское летнее время</translation>
+    </message>
+    <message>
+        <source>Korea Standard Time</source>
+        <translation>корейское стандартное время</translation>
+    </message>
+    <message>
+        <source>Korea Daylight Time</source>
+        <translation>корейское летнее время</translation>
+    </message>
+    <message>
+        <source>Hong Kong Time</source>
+        <translation>гонконгское время</translation>
+    </message>
+    <message>
+        <source>Hong Kong Summer Time</source>
+        <translation>гонконгское летнее время</translation>
+    </message>
+    <message>
+        <source>Hong Kong Winter Time</source>
+        <translation>гонконгское зимнее время</translation>
+    </message>
+    <message>
+        <source>Pakistan Standard Time</source>
+        <translation>пакистанское стандартное время</translation>
+    </message>
+    <message>
+        <source>Pakistan Summer Time</source>
+        <translation>пакистанское летнее время</translation>
+    </message>
+    <message>
+        <source>Australian Eastern Standard Time</source>
+        <translation>восточноавстралийское стандартное время</translation>
+    </message>
+    <message>
+        <source>Australian Eastern Daylight Time</source>
+        <translation>восточноавстралийское летнее время</translation>
+    </message>
+    <message>
+        <source>Australian Central Standard Time</source>
+        <translation>центральноавстралийское стандартное время</translation>
+    </message>
+    <message>
+        <source>Australian Central Daylight Time</source>
+        <translation>центральноавстралийское летнее время</translation>
+    </message>
+    <message>
+        <source>Australian Western Standard Time</source>
+        <translation>западноавстралийское стандартное время</translation>
+    </message>
+    <message>
+        <source>Australian Western Daylight Time</source>
+        <translation>западноавстралийское летнее время</translation>
+    </message>
+    <message>
+        <source>New Zealand Mean Time</source>
+        <translation>среднее новозеландское время</translation>
+    </message>
+    <message>
+        <source>New Zealand Standard Time</source>
+        <translation>новозеландское стандартное время</translation>
+    </message>
+    <message>
+        <source>New Zealand Daylight Time</source>
+        <translation>новозеландское летнее время</translation>
+    </message>
+    <message>
+        <source>South African Standard Time</source>
+        <translation>южноафриканское стандартное время</translation>
+    </message>
+    <message>
+        <source>Central Africa Time</source>
+        <translation>центральноафриканское время</translation>
+    </message>
+    <message>
+        <source>East Africa Time</source>
+        <translation>восточноафриканское время</translation>
+    </message>
+    <message>
+        <source>West Africa Time</source>
+        <translation>западноафриканское время</translation>
+    </message>
+    <message>
+        <source>West Africa Summer Time</source>
+        <translation>западноафриканское летнее время</translation>
+    </message>
+    <message>
+        <source>Western Indonesia Time</source>
+        <translation>западноиндонезийское время</translation>
+    </message>
+    <message>
+        <source>Central Indonesia Time</source>
+        <translation>центральноиндонезийское время</translation>
+    </message>
+    <message>
+        <source>Eastern Indonesia Time</source>
+        <translation>восточноиндонезийское время</translation>
+    </message>
+    <message>
+        <source>Samoa Standard Time</source>
+        <translation>самоанское стандартное время</translation>
+    </message>
+    <message>
+        <source>Chamorro Standard Time</source>
+        <translation>стандартное время Чаморро</translation>
+    </message>
+    <message>
+        <source>local mean time</source>
+        <translation>местное среднее время</translation>
+    </message>
+    <message>
+        <source>January</source>
+        <translation>января</translation>
+    </message>
+    <message>
+        <source>February</source>
+        <translation>февраля</translation>
+    </message>
+    <message>
+        <source>March</source>
+        <translation>марта</translation>
+    </message>
+    <message>
+        <source>April</source>
+        <translation>апреля</translation>
+    </message>
+    <message>
+        <source>May</source>
+        <translation>мая</translation>
+    </message>
+    <message>
+        <source>June</source>
+        <translation>июня</translation>
+    </message>
+    <message>
+        <source>July</source>
+        <translation>июля</translation>
+    </message>
+    <message>
+        <source>August</source>
+        <translation>августа</translation>
+    </message>
+    <message>
+        <source>September</source>
+        <translation>сентября</translation>
+    </message>
+    <message>
+        <source>October</source>
+        <translation>октября</translation>
+    </message>
+    <message>
+        <source>November</source>
+        <translation>ноября</translation>
+    </message>
+    <message>
+        <source>December</source>
+        <translation>декабря</translation>
+    </message>
+    <message>
+        <source>%1 %2 %3</source>
+        <translation>%1 %2 %3 г.</translation>
+    </message>
+    <message>
+        <source>%1 %2 %3 BC</source>
+        <translation>%1 %2 %3 г. до н. э.</translation>
+    </message>
+    <message>
+        <source>double summer time</source>
+        <translation>двойное летнее время</translation>
+    </message>
+    <message>
+        <source>summer time</source>
+        <translation>летнее время</translation>
+    </message>
+    <message>
+        <source>standard time</source>
+        <translation>стандартное время</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>%1, local mean time of the place&apos;s longitude %2, on %3 (the time zone database has no standard time here then)</source>
+        <translation>%1, местное среднее время долготы места %2, на %3 (в базе часовых поясов для этого места и времени нет поясного времени)</translation>
+    </message>
+    <message>
+        <source>%1, %2, on %3</source>
+        <translation>%1, %2, на %3</translation>
+    </message>
+    <message>
+        <source>%1 on %2 did not exist in %3: the clocks went from %4 (%5) straight to %6 (%7)</source>
+        <translation>%1 %2 в поясе %3 не было: часы перевели с %4 (%5) сразу на %6 (%7)</translation>
+    </message>
+    <message>
+        <source>the time zone database gives %1 for %2 on %3, outside the chart&apos;s zones of -12 to +14 hours</source>
+        <translation>база часовых поясов даёт %1 для %2 на %3, вне поясов карты от −12 до +14 часов</translation>
+    </message>
+    <message>
+        <source>no place of the atlas matches &apos;%1&apos;</source>
+        <translation>в атласе нет места, подходящего под «%1»</translation>
+    </message>
+</context>
+<context>
+    <name>Printing</name>
+    <message>
+        <source>%1: the name must end in .png, .pdf or .svg</source>
+        <translation>%1: имя должно оканчиваться на .png, .pdf или .svg</translation>
+    </message>
+    <message>
+        <source>PNG Image (*.png)</source>
+        <translation>Изображение PNG (*.png)</translation>
+    </message>
+    <message>
+        <source>PDF Document (*.pdf)</source>
+        <translation>Документ PDF (*.pdf)</translation>
+    </message>
+    <message>
+        <source>SVG Drawing (*.svg)</source>
+        <translation>Рисунок SVG (*.svg)</translation>
+    </message>
+    <message>
+        <source>Export Page</source>
+        <translation>Экспорт страницы</translation>
+    </message>
+</context>
+<context>
+    <name>Status</name>
+    <message>
+        <source> Get Current Transit Interpretation</source>
+        <translation> Получите толкование текущего транзита</translation>
+    </message>
+</context>
+<context>
+    <name>main</name>
+    <message>
+        <source>QZ - Vedic Astrology Expert System</source>
+        <translation>QZ — экспертная система ведической астрологии</translation>
+    </message>
+    <message>
+        <source>files</source>
+        <translation>файлы</translation>
+    </message>
+    <message>
+        <source>Chart files (*.ast) to open.</source>
+        <translation>Файлы карт (*.ast), которые нужно открыть.</translation>
+    </message>
+    <message>
+        <source>[files...]</source>
+        <translation>[файлы...]</translation>
+    </message>
+</context>
+<context>
+    <name>qz::app::AboutDialog</name>
+    <message>
+        <source>About QZ</source>
+        <translation>О программе QZ</translation>
+    </message>
+    <message>
+        <source>QZ Version %1</source>
+        <translation>QZ версии %1</translation>
+    </message>
+    <message>
+        <source>Vedic Astrology Expert System</source>
+        <translation>Экспертная система ведической астрологии</translation>
+    </message>
+    <message>
+        <source>Sidereal charts, vargas, dasas and readings for Linux.</source>
+        <translation>Сидерические карты, варги, даши и толкования для Linux.</translation>
+    </message>
+    <message>
+        <source>QZ is free software: you may redistribute and modify it under the GNU Affero General Public License, version 3 or (at your option) any later version (AGPL-3.0-or-later). It comes with NO WARRANTY; see the LICENSE file.</source>
+        <translation>QZ — свободная программа: её можно распространять и изменять на условиях GNU Affero General Public License версии 3 или (по вашему выбору) любой более поздней версии (AGPL-3.0-or-later). Она поставляется БЕЗ КАКИХ-ЛИБО ГАРАНТИЙ; подробности в файле LICENSE.</translation>
+    </message>
+    <message>
+        <source>Built with Qt %1 (The Qt Company, LGPL-3.0). The precise engine: Swiss Ephemeris %2 by Astrodienst AG, Dieter Koch and Alois Treindl (AGPL-3.0).
+%3
+Time zone database: %4.</source>
+        <translation>Собрано с Qt %1 (The Qt Company, LGPL-3.0). Точный расчёт: Swiss Ephemeris %2, Astrodienst AG, Dieter Koch и Alois Treindl (AGPL-3.0).
+%3
+База часовых поясов: %4.</translation>
+    </message>
+    <message>
+        <source>the system&apos;s (version unknown)</source>
+        <translation>системная (версия неизвестна)</translation>
+    </message>
+    <message>
+        <source>version %1 (the system&apos;s)</source>
+        <translation>версия %1 (системная)</translation>
+    </message>
+</context>
+<context>
+    <name>qz::app::CDataEdit</name>
+    <message>
+        <source>Chart Data Edit</source>
+        <translation>Данные карты</translation>
+    </message>
+    <message>
+        <source>Name and Second Name</source>
+        <translation>Имя и фамилия</translation>
+    </message>
+    <message>
+        <source>Place</source>
+        <translation>Место</translation>
+    </message>
+    <message>
+        <source>Russia</source>
+        <translation>Россия</translation>
+    </message>
+    <message>
+        <source>USA</source>
+        <translation>США</translation>
+    </message>
+    <message>
+        <source>India</source>
+        <translation>Индия</translation>
+    </message>
+    <message>
+        <source>Gender and Type</source>
+        <translation>Пол и тип</translation>
+    </message>
+    <message>
+        <source>Notes</source>
+        <translation>Заметки</translation>
+    </message>
+    <message>
+        <source>Ayanamsa and Year Type</source>
+        <translation>Аянамша и тип года</translation>
+    </message>
+    <message>
+        <source>Ephemeris</source>
+        <translation>Эфемериды</translation>
+    </message>
+    <message>
+        <source>Ephemeris:</source>
+        <translation>Эфемериды:</translation>
+    </message>
+    <message>
+        <source>Node:</source>
+        <translation>Узел:</translation>
+    </message>
+    <message>
+        <source>Chart Number</source>
+        <translation>Номер карты</translation>
+    </message>
+    <message>
+        <source>the precise engine covers 3000 BC to AD 3000</source>
+        <translation>точный расчёт охватывает годы с 3000 до н. э. по 3000 н. э.</translation>
+    </message>
+</context>
+<context>
+    <name>qz::app::CDataTranEdit</name>
+    <message>
+        <source>Transit Data Edit</source>
+        <translation>Данные транзита</translation>
+    </message>
+    <message>
+        <source>Transit Place</source>
+        <translation>Место транзита</translation>
+    </message>
+    <message>
+        <source>Russia Big</source>
+        <translation>Россия, крупные города</translation>
+    </message>
+    <message>
+        <source>Russia East</source>
+        <translation>Россия, восток</translation>
+    </message>
+    <message>
+        <source>Russia West</source>
+        <translation>Россия, запад</translation>
+    </message>
+    <message>
+        <source>Europe</source>
+        <translation>Европа</translation>
+    </message>
+    <message>
+        <source>India</source>
+        <translation>Индия</translation>
+    </message>
+    <message>
+        <source>China</source>
+        <translation>Китай</translation>
+    </message>
+    <message>
+        <source>USA</source>
+        <translation>США</translation>
+    </message>
+    <message>
+        <source>Transit Type</source>
+        <translation>Тип транзита</translation>
+    </message>
+    <message>
+        <source>Common Date &amp; Time Tranist</source>
+        <translation>Обычный транзит на дату и время</translation>
+    </message>
+    <message>
+        <source>Solar Return (Varshaphal)</source>
+        <translation>Соляр (варшапхал)</translation>
+    </message>
+    <message>
+        <source>Period: Days</source>
+        <translation>Период: дней</translation>
+    </message>
+    <message>
+        <source>Region</source>
+        <translation>Регион</translation>
+    </message>
+    <message>
+        <source>Transit type</source>
+        <translation>Тип транзита</translation>
+    </message>
+</context>
+<context>
+    <name>qz::app::CExtInter</name>
+    <message>
+        <source>Interpretations of the Chart</source>
+        <translation>Толкования карты</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Сохранить</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>ОК</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>Om Shri
+MahaGanapataye
+Namah</source>
+        <translation>Ом Шри
+МахаГанапатайе
+Намаха</translation>
+    </message>
+    <message>
+        <source>Save As</source>
+        <translation>Сохранить как</translation>
+    </message>
+    <message>
+        <source>Text Files (*.txt)</source>
+        <translation>Текстовые файлы (*.txt)</translation>
+    </message>
+    <message>
+        <source>All Files (*.*)</source>
+        <translation>Все файлы (*.*)</translation>
+    </message>
+</context>
+<context>
+    <name>qz::app::CMainFrame</name>
+    <message>
+        <source> KELPHA 7.0 now is ON! Enjoy! :))</source>
+        <translation> KELPHA 7.0 включена! Приятной работы! :))</translation>
+    </message>
+    <message>
+        <source>&amp;Language</source>
+        <translation>&amp;Язык</translation>
+    </message>
+    <message>
+        <source>Toolbar</source>
+        <translation>Панель инструментов</translation>
+    </message>
+    <message>
+        <source>Activate this window</source>
+        <translation>Перейти в это окно</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Message&lt;/b&gt;&lt;p&gt;The last message of the program: the summary of a computed chart, or what the buffer commands copied.&lt;/p&gt;</source>
+        <translation>&lt;b&gt;Сообщение&lt;/b&gt;&lt;p&gt;Последнее сообщение программы: сводка рассчитанной карты или то, что скопировали команды буфера.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Keyboard&lt;/b&gt;&lt;p&gt;CAP, NUM and SCRL show when Caps Lock, Num Lock and Scroll Lock are on.&lt;/p&gt;</source>
+        <translation>&lt;b&gt;Клавиатура&lt;/b&gt;&lt;p&gt;CAP, NUM и SCRL видны, когда включены Caps Lock, Num Lock и Scroll Lock.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>Ready</source>
+        <translation>Готово</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <comment>the recent file command&apos;s prompt, the file</comment>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Открыть</translation>
+    </message>
+    <message>
+        <source>QZ Files (*.ast);;All Files (*)</source>
+        <translation>Файлы QZ (*.ast);;Все файлы (*)</translation>
+    </message>
+    <message>
+        <source>The page was not exported.
+
+%1</source>
+        <translation>Страница не экспортирована.
+
+%1</translation>
+    </message>
+    <message>
+        <source>The translation files were not found in %1; the program stays in English.</source>
+        <translation>Файлы перевода не найдены в %1; программа остаётся на английском языке.</translation>
+    </message>
+</context>
+<context>
+    <name>qz::app::CQZApp</name>
+    <message>
+        <source>Cannot open the chart file.
+
+%1</source>
+        <translation>Не удаётся открыть файл карты.
+
+%1</translation>
+    </message>
+    <message>
+        <source>The chart was opened, with a warning.
+
+%1</source>
+        <translation>Карта открыта, но с предупреждением.
+
+%1</translation>
+    </message>
+    <message>
+        <source>Save As</source>
+        <translation>Сохранить как</translation>
+    </message>
+    <message>
+        <source>QZ Files (*.ast)</source>
+        <translation>Файлы QZ (*.ast)</translation>
+    </message>
+    <message>
+        <source>All Files (*)</source>
+        <translation>Все файлы (*)</translation>
+    </message>
+    <message>
+        <source>The chart was not saved.
+
+%1</source>
+        <translation>Карта не сохранена.
+
+%1</translation>
+    </message>
+    <message>
+        <source>Save changes to %1?</source>
+        <translation>Сохранить изменения в %1?</translation>
+    </message>
+</context>
+<context>
+    <name>qz::app::CQZView</name>
+    <message>
+        <source>&lt;b&gt;Chart page&lt;/b&gt;&lt;p&gt;The page of the active chart at its true size: F3 the circle chart, F4 the square chart, F5 the next page of divisional charts. Ctrl with the mouse wheel, Ctrl+= and Ctrl+- change the zoom; Ctrl+0 returns to the true size.&lt;/p&gt;</source>
+        <translation>&lt;b&gt;Страница карты&lt;/b&gt;&lt;p&gt;Страница активной карты в истинном размере: F3 — круговая карта, F4 — квадратная карта, F5 — следующая страница дробных карт (варг). Ctrl с колёсиком мыши, Ctrl+= и Ctrl+- меняют масштаб; Ctrl+0 возвращает истинный размер.&lt;/p&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>qz::app::HelpWindow</name>
+    <message>
+        <source>QZ Help - %1</source>
+        <translation>Справка QZ — %1</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Назад</translation>
+    </message>
+    <message>
+        <source>Forward</source>
+        <translation>Вперёд</translation>
+    </message>
+    <message>
+        <source>Contents</source>
+        <translation>Содержание</translation>
+    </message>
+    <message>
+        <source>QZ Help</source>
+        <translation>Справка QZ</translation>
+    </message>
+</context>
+<context>
+    <name>qz::app::OptionsDialog</name>
+    <message>
+        <source>Ephemeris Options</source>
+        <translation>Настройки эфемерид</translation>
+    </message>
+    <message>
+        <source>none: the built-in ephemeris</source>
+        <translation>не задана: встроенные эфемериды</translation>
+    </message>
+    <message>
+        <source>Browse...</source>
+        <translation>Обзор...</translation>
+    </message>
+    <message>
+        <source>Ephemeris files</source>
+        <translation>Файлы эфемерид</translation>
+    </message>
+    <message>
+        <source>Ephemeris of new charts:</source>
+        <translation>Эфемериды новых карт:</translation>
+    </message>
+    <message>
+        <source>Node:</source>
+        <translation>Узел:</translation>
+    </message>
+    <message>
+        <source>Swiss Ephemeris files:</source>
+        <translation>Файлы Swiss Ephemeris:</translation>
+    </message>
+    <message>
+        <source>Without files the precise engine uses its built-in ephemeris (3000 BC to AD 3000). The SE_EPHE_PATH environment variable, when set, wins over this folder.</source>
+        <translation>Без файлов точный расчёт использует встроенные эфемериды (с 3000 до н. э. по 3000 н. э.). Переменная окружения SE_EPHE_PATH, если задана, имеет приоритет над этой папкой.</translation>
+    </message>
+</context>
+<context>
+    <name>qz::app::entry::AtlasControls</name>
+    <message>
+        <source>The world atlas is not available (%1), so there is no place search: choose a place of the list or type the coordinates and the zone.</source>
+        <translation>Атлас мира недоступен (%1), поэтому поиска мест нет: выберите место из списка или введите координаты и пояс.</translation>
+    </message>
+    <message>
+        <source>Find a place of the world atlas: type three letters</source>
+        <translation>Поиск места в атласе мира: введите три буквы</translation>
+    </message>
+    <message>
+        <source>Type at least three letters of a city or town (any case, with or without accents, Latin or Cyrillic; &quot;London, CA&quot; narrows by country or region) and choose a place: it fills the place, its coordinates and the zone and daylight saving of its time zone for the entered date and time.</source>
+        <translation>Введите хотя бы три буквы названия города (в любом регистре, с диакритикой или без, латиницей или кириллицей; «London, CA» сужает поиск по стране или региону) и выберите место: оно заполнит место, его координаты, а также пояс и летнее время его часового пояса для введённых даты и времени.</translation>
+    </message>
+    <message>
+        <source>Zone of the Nearest Atlas Place</source>
+        <translation>Пояс ближайшего места атласа</translation>
+    </message>
+    <message>
+        <source>For coordinates typed by hand: takes the time zone of the atlas place nearest to them, with its zone and daylight saving for the entered date and time.</source>
+        <translation>Для координат, введённых вручную: берёт часовой пояс ближайшего к ним места атласа, с его поясом и летним временем для введённых даты и времени.</translation>
+    </message>
+    <message>
+        <source>Coordinates typed by hand: type the zone, or take the zone of the nearest atlas place.</source>
+        <translation>Координаты введены вручную: введите пояс или возьмите пояс ближайшего места атласа.</translation>
+    </message>
+    <message>
+        <source>The zone was set by hand: it no longer follows %1.</source>
+        <translation>Пояс задан вручную: он больше не следует %1.</translation>
+    </message>
+    <message>
+        <source>No place of the atlas matches “%1”.</source>
+        <translation>В атласе нет места, подходящего под «%1».</translation>
+    </message>
+    <message>
+        <source>%1: the zone was set by hand.</source>
+        <translation>%1: пояс задан вручную.</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <comment>the zone, what it gives</comment>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>%1 (%2): %3</source>
+        <comment>the place, its zone, what it gives</comment>
+        <translation>%1 (%2): %3</translation>
+    </message>
+    <message>
+        <source>type the date and time to get the zone.</source>
+        <translation>введите дату и время, чтобы получить пояс.</translation>
+    </message>
+    <message>
+        <source>type the coordinates to get the zone.</source>
+        <translation>введите координаты, чтобы получить пояс.</translation>
+    </message>
+    <message>
+        <source>%1. OK offers the nearest readings that existed.</source>
+        <comment>why the reading is refused</comment>
+        <translation>%1. По нажатию ОК будут предложены ближайшие существовавшие показания часов.</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <comment>the place, what is wrong</comment>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>%1: type the zone.</source>
+        <comment>why the database gives no zone</comment>
+        <translation>%1: введите пояс.</translation>
+    </message>
+    <message>
+        <source>the zone database gives %1, outside the chart&apos;s zones of -12 to +14 hours: type the zone.</source>
+        <translation>база часовых поясов даёт %1, вне поясов карты от −12 до +14 часов: введите пояс.</translation>
+    </message>
+    <message>
+        <source>%1. This reading happened twice (the clocks were set back), then at %2, %3: OK asks which one is meant.</source>
+        <translation>%1. Такое показание часов было дважды (часы переводили назад), второй раз — при %2, %3: по нажатию ОК будет задан вопрос, какое из них имеется в виду.</translation>
+    </message>
+    <message>
+        <source>%1.</source>
+        <comment>the clock the database gives</comment>
+        <translation>%1.</translation>
+    </message>
+    <message>
+        <source>Type the coordinates first: the zone is that of the atlas place nearest to them.</source>
+        <translation>Сначала введите координаты: пояс берётся у ближайшего к ним места атласа.</translation>
+    </message>
+    <message numerus="yes">
+        <source>The zone of %1, %n km away</source>
+        <translation>
+            <numerusform>Пояс места %1, в %n км отсюда</numerusform>
+            <numerusform>Пояс места %1, в %n км отсюда</numerusform>
+            <numerusform>Пояс места %1, в %n км отсюда</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 on %2 happened twice in %3: the clocks were set back. Which one is meant?</source>
+        <translation>%1 %2 в поясе %3 было дважды: часы переводили назад. Какое из двух имеется в виду?</translation>
+    </message>
+    <message>
+        <source>%1: %2, %3</source>
+        <comment>first or second, the offset, its name</comment>
+        <translation>%1: %2, %3</translation>
+    </message>
+    <message>
+        <source>First</source>
+        <translation>Первое</translation>
+    </message>
+    <message>
+        <source>Second</source>
+        <translation>Второе</translation>
+    </message>
+    <message>
+        <source>%1. Take one of the nearest readings that existed?</source>
+        <comment>why the reading is refused</comment>
+        <translation>%1. Взять одно из ближайших существовавших показаний часов?</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <comment>a clock reading, its zone&apos;s abbreviation</comment>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>Zone: %1; type the zone.</source>
+        <translation>Пояс: %1; введите пояс.</translation>
+    </message>
+    <message>
+        <source>The time zone database gives no zone for %1: type the zone.</source>
+        <translation>База часовых поясов не даёт пояса для %1: введите пояс.</translation>
+    </message>
+    <message>
+        <source>Zone: the time zone database gives %1 for %2, outside the chart&apos;s zones of -12 to +14 hours; type the zone.</source>
+        <translation>Пояс: база часовых поясов даёт %1 для %2, вне поясов карты от −12 до +14 часов; введите пояс.</translation>
+    </message>
+</context>
+<context>
+    <name>qzchart</name>
+    <message>
+        <source>warning: %1</source>
+        <translation>предупреждение: %1</translation>
+    </message>
+    <message>
+        <source>note: %1</source>
+        <translation>замечание: %1</translation>
+    </message>
+    <message>
+        <source>unknown option &apos;%1&apos;</source>
+        <translation>неизвестный параметр «%1»</translation>
+    </message>
+    <message>
+        <source>unexpected argument &apos;%1&apos;</source>
+        <translation>лишний аргумент «%1»</translation>
+    </message>
+    <message>
+        <source>--node true needs --engine precise</source>
+        <translation>для --node true нужен --engine precise</translation>
+    </message>
+    <message>
+        <source>%1: the precise engine covers 3000 BC to AD 3000</source>
+        <translation>%1: точный расчёт охватывает годы с 3000 до н. э. по 3000 н. э.</translation>
+    </message>
+    <message>
+        <source>expected 0..%1 or all (got &apos;%2&apos;)</source>
+        <translation>ожидается 0..%1 или all (введено «%2»)</translation>
+    </message>
+    <message>
+        <source>expected a number %1 (got &apos;%2&apos;)</source>
+        <translation>ожидается число %1 (введено «%2»)</translation>
+    </message>
+    <message>
+        <source>expected a two-letter country code such as GB (got &apos;%1&apos;)</source>
+        <translation>ожидается двухбуквенный код страны, например GB (введено «%1»)</translation>
+    </message>
+    <message>
+        <source>expected a whole number %1 (got &apos;%2&apos;)</source>
+        <translation>ожидается целое число %1 (введено «%2»)</translation>
+    </message>
+    <message>
+        <source>new: missing -o FILE.ast</source>
+        <translation>new: не указан -o FILE.ast</translation>
+    </message>
+    <message>
+        <source>render: missing --page N (0..%1 or all)</source>
+        <translation>render: не указан --page N (0..%1 или all)</translation>
+    </message>
+    <message>
+        <source>render: missing -o OUT (.png, .pdf or .svg)</source>
+        <translation>render: не указан -o OUT (.png, .pdf или .svg)</translation>
+    </message>
+    <message>
+        <source>render: -o: OUT must end in .png, .pdf or .svg (got &apos;%1&apos;)</source>
+        <translation>render: -o: OUT должен оканчиваться на .png, .pdf или .svg (введено «%1»)</translation>
+    </message>
+    <message>
+        <source>missing file name</source>
+        <translation>не указано имя файла</translation>
+    </message>
+    <message>
+        <source>missing value</source>
+        <translation>нет значения</translation>
+    </message>
+    <message>
+        <source>unknown command &apos;%1&apos;</source>
+        <translation>неизвестная команда «%1»</translation>
+    </message>
+    <message>
+        <source>takes no value</source>
+        <translation>не принимает значения</translation>
+    </message>
+    <message>
+        <source>%1: missing %2</source>
+        <translation>%1: не указан %2</translation>
+    </message>
+    <message>
+        <source>%1: missing FILE.ast or --new</source>
+        <translation>%1: не указан FILE.ast или --new</translation>
+    </message>
+    <message>
+        <source>cannot open the atlas &quot;%1&quot;: %2</source>
+        <translation>не удаётся открыть атлас «%1»: %2</translation>
+    </message>
+    <message>
+        <source>the world atlas is not open</source>
+        <translation>атлас мира не открыт</translation>
+    </message>
+    <message>
+        <source>  Transit (without these the transit is the birth moment and place):
+</source>
+        <translation>  Транзит (без этих параметров транзит — момент и место рождения):
+</translation>
+    </message>
+    <message>
+        <source>Usage:
+  qzchart                          a short summary of a new chart (present moment, default place)
+  qzchart new [FIELDS] -o FILE.ast make a new chart, apply FIELDS, compute it and save it
+  qzchart json FILE.ast            load and compute a chart, print the whole record as JSON
+  qzchart json --new [FIELDS]      the same for a new chart made from FIELDS, without a file
+  qzchart report KIND FILE.ast [-o OUT]
+  qzchart report KIND --new [FIELDS] [-o OUT]
+                                   a report of the chart: printed as UTF-8, or with -o written
+                                   byte for byte as the report window saves it (code page 1251,
+                                   CR LF line ends). KIND: basic, dasa, astakavarga, transit,
+                                   compatibility, lagna-moon-sun, planets, houses, socionics,
+                                   astro-socionic, account-html, chart-html
+  qzchart render FILE.ast --page N|all -o OUT [--dpi D]
+                                   draw page N (0 circle, 1 square, 2..9 varga pages) of a chart
+                                   to OUT.png, OUT.pdf or OUT.svg; PNG at 150 dpi unless --dpi D
+                                   (10..2400); --page all gives a ten-page PDF, or one file per
+                                   page for PNG and SVG (OUT-0.png ... OUT-9.png)
+  qzchart render --new [FIELDS] --page N|all -o OUT [--dpi D]
+                                   the same for a new chart made from FIELDS
+  qzchart places QUERY [--country CC] [--limit N] [--json]
+                                   places of the world atlas whose names begin with QUERY&apos;s
+                                   words (any case, with or without accents, Latin or Cyrillic;
+                                   &quot;London, CA&quot; narrows by country or region), best match first:
+                                   name, region, country, latitude, longitude, time zone and
+                                   population as a table, or with --json as a JSON array of
+                                   objects {name, region, country, lat, lon, tz, population};
+                                   at most N places (1..1000, 10 unless given)
+  qzchart --help                   this text
+
+FIELDS (a new chart has the present moment at Vladivostok; each option changes one field):
+</source>
+        <translation>Использование:
+  qzchart                          краткая сводка новой карты (текущий момент, место по умолчанию)
+  qzchart new [FIELDS] -o FILE.ast создать новую карту, применить FIELDS, рассчитать и сохранить
+  qzchart json FILE.ast            загрузить и рассчитать карту, вывести всю запись в JSON
+  qzchart json --new [FIELDS]      то же для новой карты из FIELDS, без файла
+  qzchart report KIND FILE.ast [-o OUT]
+  qzchart report KIND --new [FIELDS] [-o OUT]
+                                   отчёт по карте: выводится в UTF-8, а с -o записывается байт
+                                   в байт так, как его сохраняет окно отчёта (кодовая страница
+                                   1251, концы строк CR LF). KIND: basic, dasa, astakavarga,
+                                   transit, compatibility, lagna-moon-sun, planets, houses,
+                                   socionics, astro-socionic, account-html, chart-html
+  qzchart render FILE.ast --page N|all -o OUT [--dpi D]
+                                   нарисовать страницу N карты (0 круговая, 1 квадратная, 2..9
+                                   страницы варг) в OUT.png, OUT.pdf или OUT.svg; PNG в 150 dpi,
+                                   если не задан --dpi D (10..2400); --page all даёт PDF из
+                                   десяти страниц или по файлу на страницу для PNG и SVG
+                                   (OUT-0.png ... OUT-9.png)
+  qzchart render --new [FIELDS] --page N|all -o OUT [--dpi D]
+                                   то же для новой карты из FIELDS
+  qzchart places QUERY [--country CC] [--limit N] [--json]
+                                   места атласа мира, названия которых начинаются со слов QUERY
+                                   (в любом регистре, с диакритикой или без, латиницей или
+                                   кириллицей; &quot;London, CA&quot; сужает поиск по стране или региону),
+                                   лучшие совпадения первыми: название, регион, страна, широта,
+                                   долгота, часовой пояс и население в виде таблицы, а с --json
+                                   массивом JSON из объектов {name, region, country, lat, lon,
+                                   tz, population}; не более N мест (1..1000, по умолчанию 10)
+  qzchart --help                   этот текст
+
+FIELDS (у новой карты текущий момент во Владивостоке; каждый параметр меняет одно поле):
+</translation>
+    </message>
+    <message>
+        <source>  An option&apos;s value may also follow an equals sign: --name=Ann.
+  --city and --tz take the zone, DST and LMT from the time zone database for the date and time; a
+  clock reading that did not exist (clocks set forward) is refused, of one that happened twice (clocks
+  set back) the first, summer time, is taken unless --no-dst is given. --lat, --lon, --zone, --dst,
+  --no-dst and --lmt given with them win, and qzchart says so on standard error.
+
+Texts are UTF-8 on the terminal and code page 1251 in chart files.
+Exit status: 0 success, 1 a file could not be read or written, 2 a bad command line.
+</source>
+        <translation>  Значение параметра можно также дать после знака равенства: --name=Ann.
+  --city и --tz берут пояс, летнее время и LMT из базы часовых поясов на дату и время; показание
+  часов, которого не было (часы переводили вперёд), отвергается, из бывшего дважды (часы переводили
+  назад) берётся первое, летнее, если не задан --no-dst. Заданные вместе с ними --lat, --lon, --zone,
+  --dst, --no-dst и --lmt имеют приоритет, и qzchart сообщает об этом в стандартный поток ошибок.
+
+Тексты на терминале в UTF-8, в файлах карт в кодовой странице 1251.
+Код возврата: 0 успех, 1 файл не удалось прочитать или записать, 2 неверная командная строка.
+</translation>
+    </message>
+    <message>
+        <source>no place of the atlas matches &apos;%1&apos;</source>
+        <translation>в атласе нет места, подходящего под «%1»</translation>
+    </message>
+    <message>
+        <source>no place of the atlas matches &apos;%1&apos; in %2</source>
+        <translation>в атласе нет места, подходящего под «%1», в стране %2</translation>
+    </message>
+    <message>
+        <source>report: unknown KIND &apos;%1&apos; (one of %2)</source>
+        <translation>report: неизвестный вид KIND «%1» (допустимы: %2)</translation>
+    </message>
+    <message>
+        <source>%1 (see qzchart --help)</source>
+        <translation>%1 (см. qzchart --help)</translation>
+    </message>
+    <message>
+        <source>cannot write the output</source>
+        <translation>не удаётся записать вывод</translation>
+    </message>
+</context>
+</TS>
