@@ -226,6 +226,7 @@ std::vector<Token> Tokenize(const CommandSpec& command, std::span<const std::str
 
 CommandLine ParseCommandLine(std::span<const std::string> args) {
     CommandLine cl;
+    cl.now = std::time(nullptr);
     if (args.empty()) {
         cl.fromFields = true;  // the summary of a new chart
         return cl;
@@ -280,10 +281,12 @@ CommandLine ParseCommandLine(std::span<const std::string> args) {
     if (command->finish) command->finish(cl);
     CheckEngineChoice(cl.fields);
     if (cl.fromFields) {
-        // What only the fields together decide (the side of an unsigned zone) is a usage error too:
+        // What only the fields together decide (the side of an unsigned zone, a date that does not
+        // exist in its calendar) is a usage error too:
         // tried on a new chart's place, which is the one ChartForCommand starts from.
         try {
             chart::CQZDoc trial;
+            trial.NewInputAt(cl.now);
             chart::ApplyFields(cl.fields, trial);
         } catch (const chart::FieldError& e) {
             Bad("--" + e.Field() + ": " + e.what());
@@ -294,7 +297,7 @@ CommandLine ParseCommandLine(std::span<const std::string> args) {
 
 qz::chart::FileResult ChartForCommand(const CommandLine& cl, qz::chart::CQZDoc& doc) {
     if (!cl.fromFields) return qz::chart::LoadChartFile(cl.file, doc);
-    doc.OnNewDocument();
+    doc.NewInputAt(cl.now);
     qz::chart::ApplyFields(cl.fields, doc);
     qz::chart::ComputeChart(doc);
     return {};
