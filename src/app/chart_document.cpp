@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QWidget>
 #include <algorithm>
+#include <ctime>
 #include <filesystem>
 
 #include "app/chart_buffer.h"
@@ -13,6 +14,7 @@
 #include "app/qz_view.h"
 #include "app/transit_edit.h"
 #include "chart/compute.h"
+#include "chart/cp1251.h"
 #include "chart/status.h"
 
 namespace qz::app {
@@ -27,16 +29,15 @@ std::filesystem::path ToPath(const QString& path) {
 
 ChartDocument::ChartDocument(QObject* parent) : QObject(parent) {}
 
-void ChartDocument::NewDocument(int untitledNumber) {
+void ChartDocument::NewDocument(int untitledNumber, int chartNumber, const chart::HomePlace& home) {
     doc_ = chart::CQZDoc{};
-    doc_.OnNewDocument();
+    doc_.NewInputAt(std::time(nullptr), home);
     const NewChartEngine engine = DefaultEngine();
-    if (engine.engine != doc_.m_extension.engine || engine.node != doc_.m_extension.node) {
-        doc_.m_extension.engine = engine.engine;
-        doc_.m_extension.node = engine.node;
-        chart::ComputeChart(doc_);
-    }
-    chart::SetStatusMessage(chart::ChartStatusLine(doc_));
+    doc_.m_extension.engine = engine.engine;
+    doc_.m_extension.node = engine.node;
+    doc_.m_nChartNumber = chartNumber;
+    chart::ComputeChart(doc_);
+    Announce(chart::ChartStatusLine(doc_));
     path_.clear();
     SetTitle(QStringLiteral("QZ%1").arg(untitledNumber));
     SetModified(false);
@@ -45,7 +46,7 @@ void ChartDocument::NewDocument(int untitledNumber) {
 chart::FileResult ChartDocument::Open(const QString& path) {
     chart::FileResult result = chart::LoadChartFile(ToPath(path), doc_);
     if (!result) return result;
-    chart::SetStatusMessage(chart::ChartStatusLine(doc_));
+    Announce(chart::ChartStatusLine(doc_));
     path_ = QFileInfo(path).absoluteFilePath();
     SetTitle(QFileInfo(path).fileName());
     SetModified(false);
@@ -60,6 +61,11 @@ chart::FileResult ChartDocument::SaveAs(const QString& path) {
     SetTitle(QFileInfo(path).fileName());
     SetModified(false);
     return result;
+}
+
+void ChartDocument::Announce(const std::string& line) {
+    statusLine_ = QString::fromStdString(chart::Cp1251ToUtf8(line));
+    chart::SetStatusMessage(line);
 }
 
 void ChartDocument::SetModified(bool modified) {
@@ -95,7 +101,7 @@ void ChartDocument::OnEditChart(QWidget* parent) {
     CDataEdit dialog(doc_, parent);
     if (dialog.exec() != QDialog::Accepted) return;
     chart::ComputeChart(doc_);
-    chart::SetStatusMessage(chart::ChartStatusLine(doc_));
+    Announce(chart::ChartStatusLine(doc_));
     SetModified(true);
     UpdateAllViews();
 }
@@ -104,21 +110,22 @@ void ChartDocument::OnEditTransit(QWidget* parent) {
     CDataTranEdit dialog(doc_, parent);
     if (dialog.exec() != QDialog::Accepted) return;
     chart::ComputeTransit(doc_);
-    chart::SetStatusMessage(chart::kTransitStatusLine);
+    Announce(chart::kTransitStatusLine);
     SetModified(true);
     UpdateAllViews();
 }
 
 void ChartDocument::OnCurrentTransit() {
-    SetCurrentTransit(doc_);
+    SetCurrentTransit(doc_, HomePlaceSetting());
     chart::ComputeTransit(doc_);
-    chart::SetStatusMessage(chart::kTransitStatusLine);
+    Announce(chart::kTransitStatusLine);
     SetModified(true);
     UpdateAllViews();
 }
 
 void ChartDocument::OnChartToBuffer(ChartBuffer& buffer) {
     buffer.Store(doc_);
+    statusLine_ = QString::fromStdString(chart::Cp1251ToUtf8(ChartBuffer::StoreMessage(doc_)));
 }
 
 void ChartDocument::OnTransitFromBuffer(const ChartBuffer& buffer) {
@@ -126,12 +133,13 @@ void ChartDocument::OnTransitFromBuffer(const ChartBuffer& buffer) {
     buffer.ApplyToTransit(doc_);
     chart::ComputeTransit(doc_);
     ChartBuffer::AnnounceTransit(doc_);
+    statusLine_ = QString::fromStdString(chart::Cp1251ToUtf8(ChartBuffer::TransitMessage(doc_)));
     SetModified(true);
     UpdateAllViews();
 }
 
-void ChartDocument::ShowReport(const std::string& text, QWidget* parent) {
-    CExtInter window(text, parent);
+void ChartDocument::ShowReport(const std::string& text, QWidget* parent, bool html) {
+    CExtInter window(text, parent, html ? CExtInter::Kind::Html : CExtInter::Kind::Text);
     if (window.exec() == QDialog::Accepted) UpdateAllViews();
 }
 

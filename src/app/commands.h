@@ -40,6 +40,13 @@ enum CommandId : int {
     kIdZoomOut = 162,
     kIdZoomActual = 163,
     kIdEphemerisOptions = 164,
+    kIdHomePlace = 165,
+    kIdPreviousVargas = 166,
+    kIdFitPage = 167,
+    kIdFitWidth = 168,
+    // The eight varga pages by name (display modes 2..9); the circle and square pages are 140 and 141.
+    kIdVargaPage2 = 170,
+    kIdVargaPage9 = 177,
     // Commands of the framework.
     kIdFileNew = 57600,
     kIdFileOpen = 57601,
@@ -107,5 +114,10 @@ const std::vector<MenuLayout>& BareMenus();
 
 // The toolbar in order; 0 is a separator.
 std::span<const int> ToolbarButtons();
+
+// The command that shows the page of a display mode (0..9), and the page's name as its menu item says
+// it ("Chart Circle", "Vargas D-1, D-9, D-2, D-3, D-12, D-30 (Wheels)").
+int PageCommand(int mode);
+QString PageName(int mode);
 
 }  // namespace qz::app
