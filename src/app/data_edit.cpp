@@ -17,7 +17,9 @@
 #include <QVBoxLayout>
 #include <QWhatsThis>
 #include <cmath>
+#include <optional>
 
+#include "app/atlas_entry.h"
 #include "astro/engine.h"
 #include "chart/cp1251.h"
 #include "chart/places.h"
@@ -209,7 +211,12 @@ void PlaceControls::Build(QWidget* parent, QGridLayout* grid, int firstRow) {
     latLabel->setBuddy(latDeg_);
     auto* lonLabel = new QLabel(QStringLiteral("Lon&gitude:"), parent);
     lonLabel->setBuddy(lonDeg_);
-    grid->addWidget(list_, firstRow, 0, 1, 4);
+    // The note stands right under the name it is about.
+    auto* nameBox = new QVBoxLayout;
+    nameBox->setContentsMargins(0, 0, 0, 0);
+    nameBox->addWidget(list_);
+    nameBox->addWidget(note_);
+    grid->addLayout(nameBox, firstRow, 0, 1, 4);
     grid->addWidget(zoneLabel, firstRow + 1, 0);
     grid->addWidget(zone_, firstRow + 1, 1);
     grid->addWidget(latLabel, firstRow + 2, 0);
@@ -220,17 +227,34 @@ void PlaceControls::Build(QWidget* parent, QGridLayout* grid, int firstRow) {
     grid->addWidget(lonDeg_, firstRow + 3, 1);
     grid->addWidget(lonMin_, firstRow + 3, 2);
     grid->addWidget(eastWest_, firstRow + 3, 3);
-    grid->addWidget(note_, firstRow + 5, 0, 1, 4);
 
     // A row chosen from the list (again, too) fills the coordinates and the zone.
-    QObject::connect(list_, &QComboBox::activated, parent, [this](int row) { ApplyRow(row); });
-    QObject::connect(list_, &QComboBox::currentIndexChanged, parent, [this](int row) { ApplyRow(row); });
+    const auto chosen = [this](int row) {
+        ApplyRow(row);
+        if (row >= 0 && onRowChosen) onRowChosen();
+    };
+    QObject::connect(list_, &QComboBox::activated, parent, chosen);
+    QObject::connect(list_, &QComboBox::currentIndexChanged, parent, chosen);
+    const auto coordinates = [this] {
+        // Coordinates typed by hand are no atlas place's any more.
+        knownName_.clear();
+        UpdateNote();
+        if (onCoordinatesEdited) onCoordinatesEdited();
+    };
+    for (QLineEdit* edit : {latDeg_, latMin_, lonDeg_, lonMin_}) {
+        QObject::connect(edit, &QLineEdit::textEdited, parent, coordinates);
+    }
+    for (QComboBox* side : {northSouth_, eastWest_})
+        QObject::connect(side, &QComboBox::activated, parent, coordinates);
+    QObject::connect(zone_, &QLineEdit::textEdited, parent, [this] {
+        if (onZoneEdited) onZoneEdited();
+    });
     QObject::connect(list_, &QComboBox::editTextChanged, parent, [this] { UpdateNote(); });
 }
 
 bool PlaceControls::TypedNameUnknown() const {
     const QString text = list_->currentText().trimmed();
-    if (text.isEmpty() || text == loadedName_.trimmed()) return false;
+    if (text.isEmpty() || text == loadedName_.trimmed() || text == knownName_.trimmed()) return false;
     return chart::FindPlace(ToRecord(list_->currentText())) < 0;
 }
 
@@ -242,6 +266,57 @@ void PlaceControls::UpdateNote() {
                            .arg(list_->currentText().trimmed()));
     }
     note_->setVisible(unknown);
+}
+
+void PlaceControls::SetPlace(const chart::PlaceData& place, const QString& name) {
+    {
+        const QSignalBlocker block(list_);
+        list_->setCurrentIndex(-1);
+        list_->setEditText(name);
+    }
+    // A place the atlas gave is known, though the table lacks it.
+    knownName_ = name;
+    UpdateNote();
+    latDeg_->setText(QString::number(place.nLatDeg));
+    latMin_->setText(QString::number(place.nLatMin));
+    northSouth_->setCurrentIndex(place.bSouth);
+    lonDeg_->setText(QString::number(place.nLonDeg));
+    lonMin_->setText(QString::number(place.nLonMin));
+    eastWest_->setCurrentIndex(place.bWest);
+}
+
+void PlaceControls::SetZone(double zoneEast) {
+    zone_->setText(QString::fromStdString(chart::ZoneText(zoneEast, eastWest_->currentIndex() == 1)));
+}
+
+namespace {
+
+// A whole number of a rule's range typed into an edit box, or nothing.
+std::optional<int> Quietly(const QLineEdit* edit, const chart::ValueRule& rule) {
+    bool parsed = false;
+    const int value = edit->text().trimmed().toInt(&parsed, 10);
+    if (!parsed || !rule.Holds(value)) return std::nullopt;
+    return value;
+}
+
+}  // namespace
+
+bool PlaceControls::ReadCoordinates(chart::PlaceData& place) const {
+    const auto latDeg = Quietly(latDeg_, chart::kLatDegreesRule),
+               latMin = Quietly(latMin_, chart::kArcMinutesRule);
+    const auto lonDeg = Quietly(lonDeg_, chart::kLonDegreesRule),
+               lonMin = Quietly(lonMin_, chart::kArcMinutesRule);
+    if (!latDeg || !latMin || !lonDeg || !lonMin || northSouth_->currentIndex() < 0 ||
+        eastWest_->currentIndex() < 0) {
+        return false;
+    }
+    place.nLatDeg = static_cast<std::uint8_t>(*latDeg);
+    place.nLatMin = static_cast<std::uint8_t>(*latMin);
+    place.bSouth = static_cast<std::int8_t>(northSouth_->currentIndex());
+    place.nLonDeg = static_cast<std::uint8_t>(*lonDeg);
+    place.nLonMin = static_cast<std::uint8_t>(*lonMin);
+    place.bWest = static_cast<std::int8_t>(eastWest_->currentIndex());
+    return true;
 }
 
 void PlaceControls::Load(const chart::PlaceData& place, double zoneEast, const std::string& name) {
@@ -260,6 +335,7 @@ void PlaceControls::Load(const chart::PlaceData& place, double zoneEast, const s
     lonMin_->setText(QString::number(place.nLonMin));
     eastWest_->setCurrentIndex(place.bWest == 0 || place.bWest == 1 ? place.bWest : -1);
     loadedName_ = list_->currentText();
+    knownName_.clear();
     confirmedName_.clear();
     UpdateNote();
 }
@@ -414,6 +490,14 @@ void ClockControls::Build(QWidget* parent, QGroupBox*& dateGroup, QGroupBox*& ti
     timeLayout->addWidget(minute_);
     timeLayout->addWidget(second_);
     timeLayout->addStretch();
+
+    const auto edited = [this] {
+        if (onEdited) onEdited();
+    };
+    for (QLineEdit* edit : {day_, month_, year_, hour_, minute_, second_}) {
+        QObject::connect(edit, &QLineEdit::textEdited, parent, edited);
+    }
+    QObject::connect(era_, &QComboBox::activated, parent, edited);
 }
 
 void ClockControls::Load(const chart::MomentData& m) {
@@ -439,6 +523,21 @@ void ClockControls::Read(FieldCheck& check, chart::MomentData& m) const {
     m.nHour = static_cast<int>(check.Whole(hour_, FieldId::Time, chart::kHourRule));
     m.nMinute = static_cast<int>(check.Whole(minute_, FieldId::Time, chart::kMinuteRule));
     m.nSecond = static_cast<int>(check.Whole(second_, FieldId::Time, chart::kSecondRule));
+}
+
+bool ClockControls::ReadQuietly(chart::MomentData& m) const {
+    const auto day = Quietly(day_, chart::kDayRule), month = Quietly(month_, chart::kMonthRule);
+    const auto year = Quietly(year_, chart::kYearRule), hour = Quietly(hour_, chart::kHourRule);
+    const auto minute = Quietly(minute_, chart::kMinuteRule), second = Quietly(second_, chart::kSecondRule);
+    if (!day || !month || !year || !hour || !minute || !second || era_->currentIndex() < 0) return false;
+    m.nDay = *day;
+    m.nMonth = *month;
+    m.nYear = *year;
+    m.nEra = era_->currentIndex();
+    m.nHour = *hour;
+    m.nMinute = *minute;
+    m.nSecond = *second;
+    return true;
 }
 
 }  // namespace entry
@@ -488,7 +587,7 @@ CDataEdit::CDataEdit(chart::CQZDoc& doc, QWidget* parent) : QDialog(parent), doc
     Explain(country_, QStringLiteral("Country"),
             QStringLiteral("Kept as it always was: it does not narrow the place list and is not stored."));
     placeLayout->addWidget(country_, 0, 0, 1, 4);
-    place_.Build(placeGroup, placeLayout, 1);
+    place_.Build(placeGroup, placeLayout, 2);
     dst_ = NewList(placeGroup, "dst", chart::FieldId::Dst);
     dst_->setAccessibleName(QStringLiteral("Daylight saving"));
     Explain(
@@ -499,8 +598,9 @@ CDataEdit::CDataEdit(chart::CQZDoc& doc, QWidget* parent) : QDialog(parent), doc
     Explain(clock_, QStringLiteral("Clock"),
             QStringLiteral("GMT: the clock kept the zone's time. LMT: it kept the local mean time of the "
                            "longitude; the zone and DST then do not count."));
-    placeLayout->addWidget(dst_, 5, 1);
-    placeLayout->addWidget(clock_, 5, 2);
+    placeLayout->addWidget(dst_, 6, 1);
+    placeLayout->addWidget(clock_, 6, 2);
+    atlas_ = new entry::AtlasControls(placeGroup, placeLayout, 1, 7, place_, when_, dst_, clock_);
 
     auto* typeGroup = NewGroup("Gender and T&ype", this);
     auto* typeLayout = new QHBoxLayout(typeGroup);
@@ -607,6 +707,7 @@ void CDataEdit::Load() {
     place_.Load(d.m_natalPlace, d.ZoneEast(d.m_natalPlace), d.m_strPlace);
     SetIndex(dst_, d.m_natal.nDst);
     SetIndex(clock_, d.m_natal.nLmt);
+    atlas_->Load(d.m_extension.natalAtlas, d.m_natal, d.m_natalPlace, d.ZoneEast(d.m_natalPlace));
     SetIndex(gender_, d.m_nGender);
     SetIndex(type_, d.m_nPersonType);
     QString notes = entry::FromRecord(d.m_strNotes);
@@ -654,6 +755,8 @@ bool CDataEdit::ReadControls(entry::FieldCheck& check, bool write) {
     const int chartNumber =
         static_cast<int>(check.Whole(chartNumber_, FieldId::ChartNumber, chart::kChartNumberRule));
     if (!check.Ok() || !write) return check.Ok();
+    // A place of the atlas takes its clock from the zone database for the moment read.
+    if (!atlas_->Resolve(natal, place, zoneEast, natal.nDst, natal.nLmt)) return false;
 
     doc_.m_strName = std::move(name);
     doc_.m_strSecondName = std::move(secondName);
@@ -661,6 +764,7 @@ bool CDataEdit::ReadControls(entry::FieldCheck& check, bool write) {
     doc_.SetZoneEast(place, zoneEast);
     doc_.m_natalPlace = place;
     doc_.m_strPlace = std::move(placeName);
+    doc_.m_extension.natalAtlas = atlas_->Link();
     doc_.m_nGender = gender;
     doc_.m_nPersonType = type;
     doc_.m_strNotes = std::move(notes);

@@ -94,9 +94,23 @@ class PlaceControls {
     // takes them.
     void Read(FieldCheck& check, chart::PlaceData& place, double& zoneEast, std::string& name) const;
 
+    // What the atlas fills in: the place text (a typed name, no row of the list) and the coordinates,
+    // and the zone (hours east) on its own.
+    void SetPlace(const chart::PlaceData& place, const QString& name);
+    void SetZone(double zoneEast);
+    // The coordinates as typed, without messages; false while one is not a number of its range.
+    bool ReadCoordinates(chart::PlaceData& place) const;
+
+    // Called when the user (not the program) chooses a row of the list, edits a coordinate or its
+    // hemisphere, or edits the zone.
+    std::function<void()> onRowChosen;
+    std::function<void()> onCoordinatesEdited;
+    std::function<void()> onZoneEdited;
+
     QComboBox* list() const { return list_; }
     QLineEdit* zone() const { return zone_; }
-    // Whether the place's name was typed here and is no row of the table.
+    // Whether the place's name was typed here and is neither a row of the table nor the atlas's place
+    // (whose coordinates were not typed over since).
     bool TypedNameUnknown() const;
 
   private:
@@ -113,6 +127,7 @@ class PlaceControls {
     QComboBox* eastWest_ = nullptr;
     QLabel* note_ = nullptr;
     QString loadedName_;             // the name the dialog opened with
+    QString knownName_;              // the name of the place the atlas gave, until coordinates are typed
     mutable QString confirmedName_;  // a typed name whose zone and coordinates were shown once
 };
 
@@ -126,6 +141,11 @@ class ClockControls {
     // Reads day, month, year, era, hour, minute and second, in this order, into moment; a date that
     // does not exist in its calendar (31 April, 29 February 1900, 5 October 1582) is refused.
     void Read(FieldCheck& check, chart::MomentData& moment) const;
+    // The same without messages; false while one is not a number of its range.
+    bool ReadQuietly(chart::MomentData& moment) const;
+
+    // Called when the user edits any part of the date or the time.
+    std::function<void()> onEdited;
 
   private:
     QLineEdit* day_ = nullptr;
@@ -161,6 +181,8 @@ void Explain(QWidget* control, const QString& title, const QString& text);
 // Every edit box and list of the dialog is watched.
 QLabel* NewProblemLine(QDialog* dialog, std::function<QString()> check);
 
+class AtlasControls;
+
 }  // namespace entry
 
 class CDataEdit : public QDialog {
@@ -186,6 +208,7 @@ class CDataEdit : public QDialog {
     entry::PlaceControls place_;
     QComboBox* dst_;
     QComboBox* clock_;
+    entry::AtlasControls* atlas_;
     QComboBox* gender_;
     QComboBox* type_;
     QPlainTextEdit* notes_;

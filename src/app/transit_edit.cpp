@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "app/atlas_entry.h"
 #include "chart/places.h"
 
 namespace qz::app {
@@ -35,7 +36,7 @@ CDataTranEdit::CDataTranEdit(chart::CQZDoc& doc, QWidget* parent) : QDialog(pare
     Explain(region_, QStringLiteral("Region"),
             QStringLiteral("Kept as it always was: it does not narrow the place list and is not stored."));
     placeLayout->addWidget(region_, 0, 0, 1, 4);
-    place_.Build(placeGroup, placeLayout, 1);
+    place_.Build(placeGroup, placeLayout, 2);
     dst_ = NewList(placeGroup, "dst", chart::FieldId::Dst);
     dst_->setAccessibleName(QStringLiteral("Daylight saving"));
     Explain(
@@ -46,8 +47,9 @@ CDataTranEdit::CDataTranEdit(chart::CQZDoc& doc, QWidget* parent) : QDialog(pare
     Explain(clock_, QStringLiteral("Clock"),
             QStringLiteral("GMT: the clock kept the zone's time. LMT: it kept the local mean time of the "
                            "longitude; the zone and DST then do not count."));
-    placeLayout->addWidget(dst_, 5, 1);
-    placeLayout->addWidget(clock_, 5, 2);
+    placeLayout->addWidget(dst_, 6, 1);
+    placeLayout->addWidget(clock_, 6, 2);
+    atlas_ = new entry::AtlasControls(placeGroup, placeLayout, 1, 7, place_, when_, dst_, clock_);
 
     auto* typeGroup = new QGroupBox(QStringLiteral("Transit T&ype"), this);
     auto* typeLayout = new QHBoxLayout(typeGroup);
@@ -87,6 +89,7 @@ void CDataTranEdit::Load() {
     place_.Load(d.m_transitPlace, d.ZoneEast(d.m_transitPlace), d.m_strTransitPlace);
     SetIndex(dst_, d.m_transit.nDst);
     SetIndex(clock_, d.m_transit.nLmt);
+    atlas_->Load(d.m_extension.transitAtlas, d.m_transit, d.m_transitPlace, d.ZoneEast(d.m_transitPlace));
     transitType_->setCurrentIndex(0);  // the type is asked afresh every time
     // Whole days; a value a file may hold beyond any integer still shows (and fails on OK).
     period_->setText(QString::number(std::trunc(d.m_dPeriodDays), 'f', 0));
@@ -113,11 +116,13 @@ bool CDataTranEdit::ReadControls(entry::FieldCheck& check, bool write) {
     // Whole days here; the record and qzchart take a fraction too.
     const long long period = check.Whole(period_, FieldId::Period, chart::kPeriodRule);
     if (!check.Ok() || !write) return check.Ok();
+    if (!atlas_->Resolve(transit, place, zoneEast, transit.nDst, transit.nLmt)) return false;
 
     doc_.m_transit = transit;
     doc_.SetZoneEast(place, zoneEast);
     doc_.m_transitPlace = place;
     doc_.m_strTransitPlace = std::move(placeName);
+    doc_.m_extension.transitAtlas = atlas_->Link();
     doc_.m_dPeriodDays = static_cast<double>(period);
     // The type names the transit; the computation is the same for both.
     doc_.m_strTransitName = type == 1 ? kSolarReturnTitle : kDateTimeTransitTitle;
@@ -139,6 +144,7 @@ void SetCurrentTransitAt(chart::CQZDoc& doc, std::time_t now, const chart::HomeP
     t = chart::ClockReadingAt(static_cast<std::int64_t>(now), ahead);
     t.nDst = dst;
     t.nLmt = lmt;
+    doc.m_extension.transitAtlas = {};
     doc.m_strTransitName = "Current Transit";
     doc.m_dPeriodDays = 30.0;
 }

@@ -38,15 +38,16 @@ class CDataTranEdit : public QDialog {
     entry::PlaceControls place_;
     QComboBox* dst_;
     QComboBox* clock_;
+    entry::AtlasControls* atlas_;
     QComboBox* transitType_;
     QLineEdit* period_;
 };
 
 // "Current Transit": the transit becomes the present moment at the home place (by default Vladivostok,
-// 43°08' N 131°54' E, zone 10, place row 2), titled "Current Transit", for 30 days. The moment is the
-// system clock's instant read as the transit's clock at that place (its zone, an hour more with the
-// transit's DST, or local mean time with its LMT setting, which both stay). The caller then runs
-// ComputeTransit, marks modified, redraws.
+// 43°08' N 131°54' E, zone 10, place row 2; no atlas place), titled "Current Transit", for 30 days.
+// The moment is the system clock's instant read as the transit's clock at that place (its zone, an
+// hour more with the transit's DST, or local mean time with its LMT setting, which both stay). The
+// caller then runs ComputeTransit, marks modified, redraws.
 void SetCurrentTransit(chart::CQZDoc& doc, const chart::HomePlace& home = chart::HomePlace{});
 // The same for a given instant (seconds since 1970 UTC).
 void SetCurrentTransitAt(chart::CQZDoc& doc, std::time_t now,

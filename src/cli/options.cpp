@@ -6,11 +6,15 @@
 #include <cctype>
 #include <charconv>
 #include <filesystem>
+#include <memory>
 #include <vector>
 
 #include "astro/engine.h"
 #include "chart/compute.h"
 #include "chart/moment.h"
+#include "cli/exit_status.h"
+#include "places/atlas.h"
+#include "places/chart_place.h"
 
 namespace qz::cli {
 
@@ -61,12 +65,14 @@ struct OptionSpec {
     std::string_view missing;  // the message for a missing value
     // Takes the value; throws UsageError saying what is wrong with it.
     void (*set)(CommandLine& cl, const std::string& value);
+    bool flag = false;  // it takes no value: set is called with an empty one
 };
 
 // A word a command takes before its chart file.
 struct Positional {
     std::string_view name;
     std::string CommandLine::*target;
+    bool rest = false;  // the words after it join it, with a space between each
 };
 
 struct CommandSpec {
@@ -109,6 +115,29 @@ void SetDpi(CommandLine& cl, const std::string& v) {
         Bad("expected a number " + kDpiRule.RangeText() + " (got '" + v + "')");
     }
     cl.dpi = d;
+}
+
+constexpr chart::ValueRule kLimitRule{chart::ValueRule::Kind::Whole, "", 1, 1000};
+
+void SetCountry(CommandLine& cl, const std::string& v) {
+    const bool code = v.size() == 2 && std::isalpha(static_cast<unsigned char>(v[0])) &&
+                      std::isalpha(static_cast<unsigned char>(v[1]));
+    if (!code) Bad("expected a two-letter country code such as GB (got '" + v + "')");
+    cl.country = v;
+    for (char& c : cl.country) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+}
+
+void SetLimit(CommandLine& cl, const std::string& v) {
+    int n = 0;
+    const auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+    if (v.empty() || ec != std::errc() || p != v.data() + v.size() || !kLimitRule.Holds(n)) {
+        Bad("expected a whole number " + kLimitRule.RangeText() + " (got '" + v + "')");
+    }
+    cl.limit = n;
+}
+
+void SetJson(CommandLine& cl, const std::string&) {
+    cl.json = true;
 }
 
 void FinishNew(CommandLine& cl) {
@@ -158,6 +187,15 @@ const std::vector<CommandSpec>& Commands() {
           {{"--dpi"}, "missing value", SetDpi}},
          "render: ",
          FinishRender},
+        {{"places"},
+         Command::Places,
+         Source::None,
+         {{"QUERY", &CommandLine::query, true}},
+         {{{"--country"}, "missing value", SetCountry},
+          {{"--limit"}, "missing value", SetLimit},
+          {{"--json"}, "", SetJson, true}},
+         "places: ",
+         nullptr},
     };
     return commands;
 }
@@ -207,7 +245,7 @@ std::vector<Token> Tokenize(const CommandSpec& command, std::span<const std::str
         if (command.source == Source::FileOrNew && t.name == "--new") {
             t.isNew = true;
         } else if ((t.option = FindOption(command, t.name))) {
-            takesValue = true;
+            takesValue = !t.option->flag;
         } else if (command.source != Source::None && t.name.rfind("--", 0) == 0) {
             t.field = chart::FindField(std::string_view(t.name).substr(2));
             takesValue = t.field && t.field->rule->parse;
@@ -246,16 +284,24 @@ CommandLine ParseCommandLine(std::span<const std::string> args) {
                     std::any_of(tokens.begin(), tokens.end(), [](const Token& t) { return t.isNew; });
     std::vector<std::string CommandLine::*> slots;
     for (const Positional& p : command->positionals) slots.push_back(p.target);
+    const bool lastTakesRest = !command->positionals.empty() && command->positionals.back().rest;
     if (command->source == Source::FileOrNew && !cl.fromFields) slots.push_back(&CommandLine::file);
 
     // Arguments are taken in order, so the first one that is wrong is the one reported.
     std::size_t filled = 0;
     for (const Token& t : tokens) {
         if (t.positional) {
+            if (filled == slots.size() && lastTakesRest) {
+                cl.*slots.back() += " " + t.arg;
+                continue;
+            }
             if (filled == slots.size()) Unknown(t.arg);
             cl.*slots[filled++] = t.arg;
         } else if (t.isNew) {
             if (t.value) Bad(t.name + ": takes no value");
+        } else if (t.option && t.option->flag) {
+            if (t.value) Bad(context + t.name + ": takes no value");
+            t.option->set(cl, std::string());
         } else if (t.option) {
             if (!t.value) Bad(context + t.name + ": " + std::string(t.option->missing));
             try {
@@ -280,10 +326,17 @@ CommandLine ParseCommandLine(std::span<const std::string> args) {
     if (filled < slots.size()) Bad(name + ": missing FILE.ast or --new");
     if (command->finish) command->finish(cl);
     CheckEngineChoice(cl.fields);
-    if (cl.fromFields) {
+    bool anyAtlas = false;
+    for (const chart::Side side : {chart::Side::Birth, chart::Side::Transit}) {
+        for (const chart::FieldId id : {chart::FieldId::City, chart::FieldId::Tz}) {
+            anyAtlas = anyAtlas || cl.fields.Get<std::string>(id, side);
+        }
+    }
+    if (cl.fromFields && !anyAtlas) {
         // What only the fields together decide (the side of an unsigned zone, a date that does not
-        // exist in its calendar) is a usage error too:
-        // tried on a new chart's place, which is the one ChartForCommand starts from.
+        // exist in its calendar) is a usage error too: tried on a new chart's place, which is the one
+        // ChartForCommand starts from. A place and clock from the atlas are known only there, which
+        // then reports these errors the same way.
         try {
             chart::CQZDoc trial;
             trial.NewInputAt(cl.now);
@@ -297,8 +350,23 @@ CommandLine ParseCommandLine(std::span<const std::string> args) {
 
 qz::chart::FileResult ChartForCommand(const CommandLine& cl, qz::chart::CQZDoc& doc) {
     if (!cl.fromFields) return qz::chart::LoadChartFile(cl.file, doc);
+    using chart::FieldId;
+    std::unique_ptr<places::Atlas> atlas;
+    if (cl.fields.Get<std::string>(FieldId::City) ||
+        cl.fields.Get<std::string>(FieldId::City, chart::Side::Transit)) {
+        places::AtlasError error;
+        atlas = places::Atlas::Open(places::AtlasPath(), &error);
+        if (!atlas) return {false, "cannot open the atlas \"" + error.path + "\": " + error.message};
+    }
+    const places::FieldLookup lookup(atlas.get(), "the world atlas is not open");
+    std::vector<std::string> notes;
     doc.NewInputAt(cl.now);
-    qz::chart::ApplyFields(cl.fields, doc);
+    try {
+        qz::chart::ApplyFields(cl.fields, doc, &lookup, &notes);
+    } catch (const chart::FieldError& e) {
+        throw UsageError("--" + e.Field() + ": " + e.what());
+    }
+    for (const std::string& n : notes) Note(n);
     qz::chart::ComputeChart(doc);
     return {};
 }
@@ -385,11 +453,23 @@ std::string UsageText() {
                                    page for PNG and SVG (OUT-0.png ... OUT-9.png)
   qzchart render --new [FIELDS] --page N|all -o OUT [--dpi D]
                                    the same for a new chart made from FIELDS
+  qzchart places QUERY [--country CC] [--limit N] [--json]
+                                   places of the world atlas whose names begin with QUERY's
+                                   words (any case, with or without accents, Latin or Cyrillic;
+                                   "London, CA" narrows by country or region), best match first:
+                                   name, region, country, latitude, longitude, time zone and
+                                   population as a table, or with --json as a JSON array of
+                                   objects {name, region, country, lat, lon, tz, population};
+                                   at most N places (1..1000, 10 unless given)
   qzchart --help                   this text
 
 FIELDS (a new chart has the present moment at Vladivostok; each option changes one field):
 )" + FieldsHelp() +
            R"(  An option's value may also follow an equals sign: --name=Ann.
+  --city and --tz take the zone, DST and LMT from the time zone database for the date and time; a
+  clock reading that did not exist (clocks set forward) is refused, of one that happened twice (clocks
+  set back) the first, summer time, is taken unless --no-dst is given. --lat, --lon, --zone, --dst,
+  --no-dst and --lmt given with them win, and qzchart says so on standard error.
 
 Texts are UTF-8 on the terminal and code page 1251 in chart files.
 Exit status: 0 success, 1 a file could not be read or written, 2 a bad command line.

@@ -20,7 +20,7 @@ class UsageError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-enum class Command { Summary, Help, New, Json, Report, Render };
+enum class Command { Summary, Help, New, Json, Report, Render, Places };
 
 // The page files of render, by the ending of OUT.
 enum class PageFormat { Png, Pdf, Svg };
@@ -39,6 +39,10 @@ struct CommandLine {
     std::optional<int> page;  // render --page: 0..9 or kAllPages; empty until given
     PageFormat format = PageFormat::Png;
     double dpi = kDefaultDpi;
+    std::string query;    // places QUERY (its words joined by spaces)
+    std::string country;  // places --country CC, upper case; empty for any
+    int limit = 10;       // places --limit N
+    bool json = false;    // places --json
     // The present moment a new chart takes, read once so that the check of the fields and the chart
     // made from them see the same date.
     std::time_t now = 0;
@@ -49,7 +53,10 @@ CommandLine ParseCommandLine(std::span<const std::string> args);
 
 // The chart a command works on: a new chart with the fields applied and computed (fromFields), or the
 // chart file, loaded and computed. A file that cannot be loaded gives the loader's message; one that
-// loaded with a damaged extension gives its warning, which the caller prints (Warn).
+// loaded with a damaged extension gives its warning, which the caller prints (Warn). The atlas is
+// opened for --city (a failure to open it gives its message); what the fields together refuse there
+// (a clock reading that did not exist, no place matching the query) throws UsageError; options that
+// won over what the atlas gave are printed as notes (Note).
 qz::chart::FileResult ChartForCommand(const CommandLine& cl, qz::chart::CQZDoc& doc);
 
 // The text of qzchart --help.

@@ -11,6 +11,7 @@
 #include "chart/qzdoc.h"
 #include "cli/exit_status.h"
 #include "cli/options.h"
+#include "cli/places_command.h"
 #include "cli/record_json.h"
 #include "cli/render_command.h"
 #include "cli/report_command.h"
@@ -22,13 +23,6 @@ using namespace qz::cli;
 
 void PrintUtf8(const std::string& cp1251) {
     std::fputs(Cp1251ToUtf8(cp1251).c_str(), stdout);
-}
-
-// A new chart of the present moment with the command line's fields applied, computed.
-CQZDoc NewChart(const CommandLine& cl) {
-    CQZDoc doc;
-    ChartForCommand(cl, doc);
-    return doc;
 }
 
 void PrintSummary(const CQZDoc& doc) {
@@ -52,13 +46,19 @@ int Run(const CommandLine& cl) {
         case Command::Help:
             std::fputs(UsageText().c_str(), stdout);
             return 0;
-        case Command::Summary:
-            PrintSummary(NewChart(cl));
+        case Command::Summary: {
+            CQZDoc doc;
+            const FileResult r = ChartForCommand(cl, doc);
+            if (!r) return Fail(kExitFile, r.message);
+            PrintSummary(doc);
             return 0;
+        }
         case Command::New: {
-            const CQZDoc doc = NewChart(cl);
-            const FileResult r = SaveChartFile(cl.file, doc);
-            return r ? 0 : Fail(kExitFile, r.message);
+            CQZDoc doc;
+            const FileResult r = ChartForCommand(cl, doc);
+            if (!r) return Fail(kExitFile, r.message);
+            const FileResult w = SaveChartFile(cl.file, doc);
+            return w ? 0 : Fail(kExitFile, w.message);
         }
         case Command::Json: {
             CQZDoc doc;
@@ -89,6 +89,8 @@ int Run(const CommandLine& cl) {
         }
         case Command::Render:
             return RunRender(cl);
+        case Command::Places:
+            return RunPlaces(cl);
     }
     return 0;
 }
@@ -103,7 +105,13 @@ int main(int argc, char** argv) {
     } catch (const UsageError& e) {
         return Fail(kExitUsage, std::string(e.what()) + " (see qzchart --help)");
     }
-    const int status = Run(cl);
+    int status = 0;
+    try {
+        status = Run(cl);
+    } catch (const UsageError& e) {
+        // What the fields refuse only together with the atlas (a reading that did not exist).
+        return Fail(kExitUsage, e.what());
+    }
     if (std::fflush(stdout) != 0) return Fail(kExitFile, "cannot write the output");
     return status;
 }
