@@ -183,7 +183,6 @@ void PlaceControls::Build(QWidget* parent, QGridLayout* grid, int firstRow) {
     eastWest_->setAccessibleName(QStringLiteral("East or west"));
     note_ = new QLabel(parent);
     note_->setObjectName(QStringLiteral("placeNote"));
-    note_->setWordWrap(true);
     note_->setVisible(false);
 
     Explain(
@@ -261,9 +260,11 @@ bool PlaceControls::TypedNameUnknown() const {
 void PlaceControls::UpdateNote() {
     const bool unknown = TypedNameUnknown();
     if (unknown) {
-        note_->setText(QStringLiteral("\u201C%1\u201D is not in the place table: the zone and coordinates "
-                                      "shown are the ones the chart takes.")
-                           .arg(list_->currentText().trimmed()));
+        note_->setText(QStringLiteral("Not in the place table: the zone and coordinates shown are taken."));
+        note_->setToolTip(
+            QStringLiteral("\u201C%1\u201D is not one of the 60 places: the chart takes the zone "
+                           "and coordinates shown below as they stand.")
+                .arg(list_->currentText().trimmed()));
     }
     note_->setVisible(unknown);
 }

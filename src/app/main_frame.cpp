@@ -227,10 +227,12 @@ void CMainFrame::CreateStatusBar() {
     };
     pagePane_ = new QLabel(bar);
     pagePane_->setObjectName(QStringLiteral("pagePane"));
+    pagePane_->setFrameShape(QFrame::Panel);
+    pagePane_->setFrameShadow(QFrame::Sunken);
     pagePane_->setWhatsThis(
         tr("<b>Page</b><p>The page the active chart window shows. The Chart menu lists "
            "all ten with their keys; F5 and Shift+F5 step through the varga pages.</p>"));
-    bar->addWidget(pagePane_);
+    bar->addPermanentWidget(pagePane_);
     messagePane_ = makePane(QString());
     messagePane_->setObjectName(QStringLiteral("pane101"));
     messagePane_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);

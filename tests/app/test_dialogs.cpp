@@ -370,7 +370,8 @@ void TestDialogs::chartDialogTypedPlaceKeepsItsName() {
         QVERIFY(note->isHidden());
         place->setEditText(QString::fromUtf8("Новый Город"));
         QVERIFY(!note->isHidden());
-        QVERIFY2(note->text().contains(QString::fromUtf8("Новый Город")), qPrintable(note->text()));
+        QCOMPARE(note->text(), QString("Not in the place table: the zone and coordinates shown are taken."));
+        QVERIFY2(note->toolTip().contains(QString::fromUtf8("Новый Город")), qPrintable(note->toolTip()));
         Control<QLineEdit>(dialog, "latDeg")->setText("12");
         Control<QLineEdit>(dialog, "latMin")->setText("34");
         Control<QComboBox>(dialog, "northSouth")->setCurrentIndex(1);
