@@ -644,14 +644,20 @@ void CMainFrame::OnNewWindow() {
 }
 
 void CMainFrame::OnCascade() {
-    // Each window two thirds of the work area (at least the size a chart window starts with, when
-    // there is room), one title bar below and to the right of the one before.
+    // Each window two thirds of the work area, or the size a chart window starts with when that is
+    // larger and there is room, leaving room for the windows after it to stand one title bar lower and
+    // to the right (at least half the area each way).
     const QList<QMdiSubWindow*> windows = mdi_->subWindowList();
     if (windows.isEmpty()) return;
     const QSize area = mdi_->viewport()->size();
     const int step = std::max(16, style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, windows.first()));
-    const int width = std::min(area.width(), std::max(area.width() * 2 / 3, std::min(830, area.width())));
-    const int height = std::min(area.height(), std::max(area.height() * 2 / 3, std::min(655, area.height())));
+    const int offsets = static_cast<int>(std::min<qsizetype>(windows.size() - 1, 10)) * step;
+    const auto extent = [offsets](int room, int start) {
+        const int usable = std::max(room * 2 / 3, std::min(start, room));
+        return std::max(std::min(usable, room - offsets), room / 2);
+    };
+    const int width = extent(area.width(), 830);
+    const int height = extent(area.height(), 655);
     const int room = std::max(1, std::min(area.width() - width, area.height() - height) / step + 1);
     for (qsizetype i = 0; i < windows.size(); ++i) {
         QMdiSubWindow* window = windows[i];

@@ -915,9 +915,18 @@ class ShellTest : public QObject {
         QCOMPARE(h->value(), 0);
     }
 
+    void cascadeLeavesUsableWindows_data() {
+        QTest::addColumn<QSize>("frame");
+        QTest::addColumn<QSize>("least");  // the smallest window expected
+        QTest::newRow("room for the start size") << QSize(1300, 1100) << QSize(830, 655);
+        QTest::newRow("a small main window") << QSize(700, 560) << QSize(0, 0);
+    }
     void cascadeLeavesUsableWindows() {
+        QFETCH(QSize, frame);
+        QFETCH(QSize, least);
         Start();
-        Frame().resize(1200, 1000);
+        Frame().showNormal();
+        Frame().resize(frame);
         Frame().Action(kIdFileNew)->trigger();
         Frame().Action(kIdFileNew)->trigger();
         QApplication::processEvents();
@@ -926,10 +935,18 @@ class ShellTest : public QObject {
         const QSize area = Frame().MdiArea()->viewport()->size();
         QList<QPoint> corners;
         for (QMdiSubWindow* w : Frame().MdiArea()->subWindowList()) {
+            const QString size = QString("%1x%2 in %3x%4")
+                                     .arg(w->width())
+                                     .arg(w->height())
+                                     .arg(area.width())
+                                     .arg(area.height());
             QVERIFY(!w->isMaximized());
-            QVERIFY2(w->width() >= std::min(830, area.width()) && w->height() >= std::min(655, area.height()),
-                     qPrintable(QString("%1x%2").arg(w->width()).arg(w->height())));
-            QVERIFY(w->geometry().right() < area.width() + 1 && w->geometry().bottom() < area.height() + 1);
+            // Never smaller than half the work area, and the start size when there is room for it.
+            QVERIFY2(w->width() >= std::max(least.width(), area.width() / 2) &&
+                         w->height() >= std::max(least.height(), area.height() / 2),
+                     qPrintable(size));
+            QVERIFY2(w->geometry().right() < area.width() && w->geometry().bottom() < area.height(),
+                     qPrintable(size));
             QVERIFY(!corners.contains(w->pos()));
             corners << w->pos();
         }
