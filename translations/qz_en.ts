@@ -10,6 +10,13 @@
             <numerusform>at most %n characters (got %1)</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>%1 does not exist: %2 has %n days</source>
+        <translation>
+            <numerusform>%1 does not exist: %2 has %n day</numerusform>
+            <numerusform>%1 does not exist: %2 has %n days</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>qz::app::entry::AtlasControls</name>

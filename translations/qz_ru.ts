@@ -74,10 +74,6 @@ Save</source>
 Сохранить</translation>
     </message>
     <message>
-        <source>Save &amp;As...</source>
-        <translation>Сохранить &amp;как...</translation>
-    </message>
-    <message>
         <source>Save the active document with a new name
 Save As</source>
         <translation>Сохранить активную карту под новым именем
@@ -180,10 +176,6 @@ Export Page</source>
     <message>
         <source>Open this document</source>
         <translation>Открыть этот файл</translation>
-    </message>
-    <message>
-        <source>E&amp;xit</source>
-        <translation>В&amp;ыход</translation>
     </message>
     <message>
         <source>Quit the application; prompts to save documents
@@ -501,6 +493,134 @@ About</source>
         <source>&amp;View</source>
         <translation>&amp;Вид</translation>
     </message>
+    <message>
+        <source>Save &amp;As...	Ctrl+Shift+S</source>
+        <translation>Сохранить &amp;как...	Ctrl+Shift+S</translation>
+    </message>
+    <message>
+        <source>E&amp;xit	Ctrl+Q</source>
+        <translation>В&amp;ыход	Ctrl+Q</translation>
+    </message>
+    <message>
+        <source>Vargas D-1, D-9, D-2, D-3, D-12, D-30 (Wheels)	Ctrl+2</source>
+        <translation>Варги D-1, D-9, D-2, D-3, D-12, D-30 (круги)	Ctrl+2</translation>
+    </message>
+    <message>
+        <source>Draw the wheels of D-1, D-9, D-2, D-3, D-12 and D-30
+Vargas D-1 to D-30, Wheels</source>
+        <translation>Нарисовать круговые карты D-1, D-9, D-2, D-3, D-12 и D-30
+Варги от D-1 до D-30, круги</translation>
+    </message>
+    <message>
+        <source>Vargas D-1, D-9, D-2, D-3, D-12, D-30 (Squares)	Ctrl+3</source>
+        <translation>Варги D-1, D-9, D-2, D-3, D-12, D-30 (квадраты)	Ctrl+3</translation>
+    </message>
+    <message>
+        <source>Draw the square charts of D-1, D-9, D-2, D-3, D-12 and D-30
+Vargas D-1 to D-30, Squares</source>
+        <translation>Нарисовать квадратные карты D-1, D-9, D-2, D-3, D-12 и D-30
+Варги от D-1 до D-30, квадраты</translation>
+    </message>
+    <message>
+        <source>Vargas D-7, D-10, D-16, D-60, D-4, D-20 (Wheels)	Ctrl+4</source>
+        <translation>Варги D-7, D-10, D-16, D-60, D-4, D-20 (круги)	Ctrl+4</translation>
+    </message>
+    <message>
+        <source>Draw the wheels of D-7, D-10, D-16, D-60, D-4 and D-20
+Vargas D-7 to D-20, Wheels</source>
+        <translation>Нарисовать круговые карты D-7, D-10, D-16, D-60, D-4 и D-20
+Варги от D-7 до D-20, круги</translation>
+    </message>
+    <message>
+        <source>Vargas D-7, D-10, D-16, D-60, D-4, D-20 (Squares)	Ctrl+5</source>
+        <translation>Варги D-7, D-10, D-16, D-60, D-4, D-20 (квадраты)	Ctrl+5</translation>
+    </message>
+    <message>
+        <source>Draw the square charts of D-7, D-10, D-16, D-60, D-4 and D-20
+Vargas D-7 to D-20, Squares</source>
+        <translation>Нарисовать квадратные карты D-7, D-10, D-16, D-60, D-4 и D-20
+Варги от D-7 до D-20, квадраты</translation>
+    </message>
+    <message>
+        <source>Vargas D-24, D-27, D-40, D-45, D-5, D-6 (Wheels)	Ctrl+6</source>
+        <translation>Варги D-24, D-27, D-40, D-45, D-5, D-6 (круги)	Ctrl+6</translation>
+    </message>
+    <message>
+        <source>Draw the wheels of D-24, D-27, D-40, D-45, D-5 and D-6
+Vargas D-24 to D-6, Wheels</source>
+        <translation>Нарисовать круговые карты D-24, D-27, D-40, D-45, D-5 и D-6
+Варги от D-24 до D-6, круги</translation>
+    </message>
+    <message>
+        <source>Vargas D-24, D-27, D-40, D-45, D-5, D-6 (Squares)	Ctrl+7</source>
+        <translation>Варги D-24, D-27, D-40, D-45, D-5, D-6 (квадраты)	Ctrl+7</translation>
+    </message>
+    <message>
+        <source>Draw the square charts of D-24, D-27, D-40, D-45, D-5 and D-6
+Vargas D-24 to D-6, Squares</source>
+        <translation>Нарисовать квадратные карты D-24, D-27, D-40, D-45, D-5 и D-6
+Варги от D-24 до D-6, квадраты</translation>
+    </message>
+    <message>
+        <source>Vargas D-8, D-11, D-81, D-108, D-144, D-150 (Wheels)	Ctrl+8</source>
+        <translation>Варги D-8, D-11, D-81, D-108, D-144, D-150 (круги)	Ctrl+8</translation>
+    </message>
+    <message>
+        <source>Draw the wheels of D-8, D-11, D-81, D-108, D-144 and D-150
+Vargas D-8 to D-150, Wheels</source>
+        <translation>Нарисовать круговые карты D-8, D-11, D-81, D-108, D-144 и D-150
+Варги от D-8 до D-150, круги</translation>
+    </message>
+    <message>
+        <source>Vargas D-8, D-11, D-81, D-108, D-144, D-150 (Squares)	Ctrl+9</source>
+        <translation>Варги D-8, D-11, D-81, D-108, D-144, D-150 (квадраты)	Ctrl+9</translation>
+    </message>
+    <message>
+        <source>Draw the square charts of D-8, D-11, D-81, D-108, D-144 and D-150
+Vargas D-8 to D-150, Squares</source>
+        <translation>Нарисовать квадратные карты D-8, D-11, D-81, D-108, D-144 и D-150
+Варги от D-8 до D-150, квадраты</translation>
+    </message>
+    <message>
+        <source>Previous Vargas	Shift+F5</source>
+        <translation>Предыдущие варги	Shift+F5</translation>
+    </message>
+    <message>
+        <source>Draw the varga page before this one
+Previous Vargas</source>
+        <translation>Нарисовать предыдущую страницу варг
+Предыдущие варги</translation>
+    </message>
+    <message>
+        <source>Fit &amp;Page	Ctrl+Shift+F</source>
+        <translation>Страница &amp;целиком	Ctrl+Shift+F</translation>
+    </message>
+    <message>
+        <source>Show the whole page in the window
+Fit Page</source>
+        <translation>Показать всю страницу в окне
+Страница целиком</translation>
+    </message>
+    <message>
+        <source>Fit &amp;Width	Ctrl+Shift+W</source>
+        <translation>По &amp;ширине	Ctrl+Shift+W</translation>
+    </message>
+    <message>
+        <source>Show the page as wide as the window
+Fit Width</source>
+        <translation>Показать страницу во всю ширину окна
+По ширине</translation>
+    </message>
+    <message>
+        <source>&amp;Home Place...</source>
+        <translation>&amp;Домашнее место...</translation>
+    </message>
+    <message>
+        <source>Choose the place of new charts and of Current Transit
+Home Place</source>
+        <translation>Выбрать место для новых карт и текущего транзита
+Домашнее место</translation>
+    </message>
 </context>
 <context>
     <name>Entry</name>
@@ -514,24 +634,360 @@ About</source>
         <translation>выберите один из пунктов списка</translation>
     </message>
     <message>
-        <source>Zone:</source>
-        <translation>Пояс:</translation>
-    </message>
-    <message>
-        <source>Latitude:</source>
-        <translation>Широта:</translation>
-    </message>
-    <message>
-        <source>Longitude:</source>
-        <translation>Долгота:</translation>
-    </message>
-    <message>
-        <source>Date: DD.MM.YYYY</source>
-        <translation>Дата: ДД.ММ.ГГГГ</translation>
-    </message>
-    <message>
         <source>Time</source>
         <translation>Время</translation>
+    </message>
+    <message>
+        <source>enter a whole number from %1 to %2</source>
+        <translation>введите целое число от %1 до %2</translation>
+    </message>
+    <message>
+        <source>Place</source>
+        <translation>Место</translation>
+    </message>
+    <message>
+        <source>Zone</source>
+        <translation>Пояс</translation>
+    </message>
+    <message>
+        <source>Latitude degrees</source>
+        <translation>Градусы широты</translation>
+    </message>
+    <message>
+        <source>Latitude minutes</source>
+        <translation>Минуты широты</translation>
+    </message>
+    <message>
+        <source>North or south</source>
+        <translation>Северная или южная</translation>
+    </message>
+    <message>
+        <source>Longitude degrees</source>
+        <translation>Градусы долготы</translation>
+    </message>
+    <message>
+        <source>Longitude minutes</source>
+        <translation>Минуты долготы</translation>
+    </message>
+    <message>
+        <source>East or west</source>
+        <translation>Восточная или западная</translation>
+    </message>
+    <message>
+        <source>The name of the place. Choosing one of the 60 places of the list fills in its zone and coordinates. A name typed by hand keeps the zone and coordinates shown: OK then asks you once to check them.</source>
+        <translation>Название места. Выбор одного из 60 мест списка заполняет его пояс и координаты. Название, введённое вручную, сохраняет показанные пояс и координаты: ОК тогда один раз попросит их проверить.</translation>
+    </message>
+    <message>
+        <source>The time zone in hours from Greenwich, -12 to 14, fractions allowed (5.5). Without a sign it lies on the side of the longitude: 5 at a western longitude is New York&apos;s -5. With a sign it is hours east as written: +1 at a western longitude is Madrid&apos;s.</source>
+        <translation>Часовой пояс в часах от Гринвича, от -12 до 14, с дробной частью (5.5). Без знака пояс лежит по ту же сторону, что и долгота: 5 при западной долготе — это -5 Нью-Йорка. Со знаком — часы к востоку, как написано: +1 при западной долготе — это пояс Мадрида.</translation>
+    </message>
+    <message>
+        <source>Degrees 0 to 89 and minutes 0 to 59, north (N) or south (S).</source>
+        <translation>Градусы от 0 до 89 и минуты от 0 до 59, северная (с. ш.) или южная (ю. ш.).</translation>
+    </message>
+    <message>
+        <source>Degrees 0 to 179 and minutes 0 to 59, east (E) or west (W).</source>
+        <translation>Градусы от 0 до 179 и минуты от 0 до 59, восточная (в. д.) или западная (з. д.).</translation>
+    </message>
+    <message>
+        <source>Latitude</source>
+        <translation>Широта</translation>
+    </message>
+    <message>
+        <source>Longitude</source>
+        <translation>Долгота</translation>
+    </message>
+    <message>
+        <source>&amp;Zone:</source>
+        <translation>&amp;Пояс:</translation>
+    </message>
+    <message>
+        <source>&amp;Latitude:</source>
+        <translation>&amp;Широта:</translation>
+    </message>
+    <message>
+        <source>Lon&amp;gitude:</source>
+        <translation>&amp;Долгота:</translation>
+    </message>
+    <message>
+        <source>Not in the place table: the zone and coordinates shown are taken.</source>
+        <translation>Нет в таблице мест: берутся показанные пояс и координаты.</translation>
+    </message>
+    <message>
+        <source>“%1” is not one of the 60 places: the chart takes the zone and coordinates shown below as they stand.</source>
+        <translation>«%1» — не одно из 60 мест: карта берёт пояс и координаты, показанные ниже, как они есть.</translation>
+    </message>
+    <message>
+        <source>zone %1, %2°%3′ %4, %5°%6′ %7</source>
+        <translation>пояс %1, %2°%3′ %4, %5°%6′ %7</translation>
+    </message>
+    <message>
+        <source>“%1” is not in the place table, so the chart takes the zone and coordinates shown (%2). Check them, then press OK again</source>
+        <translation>«%1» нет в таблице мест, поэтому карта берёт показанные пояс и координаты (%2). Проверьте их и снова нажмите ОК</translation>
+    </message>
+    <message>
+        <source>What&apos;s This?</source>
+        <translation>Что это?</translation>
+    </message>
+    <message>
+        <source>Click here, then on a control, to read what it is for. Shift+F1 explains the control that has the focus.</source>
+        <translation>Щёлкните здесь, а затем на элементе окна, чтобы прочитать, для чего он. Shift+F1 объясняет элемент, на котором стоит фокус.</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>ОК</translation>
+    </message>
+    <message>
+        <source>Checks every value and takes them; a value that is not right is named, and the dialog stays open with the focus on it.</source>
+        <translation>Проверяет все значения и принимает их; неверное значение будет названо, и диалог останется открытым с фокусом на нём.</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>Closes the dialog and changes nothing.</source>
+        <translation>Закрывает диалог, ничего не меняя.</translation>
+    </message>
+    <message>
+        <source>Problem</source>
+        <translation>Ошибка</translation>
+    </message>
+    <message>
+        <source>While you type, the first value that OK would refuse is named here.</source>
+        <translation>Пока вы вводите данные, здесь называется первое значение, которое ОК не примет.</translation>
+    </message>
+    <message>
+        <source>&amp;Date: DD.MM.YYYY</source>
+        <translation>&amp;Дата: ДД.ММ.ГГГГ</translation>
+    </message>
+    <message>
+        <source>Day</source>
+        <translation>День</translation>
+    </message>
+    <message>
+        <source>Month</source>
+        <translation>Месяц</translation>
+    </message>
+    <message>
+        <source>Year</source>
+        <translation>Год</translation>
+    </message>
+    <message>
+        <source>Era</source>
+        <translation>Эра</translation>
+    </message>
+    <message>
+        <source>Day 1 to 31, month 1 to 12, year 1 to 9999 and the era (AD or BC). Dates up to 4 October 1582 are in the Julian calendar, later ones in the Gregorian; a date that does not exist there (31 April, 29 February 1900, 5 to 14 October 1582) is refused.</source>
+        <translation>День от 1 до 31, месяц от 1 до 12, год от 1 до 9999 и эра (н. э. или до н. э.). Даты по 4 октября 1582 г. — по юлианскому календарю, более поздние — по григорианскому; несуществующая в нём дата (31 апреля, 29 февраля 1900 г., с 5 по 14 октября 1582 г.) не принимается.</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Дата</translation>
+    </message>
+    <message>
+        <source>T&amp;ime</source>
+        <translation>&amp;Время</translation>
+    </message>
+    <message>
+        <source>Hour</source>
+        <translation>Час</translation>
+    </message>
+    <message>
+        <source>Minute</source>
+        <translation>Минута</translation>
+    </message>
+    <message>
+        <source>Second</source>
+        <translation>Секунда</translation>
+    </message>
+    <message>
+        <source>The clock time at the place: hour 0 to 23, minutes and seconds 0 to 59.</source>
+        <translation>Время по часам в этом месте: час от 0 до 23, минуты и секунды от 0 до 59.</translation>
+    </message>
+    <message>
+        <source>Chart Data Edit</source>
+        <translation>Данные карты</translation>
+    </message>
+    <message>
+        <source>&amp;Name and Second Name</source>
+        <translation>&amp;Имя и фамилия</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Имя</translation>
+    </message>
+    <message>
+        <source>The name of the person or event, at most 30 characters; it heads the pages and reports and is proposed as the chart&apos;s file name.</source>
+        <translation>Имя человека или название события, не более 30 символов; оно стоит в заголовке страниц и отчётов и предлагается как имя файла карты.</translation>
+    </message>
+    <message>
+        <source>Second name</source>
+        <translation>Фамилия</translation>
+    </message>
+    <message>
+        <source>The second line of the name (a family name, or what the event was), at most 30 characters.</source>
+        <translation>Вторая строка имени (фамилия или что это было за событие), не более 30 символов.</translation>
+    </message>
+    <message>
+        <source>&amp;Place</source>
+        <translation>&amp;Место</translation>
+    </message>
+    <message>
+        <source>Russia</source>
+        <translation>Россия</translation>
+    </message>
+    <message>
+        <source>USA</source>
+        <translation>США</translation>
+    </message>
+    <message>
+        <source>India</source>
+        <translation>Индия</translation>
+    </message>
+    <message>
+        <source>Country</source>
+        <translation>Страна</translation>
+    </message>
+    <message>
+        <source>Kept as it always was: it does not narrow the place list and is not stored.</source>
+        <translation>Оставлен как был всегда: не сужает список мест и не сохраняется.</translation>
+    </message>
+    <message>
+        <source>Daylight saving</source>
+        <translation>Летнее время</translation>
+    </message>
+    <message>
+        <source>DST: the clock ran one hour ahead of the zone (summer time). +0: it kept the zone.</source>
+        <translation>Летнее: часы шли на час впереди пояса. +0: часы шли по поясу.</translation>
+    </message>
+    <message>
+        <source>Clock</source>
+        <translation>Часы</translation>
+    </message>
+    <message>
+        <source>GMT: the clock kept the zone&apos;s time. LMT: it kept the local mean time of the longitude; the zone and DST then do not count.</source>
+        <translation>Поясное: часы шли по времени пояса. Местное (LMT): по местному среднему времени долготы; пояс и летнее время тогда не учитываются.</translation>
+    </message>
+    <message>
+        <source>Gender and T&amp;ype</source>
+        <translation>Пол и &amp;тип</translation>
+    </message>
+    <message>
+        <source>Gender</source>
+        <translation>Пол</translation>
+    </message>
+    <message>
+        <source>No, Male or Female; the interpretations of the nakshatras differ by it.</source>
+        <translation>Не указан, мужской или женский; от него зависят толкования накшатр.</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Тип</translation>
+    </message>
+    <message>
+        <source>The socionic personality type, if it is known; the socionics reports compare it with the chart.</source>
+        <translation>Соционический тип личности, если он известен; соционические отчёты сравнивают его с картой.</translation>
+    </message>
+    <message>
+        <source>No&amp;tes</source>
+        <translation>&amp;Заметки</translation>
+    </message>
+    <message>
+        <source>Notes</source>
+        <translation>Заметки</translation>
+    </message>
+    <message>
+        <source>Free notes kept with the chart, at most 10000 characters (a line break counts two). Tab moves on to the next control.</source>
+        <translation>Свободные заметки, хранящиеся с картой, не более 10000 символов (перевод строки считается за два). Tab переходит к следующему элементу.</translation>
+    </message>
+    <message>
+        <source>&amp;Ayanamsa and Year Type</source>
+        <translation>&amp;Аянамша и тип года</translation>
+    </message>
+    <message>
+        <source>Ayanamsa</source>
+        <translation>Аянамша</translation>
+    </message>
+    <message>
+        <source>Where the sidereal zodiac begins: Tropical (no ayanamsa), Lahiri or Raman.</source>
+        <translation>Откуда начинается сидерический зодиак: тропический (без аянамши), Лахири или Раман.</translation>
+    </message>
+    <message>
+        <source>Year type</source>
+        <translation>Тип года</translation>
+    </message>
+    <message>
+        <source>The length of the year the dasa periods are counted in: 365.2425, 360 or 365.25 days.</source>
+        <translation>Длина года, которым отсчитываются периоды даш: 365,2425, 360 или 365,25 дня.</translation>
+    </message>
+    <message>
+        <source>Ephemeris</source>
+        <translation>Эфемериды</translation>
+    </message>
+    <message>
+        <source>The classic series, or the precise engine (Swiss Ephemeris, 3000 BC to AD 3000).</source>
+        <translation>Классические ряды или точный расчёт (Swiss Ephemeris, с 3000 до н. э. по 3000 н. э.).</translation>
+    </message>
+    <message>
+        <source>Node</source>
+        <translation>Узел</translation>
+    </message>
+    <message>
+        <source>Rahu and Ketu at the mean node, or (with the precise engine) at the true node.</source>
+        <translation>Раху и Кету в среднем узле или (при точном расчёте) в истинном.</translation>
+    </message>
+    <message>
+        <source>Ep&amp;hemeris:</source>
+        <translation>&amp;Эфемериды:</translation>
+    </message>
+    <message>
+        <source>Nod&amp;e:</source>
+        <translation>&amp;Узел:</translation>
+    </message>
+    <message>
+        <source>Chart N&amp;umber</source>
+        <translation>&amp;Номер карты</translation>
+    </message>
+    <message>
+        <source>Chart number</source>
+        <translation>Номер карты</translation>
+    </message>
+    <message>
+        <source>Your number for the chart, 0 to 1000000000, printed with it. A new chart takes one more than the highest number of the charts open or recently used.</source>
+        <translation>Ваш номер карты, от 0 до 1000000000, печатается вместе с ней. Новая карта получает номер на единицу больше наибольшего среди открытых и недавних карт.</translation>
+    </message>
+    <message>
+        <source>Russia Big</source>
+        <translation>Россия, крупные города</translation>
+    </message>
+    <message>
+        <source>Russia East</source>
+        <translation>Россия, восток</translation>
+    </message>
+    <message>
+        <source>Russia West</source>
+        <translation>Россия, запад</translation>
+    </message>
+    <message>
+        <source>Europe</source>
+        <translation>Европа</translation>
+    </message>
+    <message>
+        <source>China</source>
+        <translation>Китай</translation>
+    </message>
+    <message>
+        <source>Common Date &amp; Time Tranist</source>
+        <translation>Обычный транзит на дату и время</translation>
+    </message>
+    <message>
+        <source>Solar Return (Varshaphal)</source>
+        <translation>Соляр (варшапхал)</translation>
+    </message>
+    <message>
+        <source>Pe&amp;riod: Days</source>
+        <translation>&amp;Период: дней</translation>
     </message>
 </context>
 <context>
@@ -1043,6 +1499,90 @@ About</source>
     <message>
         <source>%1 win over the time zone database (%2: %3): the chart keeps %4 and no zone name for this place</source>
         <translation>%1 заменяют данные базы часовых поясов (%2: %3): в карте остаётся %4, без названия пояса для этого места</translation>
+    </message>
+    <message>
+        <source>January</source>
+        <translation>январь</translation>
+    </message>
+    <message>
+        <source>February</source>
+        <translation>февраль</translation>
+    </message>
+    <message>
+        <source>March</source>
+        <translation>март</translation>
+    </message>
+    <message>
+        <source>April</source>
+        <translation>апрель</translation>
+    </message>
+    <message>
+        <source>May</source>
+        <translation>май</translation>
+    </message>
+    <message>
+        <source>June</source>
+        <translation>июнь</translation>
+    </message>
+    <message>
+        <source>July</source>
+        <translation>июль</translation>
+    </message>
+    <message>
+        <source>August</source>
+        <translation>август</translation>
+    </message>
+    <message>
+        <source>September</source>
+        <translation>сентябрь</translation>
+    </message>
+    <message>
+        <source>October</source>
+        <translation>октябрь</translation>
+    </message>
+    <message>
+        <source>November</source>
+        <translation>ноябрь</translation>
+    </message>
+    <message>
+        <source>December</source>
+        <translation>декабрь</translation>
+    </message>
+    <message>
+        <source>%1 BC</source>
+        <translation>%1 до н. э.</translation>
+    </message>
+    <message>
+        <source>%1 %2</source>
+        <translation>%1 %2</translation>
+    </message>
+    <message>
+        <source>%1 1582 does not exist: the Gregorian calendar follows 4 October 1582 with 15 October</source>
+        <translation>%1 1582 г. не существует: по григорианскому календарю за 4 октября 1582 г. сразу следует 15 октября</translation>
+    </message>
+    <message>
+        <source>%1 %2 does not exist: %2 is not a leap year of the Julian calendar, which dates up to 4 October 1582 follow</source>
+        <translation>%1 %2 г. не существует: %2 г. — не високосный по юлианскому календарю, по которому идут даты до 4 октября 1582 г.</translation>
+    </message>
+    <message>
+        <source>%1 %2 does not exist: %2 is not a leap year</source>
+        <translation>%1 %2 г. не существует: %2 г. — не високосный</translation>
+    </message>
+    <message>
+        <source>%1 does not exist: February has 28 days, 29 in a leap year</source>
+        <translation>%1 не существует: в феврале 28 дней, в високосный год 29</translation>
+    </message>
+    <message>
+        <source>day %1 is outside 1..%2</source>
+        <translation>день %1 вне диапазона 1..%2</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 does not exist: %2 has %n days</source>
+        <translation>
+            <numerusform>%1 не существует: в месяце %2 %n день</numerusform>
+            <numerusform>%1 не существует: в месяце %2 %n дня</numerusform>
+            <numerusform>%1 не существует: в месяце %2 %n дней</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -1611,61 +2151,17 @@ Time zone database: %4.</source>
         <source>version %1 (the system&apos;s)</source>
         <translation>версия %1 (системная)</translation>
     </message>
+    <message>
+        <source>OK</source>
+        <translation>ОК</translation>
+    </message>
+    <message>
+        <source>Closes the About box.</source>
+        <translation>Закрывает окно «О программе».</translation>
+    </message>
 </context>
 <context>
     <name>qz::app::CDataEdit</name>
-    <message>
-        <source>Chart Data Edit</source>
-        <translation>Данные карты</translation>
-    </message>
-    <message>
-        <source>Name and Second Name</source>
-        <translation>Имя и фамилия</translation>
-    </message>
-    <message>
-        <source>Place</source>
-        <translation>Место</translation>
-    </message>
-    <message>
-        <source>Russia</source>
-        <translation>Россия</translation>
-    </message>
-    <message>
-        <source>USA</source>
-        <translation>США</translation>
-    </message>
-    <message>
-        <source>India</source>
-        <translation>Индия</translation>
-    </message>
-    <message>
-        <source>Gender and Type</source>
-        <translation>Пол и тип</translation>
-    </message>
-    <message>
-        <source>Notes</source>
-        <translation>Заметки</translation>
-    </message>
-    <message>
-        <source>Ayanamsa and Year Type</source>
-        <translation>Аянамша и тип года</translation>
-    </message>
-    <message>
-        <source>Ephemeris</source>
-        <translation>Эфемериды</translation>
-    </message>
-    <message>
-        <source>Ephemeris:</source>
-        <translation>Эфемериды:</translation>
-    </message>
-    <message>
-        <source>Node:</source>
-        <translation>Узел:</translation>
-    </message>
-    <message>
-        <source>Chart Number</source>
-        <translation>Номер карты</translation>
-    </message>
     <message>
         <source>the precise engine covers 3000 BC to AD 3000</source>
         <translation>точный расчёт охватывает годы с 3000 до н. э. по 3000 н. э.</translation>
@@ -1678,60 +2174,52 @@ Time zone database: %4.</source>
         <translation>Данные транзита</translation>
     </message>
     <message>
-        <source>Transit Place</source>
-        <translation>Место транзита</translation>
-    </message>
-    <message>
-        <source>Russia Big</source>
-        <translation>Россия, крупные города</translation>
-    </message>
-    <message>
-        <source>Russia East</source>
-        <translation>Россия, восток</translation>
-    </message>
-    <message>
-        <source>Russia West</source>
-        <translation>Россия, запад</translation>
-    </message>
-    <message>
-        <source>Europe</source>
-        <translation>Европа</translation>
-    </message>
-    <message>
-        <source>India</source>
-        <translation>Индия</translation>
-    </message>
-    <message>
-        <source>China</source>
-        <translation>Китай</translation>
-    </message>
-    <message>
-        <source>USA</source>
-        <translation>США</translation>
-    </message>
-    <message>
-        <source>Transit Type</source>
-        <translation>Тип транзита</translation>
-    </message>
-    <message>
-        <source>Common Date &amp; Time Tranist</source>
-        <translation>Обычный транзит на дату и время</translation>
-    </message>
-    <message>
-        <source>Solar Return (Varshaphal)</source>
-        <translation>Соляр (варшапхал)</translation>
-    </message>
-    <message>
-        <source>Period: Days</source>
-        <translation>Период: дней</translation>
-    </message>
-    <message>
         <source>Region</source>
         <translation>Регион</translation>
     </message>
     <message>
         <source>Transit type</source>
         <translation>Тип транзита</translation>
+    </message>
+    <message>
+        <source>Transit &amp;Place</source>
+        <translation>&amp;Место транзита</translation>
+    </message>
+    <message>
+        <source>Kept as it always was: it does not narrow the place list and is not stored.</source>
+        <translation>Оставлен как был всегда: не сужает список мест и не сохраняется.</translation>
+    </message>
+    <message>
+        <source>Daylight saving</source>
+        <translation>Летнее время</translation>
+    </message>
+    <message>
+        <source>DST: the clock ran one hour ahead of the zone (summer time). +0: it kept the zone.</source>
+        <translation>Летнее: часы шли на час впереди пояса. +0: часы шли по поясу.</translation>
+    </message>
+    <message>
+        <source>Clock</source>
+        <translation>Часы</translation>
+    </message>
+    <message>
+        <source>GMT: the clock kept the zone&apos;s time. LMT: it kept the local mean time of the longitude; the zone and DST then do not count.</source>
+        <translation>Поясное: часы шли по времени пояса. Местное (LMT): по местному среднему времени долготы; пояс и летнее время тогда не учитываются.</translation>
+    </message>
+    <message>
+        <source>Transit T&amp;ype</source>
+        <translation>&amp;Тип транзита</translation>
+    </message>
+    <message>
+        <source>Names the transit: a date and time, or a solar return (Varshaphal). The computation is the same.</source>
+        <translation>Называет транзит: на дату и время или соляр (варшапхал). Расчёт одинаков.</translation>
+    </message>
+    <message>
+        <source>Period</source>
+        <translation>Период</translation>
+    </message>
+    <message>
+        <source>The transit&apos;s period in whole days, 0 to 10000000.</source>
+        <translation>Период транзита в целых днях, от 0 до 10000000.</translation>
     </message>
 </context>
 <context>
@@ -1765,12 +2253,116 @@ Namah</source>
         <translation>Сохранить как</translation>
     </message>
     <message>
-        <source>Text Files (*.txt)</source>
-        <translation>Текстовые файлы (*.txt)</translation>
+        <source>Report</source>
+        <translation>Отчёт</translation>
     </message>
     <message>
-        <source>All Files (*.*)</source>
-        <translation>Все файлы (*.*)</translation>
+        <source>The HTML report as a browser shows it. Save writes its HTML source.</source>
+        <translation>Отчёт HTML так, как его показывает браузер. «Сохранить» записывает его исходный HTML.</translation>
+    </message>
+    <message>
+        <source>The report&apos;s text. You may type into it: Save and Print take the text as it stands here, with its own line breaks.</source>
+        <translation>Текст отчёта. В него можно вписывать: «Сохранить» и «Печать» берут текст таким, как он здесь, со своими переводами строк.</translation>
+    </message>
+    <message>
+        <source>&amp;Save</source>
+        <translation>&amp;Сохранить</translation>
+    </message>
+    <message>
+        <source>Writes the report, as the window holds it, to a file: UTF-8, or Windows-1251 with CR LF line ends (the file type of the dialog chooses).</source>
+        <translation>Записывает отчёт, как он есть в окне, в файл: в UTF-8 или в Windows-1251 с концами строк CR LF (выбирается типом файла в диалоге).</translation>
+    </message>
+    <message>
+        <source>Closes the window and redraws the chart&apos;s pages.</source>
+        <translation>Закрывает окно и перерисовывает страницы карты.</translation>
+    </message>
+    <message>
+        <source>&amp;Print</source>
+        <translation>&amp;Печать</translation>
+    </message>
+    <message>
+        <source>Print</source>
+        <translation>Печать</translation>
+    </message>
+    <message>
+        <source>Prints the report as the window holds it.</source>
+        <translation>Печатает отчёт, как он есть в окне.</translation>
+    </message>
+    <message>
+        <source>&amp;Find</source>
+        <translation>&amp;Найти</translation>
+    </message>
+    <message>
+        <source>Find</source>
+        <translation>Найти</translation>
+    </message>
+    <message>
+        <source>Finds a word in the report (Ctrl+F; F3 the next, Shift+F3 the one before).</source>
+        <translation>Ищет слово в отчёте (Ctrl+F; F3 — следующее, Shift+F3 — предыдущее).</translation>
+    </message>
+    <message>
+        <source>Closes the window and changes nothing.</source>
+        <translation>Закрывает окно, ничего не меняя.</translation>
+    </message>
+    <message>
+        <source>The text to find, in any case. Enter finds the next occurrence, Shift+Enter the one before; Escape closes the line.</source>
+        <translation>Искомый текст, в любом регистре. Enter находит следующее вхождение, Shift+Enter — предыдущее; Escape закрывает строку.</translation>
+    </message>
+    <message>
+        <source>Fi&amp;nd:</source>
+        <translation>На&amp;йти:</translation>
+    </message>
+    <message>
+        <source>Ne&amp;xt</source>
+        <translation>&amp;Следующее</translation>
+    </message>
+    <message>
+        <source>Next</source>
+        <translation>Следующее</translation>
+    </message>
+    <message>
+        <source>Finds the next occurrence (F3).</source>
+        <translation>Находит следующее вхождение (F3).</translation>
+    </message>
+    <message>
+        <source>Pre&amp;vious</source>
+        <translation>П&amp;редыдущее</translation>
+    </message>
+    <message>
+        <source>Previous</source>
+        <translation>Предыдущее</translation>
+    </message>
+    <message>
+        <source>Finds the occurrence before (Shift+F3).</source>
+        <translation>Находит предыдущее вхождение (Shift+F3).</translation>
+    </message>
+    <message>
+        <source>HTML Files</source>
+        <translation>Файлы HTML</translation>
+    </message>
+    <message>
+        <source>Text Files</source>
+        <translation>Текстовые файлы</translation>
+    </message>
+    <message>
+        <source>%1, UTF-8 %2</source>
+        <translation>%1, UTF-8 %2</translation>
+    </message>
+    <message>
+        <source>%1, Windows-1251 with CR LF %2</source>
+        <translation>%1, Windows-1251 с CR LF %2</translation>
+    </message>
+    <message>
+        <source>Some characters of the text have no form in Windows-1251 and are written as &apos;?&apos;. Save all the same?</source>
+        <translation>Некоторых символов текста нет в Windows-1251, они будут записаны как «?». Всё равно сохранить?</translation>
+    </message>
+    <message>
+        <source>Not found</source>
+        <translation>Не найдено</translation>
+    </message>
+    <message>
+        <source>From the other end</source>
+        <translation>С другого конца</translation>
     </message>
 </context>
 <context>
@@ -1828,6 +2420,10 @@ Namah</source>
         <source>The translation files were not found in %1; the program stays in English.</source>
         <translation>Файлы перевода не найдены в %1; программа остаётся на английском языке.</translation>
     </message>
+    <message>
+        <source>&lt;b&gt;Page&lt;/b&gt;&lt;p&gt;The page the active chart window shows. The Chart menu lists all ten with their keys; F5 and Shift+F5 step through the varga pages.&lt;/p&gt;</source>
+        <translation>&lt;b&gt;Страница&lt;/b&gt;&lt;p&gt;Страница, которую показывает окно активной карты. В меню «Карта» перечислены все десять с их клавишами; F5 и Shift+F5 листают страницы варг.&lt;/p&gt;</translation>
+    </message>
 </context>
 <context>
     <name>qz::app::CQZApp</name>
@@ -1875,8 +2471,8 @@ Namah</source>
 <context>
     <name>qz::app::CQZView</name>
     <message>
-        <source>&lt;b&gt;Chart page&lt;/b&gt;&lt;p&gt;The page of the active chart at its true size: F3 the circle chart, F4 the square chart, F5 the next page of divisional charts. Ctrl with the mouse wheel, Ctrl+= and Ctrl+- change the zoom; Ctrl+0 returns to the true size.&lt;/p&gt;</source>
-        <translation>&lt;b&gt;Страница карты&lt;/b&gt;&lt;p&gt;Страница активной карты в истинном размере: F3 — круговая карта, F4 — квадратная карта, F5 — следующая страница дробных карт (варг). Ctrl с колёсиком мыши, Ctrl+= и Ctrl+- меняют масштаб; Ctrl+0 возвращает истинный размер.&lt;/p&gt;</translation>
+        <source>&lt;b&gt;Chart page&lt;/b&gt;&lt;p&gt;The page of the active chart at its true size: F3 the circle chart, F4 the square chart, F5 and Shift+F5 the next and the previous page of divisional charts, Ctrl+2 to Ctrl+9 each of them (the Chart menu names them). Ctrl with the mouse wheel, Ctrl+= and Ctrl+- change the zoom; Ctrl+0 returns to the true size, Ctrl+Shift+F fits the page to the window and Ctrl+Shift+W its width. Home and End go to the top and the bottom of the page.&lt;/p&gt;</source>
+        <translation>&lt;b&gt;Страница карты&lt;/b&gt;&lt;p&gt;Страница активной карты в истинном размере: F3 — круговая карта, F4 — квадратная, F5 и Shift+F5 — следующая и предыдущая страница дробных карт (варг), Ctrl+2 … Ctrl+9 — каждая из них (их названия есть в меню «Карта»). Ctrl с колёсиком мыши, Ctrl+= и Ctrl+- меняют масштаб; Ctrl+0 возвращает истинный размер, Ctrl+Shift+F вписывает страницу в окно, Ctrl+Shift+W — по ширине. Home и End переходят к началу и концу страницы.&lt;/p&gt;</translation>
     </message>
 </context>
 <context>
@@ -1903,6 +2499,37 @@ Namah</source>
     </message>
 </context>
 <context>
+    <name>qz::app::HomePlaceDialog</name>
+    <message>
+        <source>Home Place</source>
+        <translation>Домашнее место</translation>
+    </message>
+    <message>
+        <source>New charts are made at this place, and Current Transit is taken for it. Choose a place of the list or type one.</source>
+        <translation>Новые карты создаются для этого места, и текущий транзит строится для него. Выберите место из списка или введите своё.</translation>
+    </message>
+    <message>
+        <source>&amp;Place</source>
+        <translation>&amp;Место</translation>
+    </message>
+    <message>
+        <source>Restore Defaults</source>
+        <translation>По умолчанию</translation>
+    </message>
+    <message>
+        <source>Shows the default home place, Vladivostok; OK then takes it.</source>
+        <translation>Показывает домашнее место по умолчанию, Владивосток; ОК затем его принимает.</translation>
+    </message>
+    <message>
+        <source>Place</source>
+        <translation>Место</translation>
+    </message>
+    <message>
+        <source>give the place a name of 1 to 30 characters</source>
+        <translation>дайте месту название длиной от 1 до 30 символов</translation>
+    </message>
+</context>
+<context>
     <name>qz::app::OptionsDialog</name>
     <message>
         <source>Ephemeris Options</source>
@@ -1913,28 +2540,60 @@ Namah</source>
         <translation>не задана: встроенные эфемериды</translation>
     </message>
     <message>
-        <source>Browse...</source>
-        <translation>Обзор...</translation>
-    </message>
-    <message>
         <source>Ephemeris files</source>
         <translation>Файлы эфемерид</translation>
     </message>
     <message>
-        <source>Ephemeris of new charts:</source>
-        <translation>Эфемериды новых карт:</translation>
-    </message>
-    <message>
-        <source>Node:</source>
-        <translation>Узел:</translation>
-    </message>
-    <message>
-        <source>Swiss Ephemeris files:</source>
-        <translation>Файлы Swiss Ephemeris:</translation>
-    </message>
-    <message>
         <source>Without files the precise engine uses its built-in ephemeris (3000 BC to AD 3000). The SE_EPHE_PATH environment variable, when set, wins over this folder.</source>
         <translation>Без файлов точный расчёт использует встроенные эфемериды (с 3000 до н. э. по 3000 н. э.). Переменная окружения SE_EPHE_PATH, если задана, имеет приоритет над этой папкой.</translation>
+    </message>
+    <message>
+        <source>Ephemeris of new charts</source>
+        <translation>Эфемериды новых карт</translation>
+    </message>
+    <message>
+        <source>The engine a new chart starts with: the classic series, or the precise engine (Swiss Ephemeris, 3000 BC to AD 3000). Each chart keeps its own choice, which Chart Data Edit changes.</source>
+        <translation>Расчёт, с которым начинается новая карта: классические ряды или точный (Swiss Ephemeris, с 3000 до н. э. по 3000 н. э.). Каждая карта хранит свой выбор, его меняют в «Данных карты».</translation>
+    </message>
+    <message>
+        <source>Node</source>
+        <translation>Узел</translation>
+    </message>
+    <message>
+        <source>Rahu and Ketu of new charts at the mean node, or (with the precise engine) at the true node.</source>
+        <translation>Раху и Кету новых карт в среднем узле или (при точном расчёте) в истинном.</translation>
+    </message>
+    <message>
+        <source>Swiss Ephemeris files</source>
+        <translation>Файлы Swiss Ephemeris</translation>
+    </message>
+    <message>
+        <source>The folder of the Swiss Ephemeris data files (*.se1) the precise engine reads; empty for its built-in ephemeris.</source>
+        <translation>Папка файлов данных Swiss Ephemeris (*.se1), которые читает точный расчёт; пусто — встроенные эфемериды.</translation>
+    </message>
+    <message>
+        <source>&amp;Browse...</source>
+        <translation>&amp;Обзор...</translation>
+    </message>
+    <message>
+        <source>Browse</source>
+        <translation>Обзор</translation>
+    </message>
+    <message>
+        <source>Chooses the folder of the data files.</source>
+        <translation>Выбирает папку файлов данных.</translation>
+    </message>
+    <message>
+        <source>&amp;Ephemeris of new charts:</source>
+        <translation>&amp;Эфемериды новых карт:</translation>
+    </message>
+    <message>
+        <source>&amp;Node:</source>
+        <translation>&amp;Узел:</translation>
+    </message>
+    <message>
+        <source>&amp;Swiss Ephemeris files:</source>
+        <translation>&amp;Файлы Swiss Ephemeris:</translation>
     </message>
 </context>
 <context>

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QWidget>
 #include <algorithm>
+#include <ctime>
 #include <filesystem>
 
 #include "app/chart_buffer.h"
@@ -35,16 +36,15 @@ std::string TransitStatusLine() {
 
 ChartDocument::ChartDocument(QObject* parent) : QObject(parent) {}
 
-void ChartDocument::NewDocument(int untitledNumber) {
+void ChartDocument::NewDocument(int untitledNumber, int chartNumber, const chart::HomePlace& home) {
     doc_ = chart::CQZDoc{};
-    doc_.OnNewDocument();
+    doc_.NewInputAt(std::time(nullptr), home);
     const NewChartEngine engine = DefaultEngine();
-    if (engine.engine != doc_.m_extension.engine || engine.node != doc_.m_extension.node) {
-        doc_.m_extension.engine = engine.engine;
-        doc_.m_extension.node = engine.node;
-        chart::ComputeChart(doc_);
-    }
-    chart::SetStatusMessage(chart::ChartStatusLine(doc_));
+    doc_.m_extension.engine = engine.engine;
+    doc_.m_extension.node = engine.node;
+    doc_.m_nChartNumber = chartNumber;
+    chart::ComputeChart(doc_);
+    Announce(chart::ChartStatusLine(doc_));
     path_.clear();
     SetTitle(QStringLiteral("QZ%1").arg(untitledNumber));
     SetModified(false);
@@ -53,7 +53,7 @@ void ChartDocument::NewDocument(int untitledNumber) {
 chart::FileResult ChartDocument::Open(const QString& path) {
     chart::FileResult result = chart::LoadChartFile(ToPath(path), doc_);
     if (!result) return result;
-    chart::SetStatusMessage(chart::ChartStatusLine(doc_));
+    Announce(chart::ChartStatusLine(doc_));
     path_ = QFileInfo(path).absoluteFilePath();
     SetTitle(QFileInfo(path).fileName());
     SetModified(false);
@@ -68,6 +68,11 @@ chart::FileResult ChartDocument::SaveAs(const QString& path) {
     SetTitle(QFileInfo(path).fileName());
     SetModified(false);
     return result;
+}
+
+void ChartDocument::Announce(const std::string& line) {
+    statusLine_ = QString::fromStdString(chart::Cp1251ToUtf8(line));
+    chart::SetStatusMessage(line);
 }
 
 void ChartDocument::SetModified(bool modified) {
@@ -103,7 +108,7 @@ void ChartDocument::OnEditChart(QWidget* parent) {
     CDataEdit dialog(doc_, parent);
     if (dialog.exec() != QDialog::Accepted) return;
     chart::ComputeChart(doc_);
-    chart::SetStatusMessage(chart::ChartStatusLine(doc_));
+    Announce(chart::ChartStatusLine(doc_));
     SetModified(true);
     UpdateAllViews();
 }
@@ -112,21 +117,22 @@ void ChartDocument::OnEditTransit(QWidget* parent) {
     CDataTranEdit dialog(doc_, parent);
     if (dialog.exec() != QDialog::Accepted) return;
     chart::ComputeTransit(doc_);
-    chart::SetStatusMessage(TransitStatusLine());
+    Announce(TransitStatusLine());
     SetModified(true);
     UpdateAllViews();
 }
 
 void ChartDocument::OnCurrentTransit() {
-    SetCurrentTransit(doc_);
+    SetCurrentTransit(doc_, HomePlaceSetting());
     chart::ComputeTransit(doc_);
-    chart::SetStatusMessage(TransitStatusLine());
+    Announce(TransitStatusLine());
     SetModified(true);
     UpdateAllViews();
 }
 
 void ChartDocument::OnChartToBuffer(ChartBuffer& buffer) {
     buffer.Store(doc_);
+    statusLine_ = QString::fromStdString(chart::Cp1251ToUtf8(ChartBuffer::StoreMessage(doc_)));
 }
 
 void ChartDocument::OnTransitFromBuffer(const ChartBuffer& buffer) {
@@ -134,12 +140,13 @@ void ChartDocument::OnTransitFromBuffer(const ChartBuffer& buffer) {
     buffer.ApplyToTransit(doc_);
     chart::ComputeTransit(doc_);
     ChartBuffer::AnnounceTransit(doc_);
+    statusLine_ = QString::fromStdString(chart::Cp1251ToUtf8(ChartBuffer::TransitMessage(doc_)));
     SetModified(true);
     UpdateAllViews();
 }
 
-void ChartDocument::ShowReport(const std::string& text, QWidget* parent) {
-    CExtInter window(text, parent);
+void ChartDocument::ShowReport(const std::string& text, QWidget* parent, bool html) {
+    CExtInter window(text, parent, html ? CExtInter::Kind::Html : CExtInter::Kind::Text);
     if (window.exec() == QDialog::Accepted) UpdateAllViews();
 }
 

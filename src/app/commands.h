@@ -40,10 +40,17 @@ enum CommandId : int {
     kIdZoomOut = 162,
     kIdZoomActual = 163,
     kIdEphemerisOptions = 164,
-    kIdLanguageEnglish = 165,
-    kIdLanguageRussian = 166,
-    kIdLanguageSystem = 167,
-    kIdLanguageMenu = 168,  // in a menu layout: the submenu of the three language commands
+    kIdHomePlace = 165,
+    kIdPreviousVargas = 166,
+    kIdFitPage = 167,
+    kIdFitWidth = 168,
+    // The eight varga pages by name (display modes 2..9); the circle and square pages are 140 and 141.
+    kIdVargaPage2 = 170,
+    kIdVargaPage9 = 177,
+    kIdLanguageEnglish = 180,
+    kIdLanguageRussian = 181,
+    kIdLanguageSystem = 182,
+    kIdLanguageMenu = 183,  // in a menu layout: the submenu of the three language commands
     // Commands of the framework.
     kIdFileNew = 57600,
     kIdFileOpen = 57601,
@@ -117,5 +124,10 @@ const std::vector<MenuLayout>& BareMenus();
 
 // The toolbar in order; 0 is a separator.
 std::span<const int> ToolbarButtons();
+
+// The command that shows the page of a display mode (0..9), and the page's name as its menu item says
+// it ("Chart Circle", "Vargas D-1, D-9, D-2, D-3, D-12, D-30 (Wheels)").
+int PageCommand(int mode);
+QString PageName(int mode);
 
 }  // namespace qz::app

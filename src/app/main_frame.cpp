@@ -19,7 +19,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QSettings>
 #include <QStatusBar>
+#include <QStyle>
 #include <QToolBar>
 #include <QWhatsThis>
 
@@ -37,6 +39,7 @@
 #include "app/qz_view.h"
 #include "chart/cp1251.h"
 #include "chart/status.h"
+#include "drawing/pages.h"
 #include "reports/astakavarga_report.h"
 #include "reports/basic.h"
 #include "reports/compatibility.h"
@@ -51,11 +54,13 @@ namespace qz::app {
 
 namespace {
 
-// The program's name and its greeting are its own in every language; the greeting's words are
-// translated.
+// The program's name is its own in every language; the greeting's words are translated.
 const QString kFrameTitle = QStringLiteral(" Kelpha 7.0 :: VO Ruzuza Virara");
 constexpr const char* kWelcome =
     QT_TRANSLATE_NOOP("qz::app::CMainFrame", " KELPHA 7.0 now is ON! Enjoy! :))");
+const QString kGeometryKey = QStringLiteral("MainFrame/geometry");
+const QString kStateKey = QStringLiteral("MainFrame/state");
+const QString kStatusBarKey = QStringLiteral("MainFrame/statusBar");
 
 // X11 keyboard state bits carried by every key event on the xcb platform.
 constexpr quint32 kX11LockMask = 0x02;
@@ -100,12 +105,12 @@ CMainFrame::CMainFrame(CQZApp& app) : app_(app) {
     connect(&app_, &CQZApp::recentFilesChanged, this, &CMainFrame::UpdateRecentFileMenus);
     connect(&app_, &CQZApp::documentsChanged, this, &CMainFrame::UpdateFrameState);
 
-    SetStatusMessage(tr(kWelcome));
-    welcomeShown_ = true;
+    SetWelcome();
     chart::SetStatusSink([this](const std::string& message) {
         SetStatusMessage(QString::fromStdString(chart::Cp1251ToUtf8(message)));
     });
     qApp->installEventFilter(this);
+    RestoreWindowState();
     UpdateFrameState();
 }
 
@@ -138,6 +143,14 @@ void CMainFrame::CreateActions() {
     actions_[kIdViewToolbar]->setChecked(true);
     actions_[kIdViewStatusBar]->setCheckable(true);
     actions_[kIdViewStatusBar]->setChecked(true);
+    // The ten pages: the one shown is checked.
+    pageGroup_ = new QActionGroup(this);
+    pageGroup_->setExclusive(true);
+    for (int mode = 0; mode < drawing::kDisplayModeCount; ++mode) {
+        QAction* page = actions_.value(PageCommand(mode));
+        page->setCheckable(true);
+        pageGroup_->addAction(page);
+    }
     auto* languages = new QActionGroup(this);
     for (const int id : {kIdLanguageEnglish, kIdLanguageRussian, kIdLanguageSystem}) {
         actions_[id]->setCheckable(true);
@@ -177,8 +190,14 @@ void CMainFrame::Retranslate() {
     }
     toolbar_->setWindowTitle(tr("Toolbar"));
     RetranslatePanes();
-    if (welcomeShown_) SetStatusMessage(tr(kWelcome));
+    if (welcomeShown_) SetWelcome();
     UpdateRecentFileMenus();
+    UpdateFrameState();
+}
+
+void CMainFrame::SetWelcome() {
+    SetStatusMessage(tr(kWelcome));
+    welcomeShown_ = true;
 }
 
 void CMainFrame::changeEvent(QEvent* event) {
@@ -264,6 +283,11 @@ void CMainFrame::CreateStatusBar() {
         bar->addPermanentWidget(label);
         return label;
     };
+    pagePane_ = new QLabel(bar);
+    pagePane_->setObjectName(QStringLiteral("pagePane"));
+    pagePane_->setFrameShape(QFrame::Panel);
+    pagePane_->setFrameShadow(QFrame::Sunken);
+    bar->addPermanentWidget(pagePane_);
     messagePane_ = makePane(QString());
     messagePane_->setObjectName(QStringLiteral("pane101"));
     messagePane_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -275,6 +299,9 @@ void CMainFrame::CreateStatusBar() {
 }
 
 void CMainFrame::RetranslatePanes() {
+    pagePane_->setWhatsThis(
+        tr("<b>Page</b><p>The page the active chart window shows. The Chart menu lists "
+           "all ten with their keys; F5 and Shift+F5 step through the varga pages.</p>"));
     messagePane_->setWhatsThis(
         tr("<b>Message</b><p>The last message of the program: the summary of a computed "
            "chart, or what the buffer commands copied.</p>"));
@@ -365,6 +392,36 @@ ChartDocument* CMainFrame::ActiveDocument() const {
     return frame ? &frame->Document() : nullptr;
 }
 
+void CMainFrame::FollowActiveChart() {
+    ChartDocument* doc = ActiveDocument();
+    if (doc != nullptr) {
+        if (followsChart_ && statusDocument_ == doc) return;
+        statusDocument_ = doc;
+        followsChart_ = true;
+        SetStatusMessage(doc->StatusLine());
+        return;
+    }
+    // No chart is active: the last one's line must not stay.
+    if (!followsChart_) return;
+    followsChart_ = false;
+    statusDocument_ = nullptr;
+    SetWelcome();
+}
+
+void CMainFrame::UpdatePageState() {
+    CQZView* view = ActiveView();
+    if (view == nullptr) {
+        pagePane_->clear();
+        pagePane_->setVisible(false);
+        for (QAction* page : pageGroup_->actions()) page->setChecked(false);
+        return;
+    }
+    const int mode = view->m_nDisplayMode;
+    pagePane_->setText(PageName(mode));
+    pagePane_->setVisible(true);
+    actions_.value(PageCommand(mode))->setChecked(true);
+}
+
 void CMainFrame::UpdateFrameState() {
     CChildFrame* frame = ActiveFrame();
     ShowMenus(frame ? documentMenus_ : bareMenus_);
@@ -381,6 +438,8 @@ void CMainFrame::UpdateFrameState() {
     } else {
         setWindowTitle(kFrameTitle);
     }
+    UpdatePageState();
+    FollowActiveChart();
 }
 
 HelpWindow* CMainFrame::Help() {
@@ -421,8 +480,29 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    SaveWindowState();
     if (help_) help_->close();
     event->accept();
+}
+
+void CMainFrame::SaveWindowState() {
+    QSettings settings;
+    settings.setValue(kGeometryKey, saveGeometry());
+    settings.setValue(kStateKey, saveState());
+    settings.setValue(kStatusBarKey, statusBar()->isVisibleTo(this));
+}
+
+void CMainFrame::RestoreWindowState() {
+    QSettings settings;
+    const QByteArray geometry = settings.value(kGeometryKey).toByteArray();
+    // restoreGeometry keeps the window on a screen that is there now, and its maximised state.
+    if (!geometry.isEmpty()) restoreGeometry(geometry);
+    const QByteArray state = settings.value(kStateKey).toByteArray();
+    if (!state.isEmpty()) restoreState(state);
+    const bool statusBarShown = settings.value(kStatusBarKey, true).toBool();
+    statusBar()->setVisible(statusBarShown);
+    actions_[kIdViewStatusBar]->setChecked(statusBarShown);
+    actions_[kIdViewToolbar]->setChecked(!toolbar_->isHidden());
 }
 
 void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {
@@ -470,13 +550,13 @@ void CMainFrame::OnChartToBuffer() {
     UpdateFrameState();
 }
 
-void CMainFrame::RunReport(const std::function<std::string(const chart::CQZDoc&)>& build) {
+void CMainFrame::RunReport(const std::function<std::string(const chart::CQZDoc&)>& build, bool html) {
     ChartDocument* doc = ActiveDocument();
     if (doc == nullptr) return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const std::string text = build(doc->Record());
     QApplication::restoreOverrideCursor();
-    doc->ShowReport(text, this);
+    doc->ShowReport(text, this, html);
 }
 
 void CMainFrame::OnBasicInfo() {
@@ -520,25 +600,46 @@ void CMainFrame::OnCompatibility() {
 }
 
 void CMainFrame::OnAccountHtml() {
-    RunReport(reports::HtmlAccount);
+    RunReport(reports::HtmlAccount, true);
 }
 
 void CMainFrame::OnChartHtml() {
-    RunReport(reports::ChartHtmlPage);
+    RunReport(reports::ChartHtmlPage, true);
 }
 
 // --- view commands -------------------------------------------------------------------------------
 
 void CMainFrame::OnChartCircle() {
     if (CQZView* view = ActiveView()) view->OnChartCircle();
+    UpdatePageState();
 }
 
 void CMainFrame::OnChartSquare() {
     if (CQZView* view = ActiveView()) view->OnChartSquare();
+    UpdatePageState();
 }
 
 void CMainFrame::OnVargas() {
     if (CQZView* view = ActiveView()) view->OnVargas();
+    UpdatePageState();
+}
+
+void CMainFrame::OnPreviousVargas() {
+    if (CQZView* view = ActiveView()) view->OnPreviousVargas();
+    UpdatePageState();
+}
+
+void CMainFrame::ShowPage(int mode) {
+    if (CQZView* view = ActiveView()) view->ShowPage(mode);
+    UpdatePageState();
+}
+
+void CMainFrame::OnFitPage() {
+    if (CQZView* view = ActiveView()) view->FitPage();
+}
+
+void CMainFrame::OnFitWidth() {
+    if (CQZView* view = ActiveView()) view->FitWidth();
 }
 
 void CMainFrame::OnZoomIn() {
@@ -582,17 +683,22 @@ void CMainFrame::OnExportPage() {
 // --- frame commands ------------------------------------------------------------------------------
 
 void CMainFrame::OnViewToolbar() {
-    toolbar_->setVisible(!toolbar_->isVisible());
-    actions_[kIdViewToolbar]->setChecked(toolbar_->isVisible());
+    toolbar_->setVisible(toolbar_->isHidden());
+    actions_[kIdViewToolbar]->setChecked(!toolbar_->isHidden());
 }
 
 void CMainFrame::OnViewStatusBar() {
-    statusBar()->setVisible(!statusBar()->isVisible());
-    actions_[kIdViewStatusBar]->setChecked(statusBar()->isVisible());
+    statusBar()->setVisible(statusBar()->isHidden());
+    actions_[kIdViewStatusBar]->setChecked(!statusBar()->isHidden());
 }
 
 void CMainFrame::OnEphemerisOptions() {
     OptionsDialog dialog(this);
+    dialog.exec();
+}
+
+void CMainFrame::OnHomePlace() {
+    HomePlaceDialog dialog(this);
     dialog.exec();
 }
 
@@ -624,7 +730,29 @@ void CMainFrame::OnNewWindow() {
 }
 
 void CMainFrame::OnCascade() {
-    mdi_->cascadeSubWindows();
+    // Each window two thirds of the work area, or the size a chart window starts with when that is
+    // larger and there is room, leaving room for the windows after it to stand one title bar lower and
+    // to the right (at least half the area each way).
+    const QList<QMdiSubWindow*> windows = mdi_->subWindowList();
+    if (windows.isEmpty()) return;
+    const QSize area = mdi_->viewport()->size();
+    const int step = std::max(16, style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, windows.first()));
+    const int offsets = static_cast<int>(std::min<qsizetype>(windows.size() - 1, 10)) * step;
+    const auto extent = [offsets](int room, int start) {
+        const int usable = std::max(room * 2 / 3, std::min(start, room));
+        return std::max(std::min(usable, room - offsets), room / 2);
+    };
+    const int width = extent(area.width(), 830);
+    const int height = extent(area.height(), 655);
+    const int room = std::max(1, std::min(area.width() - width, area.height() - height) / step + 1);
+    for (qsizetype i = 0; i < windows.size(); ++i) {
+        QMdiSubWindow* window = windows[i];
+        if (window->isMinimized() || window->isMaximized()) window->showNormal();
+        const int offset = static_cast<int>(i % room) * step;
+        window->setGeometry(offset, offset, width, height);
+        window->raise();
+    }
+    if (QMdiSubWindow* active = mdi_->activeSubWindow()) active->raise();
 }
 
 void CMainFrame::OnTile() {

@@ -12,6 +12,7 @@
 #include "app/language.h"
 
 class QAction;
+class QActionGroup;
 class QLabel;
 class QMdiArea;
 class QMenu;
@@ -50,9 +51,14 @@ class CMainFrame : public QMainWindow {
     void SetStatusMessage(const QString& text);
     QString StatusMessage() const { return statusMessage_; }
     QLabel* MessagePane() const { return messagePane_; }
+    // The pane naming the page the active chart window shows.
+    QLabel* PagePane() const { return pagePane_; }
 
-    // Menus for the active window (or for none), enabled commands and the frame title.
+    // Menus for the active window (or for none), enabled commands, the frame title, the page shown and
+    // the active chart's status line.
     void UpdateFrameState();
+    // The page pane and the checked page of the Chart menu, from the active view.
+    void UpdatePageState();
     // The recent-file entries of the menus, from the settings store.
     void UpdateRecentFileMenus();
 
@@ -83,6 +89,15 @@ class CMainFrame : public QMainWindow {
     void OnChartCircle();
     void OnChartSquare();
     void OnVargas();
+    void OnPreviousVargas();
+    // The page of display mode kMode (the varga pages of the Chart menu).
+    template <int kMode>
+    void OnPage() {
+        ShowPage(kMode);
+    }
+    void ShowPage(int mode);
+    void OnFitPage();
+    void OnFitWidth();
     void OnZoomIn();
     void OnZoomOut();
     void OnZoomActual();
@@ -97,6 +112,7 @@ class CMainFrame : public QMainWindow {
     void OnViewToolbar();
     void OnViewStatusBar();
     void OnEphemerisOptions();
+    void OnHomePlace();
     void OnLanguageEnglish();
     void OnLanguageRussian();
     void OnLanguageSystem();
@@ -131,6 +147,7 @@ class CMainFrame : public QMainWindow {
     void RetranslateActions();
     void RetranslatePanes();
     void Retranslate();
+    void SetWelcome();
     void CheckLanguage();
     void ChooseLanguage(LanguageChoice choice);
     void BuildMenus(MenuSet& set, const std::vector<MenuLayout>& layouts);
@@ -139,12 +156,21 @@ class CMainFrame : public QMainWindow {
     void FillWindowList(QMenu* menu);
     void ShowMenus(MenuSet& set);
     void UpdateLockPanes(const class QKeyEvent* event);
-    void RunReport(const std::function<std::string(const chart::CQZDoc&)>& build);
+    void RunReport(const std::function<std::string(const chart::CQZDoc&)>& build, bool html = false);
+    // The window's size, place, maximised state and bars, kept in the settings between runs.
+    void SaveWindowState();
+    void RestoreWindowState();
+    // The status line of the active chart, when another chart's window has become the active one.
+    void FollowActiveChart();
 
     CQZApp& app_;
     QMdiArea* mdi_ = nullptr;
     QToolBar* toolbar_ = nullptr;
     QLabel* messagePane_ = nullptr;
+    QLabel* pagePane_ = nullptr;
+    QActionGroup* pageGroup_ = nullptr;
+    QPointer<ChartDocument> statusDocument_;  // the chart whose status line the message pane shows
+    bool followsChart_ = false;               // whether it shows that chart's line
     QLabel* capPane_ = nullptr;
     QLabel* numPane_ = nullptr;
     QLabel* scrlPane_ = nullptr;

@@ -6,6 +6,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
 #include <cmath>
@@ -25,27 +26,48 @@ CDataTranEdit::CDataTranEdit(chart::CQZDoc& doc, QWidget* parent) : QDialog(pare
     QGroupBox* timeGroup;
     when_.Build(this, dateGroup, timeGroup);
 
-    auto* placeGroup = new QGroupBox(tr("Transit Place"), this);
+    using entry::Explain;
+    auto* placeGroup = new QGroupBox(tr("Transit &Place"), this);
     auto* placeLayout = new QGridLayout(placeGroup);
     // The region list is offered as it always was; it neither filters the places nor is stored.
     region_ = NewList(placeGroup, "region",
-                      {tr("Russia Big"), tr("Russia East"), tr("Russia West"), tr("Europe"), tr("India"),
-                       tr("China"), tr("USA")});
+                      {QT_TRANSLATE_NOOP("Entry", "Russia Big"), QT_TRANSLATE_NOOP("Entry", "Russia East"),
+                       QT_TRANSLATE_NOOP("Entry", "Russia West"), QT_TRANSLATE_NOOP("Entry", "Europe"),
+                       QT_TRANSLATE_NOOP("Entry", "India"), QT_TRANSLATE_NOOP("Entry", "China"),
+                       QT_TRANSLATE_NOOP("Entry", "USA")});
+    region_->setAccessibleName(tr("Region"));
+    Explain(region_, tr("Region"),
+            tr("Kept as it always was: it does not narrow the place list and is not stored."));
     placeLayout->addWidget(region_, 0, 0, 1, 4);
     place_.Build(placeGroup, placeLayout, 2);
     dst_ = NewList(placeGroup, "dst", chart::FieldId::Dst);
+    dst_->setAccessibleName(tr("Daylight saving"));
+    Explain(dst_, tr("Daylight saving"),
+            tr("DST: the clock ran one hour ahead of the zone (summer time). +0: it kept the zone."));
     clock_ = NewList(placeGroup, "clock", chart::FieldId::Lmt);
+    clock_->setAccessibleName(tr("Clock"));
+    Explain(clock_, tr("Clock"),
+            tr("GMT: the clock kept the zone's time. LMT: it kept the local mean time of the "
+               "longitude; the zone and DST then do not count."));
     placeLayout->addWidget(dst_, 6, 1);
     placeLayout->addWidget(clock_, 6, 2);
     atlas_ = new entry::AtlasControls(placeGroup, placeLayout, 1, 7, place_, when_, dst_, clock_);
 
-    auto* typeGroup = new QGroupBox(tr("Transit Type"), this);
+    auto* typeGroup = new QGroupBox(tr("Transit T&ype"), this);
     auto* typeLayout = new QHBoxLayout(typeGroup);
     transitType_ = NewList(typeGroup, "transitType",
-                           {tr("Common Date & Time Tranist"), tr("Solar Return (Varshaphal)")});
+                           {QT_TRANSLATE_NOOP("Entry", "Common Date & Time Tranist"),
+                            QT_TRANSLATE_NOOP("Entry", "Solar Return (Varshaphal)")});
+    transitType_->setAccessibleName(tr("Transit type"));
+    Explain(transitType_, tr("Transit type"),
+            tr("Names the transit: a date and time, or a solar return (Varshaphal). The "
+               "computation is the same."));
     typeLayout->addWidget(transitType_);
 
-    auto* periodGroup = entry::NewNumberGroup(this, tr("Period: Days"), "period", 8, period_);
+    auto* periodGroup =
+        entry::NewNumberGroup(this, QT_TRANSLATE_NOOP("Entry", "Pe&riod: Days"), "period", 8, period_);
+    period_->setAccessibleName(tr("Period"));
+    Explain(period_, tr("Period"), tr("The transit's period in whole days, 0 to 10000000."));
     auto* buttons = entry::NewOkCancel(this);
 
     auto* top = new QVBoxLayout(this);
@@ -54,9 +76,14 @@ CDataTranEdit::CDataTranEdit(chart::CQZDoc& doc, QWidget* parent) : QDialog(pare
     top->addWidget(placeGroup);
     top->addWidget(typeGroup);
     top->addWidget(periodGroup);
-    top->addWidget(buttons);
 
     Load();
+    top->addWidget(entry::NewProblemLine(this, [this] {
+        entry::FieldCheck check(this, true);
+        ReadControls(check, false);
+        return check.Message();
+    }));
+    top->addWidget(buttons);
 }
 
 void CDataTranEdit::Load() {
@@ -73,6 +100,10 @@ void CDataTranEdit::Load() {
 
 void CDataTranEdit::accept() {
     entry::FieldCheck check(this);
+    if (ReadControls(check, true)) QDialog::accept();
+}
+
+bool CDataTranEdit::ReadControls(entry::FieldCheck& check, bool write) {
     chart::MomentData transit = doc_.m_transit;
     chart::PlaceData place = doc_.m_transitPlace;
     double zoneEast = 0.0;
@@ -80,15 +111,15 @@ void CDataTranEdit::accept() {
 
     using chart::FieldId;
     when_.Read(check, transit);
-    check.Index(region_, tr("Region"));
+    check.Index(region_, tr("Region").toStdString());
     place_.Read(check, place, zoneEast, placeName);
     transit.nDst = check.Index(dst_, FieldId::Dst);
     transit.nLmt = check.Index(clock_, FieldId::Lmt);
-    const int type = check.Index(transitType_, tr("Transit type"));
+    const int type = check.Index(transitType_, tr("Transit type").toStdString());
     // Whole days here; the record and qzchart take a fraction too.
     const long long period = check.Whole(period_, FieldId::Period, chart::kPeriodRule);
-    if (!check.Ok()) return;
-    if (!atlas_->Resolve(transit, place, zoneEast, transit.nDst, transit.nLmt)) return;
+    if (!check.Ok() || !write) return check.Ok();
+    if (!atlas_->Resolve(transit, place, zoneEast, transit.nDst, transit.nLmt)) return false;
 
     doc_.m_transit = transit;
     doc_.SetZoneEast(place, zoneEast);
@@ -98,29 +129,31 @@ void CDataTranEdit::accept() {
     doc_.m_dPeriodDays = static_cast<double>(period);
     // The type names the transit; the computation is the same for both.
     doc_.m_strTransitName = type == 1 ? kSolarReturnTitle : kDateTimeTransitTitle;
-    QDialog::accept();
+    return true;
 }
 
-void SetCurrentTransitAt(chart::CQZDoc& doc, std::time_t now) {
-    std::tm local{};
-    localtime_r(&now, &local);
+void SetCurrentTransitAt(chart::CQZDoc& doc, std::time_t now, const chart::HomePlace& home) {
     chart::MomentData& t = doc.m_transit;
-    t.nYear = local.tm_year + 1900;
-    t.nMonth = local.tm_mon + 1;
-    t.nDay = local.tm_mday;
-    t.nHour = local.tm_hour;
-    t.nMinute = local.tm_min;
-    t.nSecond = local.tm_sec > 59 ? 59 : local.tm_sec;  // a leap second stays in range
-    t.nEra = 0;
-    chart::ApplyPlaceRow(chart::kDefaultPlaceIndex, doc.m_transitPlace);
-    doc.m_strTransitPlace = "Vladivostok";
+    const int dst = t.nDst;
+    const int lmt = t.nLmt;
+    doc.m_transitPlace = home.place;
+    doc.SetZoneEast(doc.m_transitPlace, home.place.fZone);
+    doc.m_strTransitPlace = home.name;
+    // The present instant from the system clock (universal time), read as the transit's clock: the
+    // place's zone, an hour more with daylight saving, or the local mean time of its longitude. The
+    // transit's DST and clock settings stay as they were.
+    const double ahead = lmt == 1 ? chart::PlaceLongitude(doc.m_transitPlace) / 15.0
+                                  : doc.ZoneEast(doc.m_transitPlace) + (dst == 1 ? 1.0 : 0.0);
+    t = chart::ClockReadingAt(static_cast<std::int64_t>(now), ahead);
+    t.nDst = dst;
+    t.nLmt = lmt;
     doc.m_extension.transitAtlas = {};
     doc.m_strTransitName = "Current Transit";
     doc.m_dPeriodDays = 30.0;
 }
 
-void SetCurrentTransit(chart::CQZDoc& doc) {
-    SetCurrentTransitAt(doc, std::time(nullptr));
+void SetCurrentTransit(chart::CQZDoc& doc, const chart::HomePlace& home) {
+    SetCurrentTransitAt(doc, std::time(nullptr), home);
 }
 
 }  // namespace qz::app

@@ -402,6 +402,45 @@ std::string ZoneText(double hoursEast, bool west) {
     return text;
 }
 
+std::string MissingDate(int year, int month, int day, int era) {
+    if (DateExists(year, month, day, era)) return {};
+    // A month's name as it stands alone, and (context "Places", as the clock texts write dates) as a
+    // date names it: in Russian the nominative "апрель" and the genitive "31 апреля".
+    static constexpr const char* kMonths[12] = {
+        QZ_TR_NOOP("Fields", "January"), QZ_TR_NOOP("Fields", "February"), QZ_TR_NOOP("Fields", "March"),
+        QZ_TR_NOOP("Fields", "April"),   QZ_TR_NOOP("Fields", "May"),      QZ_TR_NOOP("Fields", "June"),
+        QZ_TR_NOOP("Fields", "July"),    QZ_TR_NOOP("Fields", "August"),   QZ_TR_NOOP("Fields", "September"),
+        QZ_TR_NOOP("Fields", "October"), QZ_TR_NOOP("Fields", "November"), QZ_TR_NOOP("Fields", "December")};
+    if (month < 1 || month > 12) return kMonthRule.Outside(std::to_string(month));
+    const std::string monthName = Translate("Fields", kMonths[month - 1]);
+    const std::string yearText =
+        era == 1 ? Args(QZ_TR("Fields", "%1 BC"), {std::to_string(year)}) : std::to_string(year);
+    const std::string date =
+        Args(QZ_TR("Fields", "%1 %2"), {std::to_string(day), Translate("Places", kMonths[month - 1])});
+    if (day >= 5 && day <= 14 && month == 10 && year == 1582 && era != 1) {
+        return Args(
+            QZ_TR("Fields",
+                  "%1 1582 does not exist: the Gregorian calendar follows 4 October 1582 with 15 October"),
+            {date});
+    }
+    const int days = DaysInMonth(year, month, era);
+    if (month == 2 && day == 29) {
+        const bool julian = era == 1 || year <= 1582;
+        return Args(julian
+                        ? QZ_TR("Fields",
+                                "%1 %2 does not exist: %2 is not a leap year of the Julian calendar, which "
+                                "dates up to 4 October 1582 follow")
+                        : QZ_TR("Fields", "%1 %2 does not exist: %2 is not a leap year"),
+                    {date, yearText});
+    }
+    if (month == 2)
+        return Args(QZ_TR("Fields", "%1 does not exist: February has 28 days, 29 in a leap year"), {date});
+    if (day < 1) {
+        return Args(QZ_TR("Fields", "day %1 is outside 1..%2"), {std::to_string(day), std::to_string(days)});
+    }
+    return Args(QZ_TR_N("Fields", "%1 does not exist: %2 has %n days", nullptr, days), {date, monthName});
+}
+
 void ParseField(const FieldRef& field, std::optional<std::string_view> text, FieldValues& values) {
     const FieldRule& f = *field.rule;
     if (!f.parse) {
@@ -614,6 +653,12 @@ void ApplyText(const FieldValues& v, FieldId id, std::string& target, Side side 
     if (const auto* s = v.Get<std::string>(id, side)) target = *s;
 }
 
+// A date that does not exist is refused, naming the field that holds it.
+void RequireDate(const MomentData& m, Side side) {
+    const std::string missing = MissingDate(m.nYear, m.nMonth, m.nDay, m.nEra);
+    if (!missing.empty()) throw FieldError(missing, FieldRef{&FieldOf(FieldId::Date), side}.Name());
+}
+
 }  // namespace
 
 void ApplyFields(const FieldValues& v, CQZDoc& doc, const AtlasLookup* atlas,
@@ -630,6 +675,7 @@ void ApplyFields(const FieldValues& v, CQZDoc& doc, const AtlasLookup* atlas,
     ApplyWhole(v, FieldId::ChartNumber, doc.m_nChartNumber);
     if (const auto* d = v.Get<double>(FieldId::Period)) doc.m_dPeriodDays = *d;
     ApplyMoment(v, Side::Birth, doc.m_natal);
+    RequireDate(doc.m_natal, Side::Birth);
     ApplyPlace(v, Side::Birth, doc, atlas, notes);
 
     // The transit starts as the birth moment and place, as in a new chart.
@@ -640,6 +686,7 @@ void ApplyFields(const FieldValues& v, CQZDoc& doc, const AtlasLookup* atlas,
     if (!v.AnyTransit()) return;
     ApplyText(v, FieldId::TransitName, doc.m_strTransitName, Side::Transit);
     ApplyMoment(v, Side::Transit, doc.m_transit);
+    RequireDate(doc.m_transit, Side::Transit);
     ApplyPlace(v, Side::Transit, doc, atlas, notes);
 }
 

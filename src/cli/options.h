@@ -2,6 +2,7 @@
 // in chart/fields.h), and the help text. Free of Qt, so that commands that draw nothing need none.
 #pragma once
 
+#include <ctime>
 #include <optional>
 #include <span>
 #include <stdexcept>
@@ -42,6 +43,9 @@ struct CommandLine {
     std::string country;  // places --country CC, upper case; empty for any
     int limit = 10;       // places --limit N
     bool json = false;    // places --json
+    // The present moment a new chart takes, read once so that the check of the fields and the chart
+    // made from them see the same date.
+    std::time_t now = 0;
 };
 
 // Parses the arguments after the program name; throws UsageError.
