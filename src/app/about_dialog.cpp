@@ -2,6 +2,7 @@
 #include "app/about_dialog.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -91,7 +92,7 @@ AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
         tr("Built with Qt %1 (The Qt Company, LGPL-3.0). The precise engine: Swiss Ephemeris %2 "
            "by Astrodienst AG, Dieter Koch and Alois Treindl (AGPL-3.0).\n%3\nTime zone database: %4.")
             .arg(QString::fromLatin1(qVersion()), QString::fromStdString(astro::LibraryVersion()),
-                 QString::fromUtf8(places::kAtlasCredit),
+                 QCoreApplication::translate("Places", places::kAtlasCredit),
                  tzdb.empty() ? tr("the system's (version unknown)")
                               : tr("version %1 (the system's)").arg(QString::fromStdString(tzdb))),
         this);
