@@ -6,11 +6,15 @@
 #include <cctype>
 #include <charconv>
 #include <filesystem>
+#include <regex>
 #include <vector>
 
 #include "astro/engine.h"
 #include "chart/compute.h"
 #include "chart/moment.h"
+#include "chart/names.h"
+#include "chart/vargas.h"
+#include "events/solar_return.h"
 
 namespace qz::cli {
 
@@ -55,10 +59,10 @@ enum class Source {
     Fields,     // always a new chart from the chart fields
 };
 
-// An option of a command besides the chart fields; it takes a value.
+// An option of a command besides the chart fields.
 struct OptionSpec {
     std::vector<std::string_view> names;
-    std::string_view missing;  // the message for a missing value
+    std::string_view missing;  // the message for a missing value; empty: a switch, which takes none
     // Takes the value; throws UsageError saying what is wrong with it.
     void (*set)(CommandLine& cl, const std::string& value);
 };
@@ -111,6 +115,97 @@ void SetDpi(CommandLine& cl, const std::string& v) {
     cl.dpi = d;
 }
 
+// A clock reading of --from and --to: [-]YYYY-MM-DD[THH:MM[:SS]], the year astronomical (0 is 1 BC).
+events::ClockReading ReadMoment(const std::string& v) {
+    static const std::regex re(R"((-?)(\d{1,4})-(\d{1,2})-(\d{1,2})(?:[T ](\d{1,2}):(\d{2})(?::(\d{2}))?)?)");
+    std::smatch m;
+    if (!std::regex_match(v, m, re)) {
+        Bad("expected [-]YYYY-MM-DD[THH:MM[:SS]], years astronomical: 0 is 1 BC (got '" + v + "')");
+    }
+    events::ClockReading r;
+    r.year = std::stoi(m[2].str()) * (m[1].matched && m[1].length() > 0 ? -1 : 1);
+    r.month = std::stoi(m[3].str());
+    r.day = std::stoi(m[4].str());
+    r.hour = m[5].matched ? std::stoi(m[5].str()) : 0;
+    r.minute = m[6].matched ? std::stoi(m[6].str()) : 0;
+    r.second = m[7].matched ? std::stoi(m[7].str()) : 0;
+    if (r.year < events::kFirstYear || r.year > events::kLastYear) {
+        Bad("the year is outside -9998..9999 (9999 BC .. AD 9999) (got '" + v + "')");
+    }
+    if (!events::DateExists(r.year, r.month, r.day)) {
+        Bad("no such day in the calendar (Julian before 15 October 1582) (got '" + v + "')");
+    }
+    if (r.hour > 23 || r.minute > 59 || r.second > 59) Bad("no such clock time (got '" + v + "')");
+    return r;
+}
+
+void SetFrom(CommandLine& cl, const std::string& v) {
+    cl.from = ReadMoment(v);
+}
+
+void SetTo(CommandLine& cl, const std::string& v) {
+    cl.to = ReadMoment(v);
+}
+
+std::string Lower(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
+    return s;
+}
+
+void SetBody(CommandLine& cl, const std::string& v) {
+    std::string names;
+    for (int b = 0; b < events::kEventBodyCount; ++b) {
+        const std::string name = Lower(chart::BodyName(b));
+        if (Lower(v) == name) {
+            cl.body = b;
+            return;
+        }
+        if (b > 0) names += ", ";
+        names += name;
+    }
+    Bad("expected one of " + names + " (got '" + v + "')");
+}
+
+void SetKind(CommandLine& cl, const std::string& v) {
+    using events::EventKind;
+    for (EventKind k : {EventKind::kSign, EventKind::kNakshatra, EventKind::kPada, EventKind::kStation,
+                        EventKind::kDasa, EventKind::kTithi}) {
+        if (v == events::KindWord(k, 0)) {
+            cl.eventKind = k;
+            return;
+        }
+    }
+    if (v.rfind("varga:", 0) == 0) {
+        const std::string n = v.substr(6);
+        int divisor = 0;
+        const auto [p, ec] = std::from_chars(n.data(), n.data() + n.size(), divisor);
+        const int varga = ec == std::errc() && p == n.data() + n.size() ? events::VargaOfDivisor(divisor) : 0;
+        if (varga == 0) {
+            std::string list;
+            for (int k = chart::kFirstVargaEntry; k <= chart::kLastVargaEntry; ++k) {
+                if (k > chart::kFirstVargaEntry) list += ' ';
+                list += std::to_string(events::VargaDivisor(k));
+            }
+            Bad("varga:N takes N of a divisional chart: " + list + " (got '" + v + "')");
+        }
+        cl.eventKind = EventKind::kVarga;
+        cl.varga = varga;
+        return;
+    }
+    Bad("expected sign, nakshatra, pada, varga:N, station, dasa or tithi (got '" + v + "')");
+}
+
+void SetJson(CommandLine& cl, const std::string&) {
+    cl.json = true;
+}
+
+void FinishEvents(CommandLine& cl) {
+    if (!cl.from) Bad("events: missing --from DATE");
+    if (!cl.to) Bad("events: missing --to DATE");
+    if (events::ClockSeconds(*cl.to) <= events::ClockSeconds(*cl.from))
+        Bad("events: --to must come after --from");
+}
+
 void FinishNew(CommandLine& cl) {
     if (cl.file.empty()) Bad("new: missing -o FILE.ast");
 }
@@ -158,6 +253,17 @@ const std::vector<CommandSpec>& Commands() {
           {{"--dpi"}, "missing value", SetDpi}},
          "render: ",
          FinishRender},
+        {{"events"},
+         Command::Events,
+         Source::FileOrNew,
+         {},
+         {{{"--from"}, "missing DATE", SetFrom},
+          {{"--to"}, "missing DATE", SetTo},
+          {{"--body"}, "missing value", SetBody},
+          {{"--kind"}, "missing value", SetKind},
+          {{"--json"}, "", SetJson}},
+         "events: ",
+         FinishEvents},
     };
     return commands;
 }
@@ -207,7 +313,7 @@ std::vector<Token> Tokenize(const CommandSpec& command, std::span<const std::str
         if (command.source == Source::FileOrNew && t.name == "--new") {
             t.isNew = true;
         } else if ((t.option = FindOption(command, t.name))) {
-            takesValue = true;
+            takesValue = !t.option->missing.empty();
         } else if (command.source != Source::None && t.name.rfind("--", 0) == 0) {
             t.field = chart::FindField(std::string_view(t.name).substr(2));
             takesValue = t.field && t.field->rule->parse;
@@ -256,13 +362,19 @@ CommandLine ParseCommandLine(std::span<const std::string> args) {
         } else if (t.isNew) {
             if (t.value) Bad(t.name + ": takes no value");
         } else if (t.option) {
+            if (t.option->missing.empty()) {
+                if (t.value) Bad(context + t.name + ": takes no value");
+                t.option->set(cl, std::string());
+                continue;
+            }
             if (!t.value) Bad(context + t.name + ": " + std::string(t.option->missing));
             try {
                 t.option->set(cl, *t.value);
             } catch (const UsageError& e) {
                 Bad(context + t.name + ": " + e.what());
             }
-        } else if (t.field && cl.fromFields) {
+        } else if (t.field && (cl.fromFields || t.field->rule->id == chart::FieldId::SolarReturn)) {
+            // The solar return applies to a chart file's chart too.
             try {
                 chart::ParseField(
                     *t.field, t.value ? std::optional<std::string_view>(*t.value) : std::nullopt, cl.fields);
@@ -279,6 +391,11 @@ CommandLine ParseCommandLine(std::span<const std::string> args) {
     if (filled < slots.size()) Bad(name + ": missing FILE.ast or --new");
     if (command->finish) command->finish(cl);
     CheckEngineChoice(cl.fields);
+    if (cl.fields.Get<long long>(chart::FieldId::SolarReturn) &&
+        (cl.fields.Get<chart::DateValue>(chart::FieldId::Date, chart::Side::Transit) ||
+         cl.fields.Get<chart::ClockValue>(chart::FieldId::Time, chart::Side::Transit))) {
+        Bad("--solar-return sets the transit moment: leave out --transit-date and --transit-time");
+    }
     if (cl.fromFields) {
         // What only the fields together decide (the side of an unsigned zone) is a usage error too:
         // tried on a new chart's place, which is the one ChartForCommand starts from.
@@ -293,11 +410,25 @@ CommandLine ParseCommandLine(std::span<const std::string> args) {
 }
 
 qz::chart::FileResult ChartForCommand(const CommandLine& cl, qz::chart::CQZDoc& doc) {
-    if (!cl.fromFields) return qz::chart::LoadChartFile(cl.file, doc);
-    doc.OnNewDocument();
-    qz::chart::ApplyFields(cl.fields, doc);
-    qz::chart::ComputeChart(doc);
-    return {};
+    qz::chart::FileResult result;
+    if (cl.fromFields) {
+        doc.OnNewDocument();
+        qz::chart::ApplyFields(cl.fields, doc);
+        qz::chart::ComputeChart(doc);
+    } else {
+        result = qz::chart::LoadChartFile(cl.file, doc);
+        if (!result) return result;
+    }
+    if (const long long* year = cl.fields.Get<long long>(chart::FieldId::SolarReturn)) {
+        const int y = static_cast<int>(*year);
+        if (!events::ApplySolarReturn(doc, y)) {
+            Bad("--solar-return: the solar return of " +
+                (y <= 0 ? std::to_string(1 - y) + " BC" : std::to_string(y)) +
+                " falls outside 9999 BC .. AD 9999");
+        }
+        qz::chart::ComputeTransit(doc);
+    }
+    return result;
 }
 
 namespace {
@@ -382,6 +513,19 @@ std::string UsageText() {
                                    page for PNG and SVG (OUT-0.png ... OUT-9.png)
   qzchart render --new [FIELDS] --page N|all -o OUT [--dpi D]
                                    the same for a new chart made from FIELDS
+  qzchart events FILE.ast|--new [FIELDS] --from DATE --to DATE [--body B] [--kind K] [--json]
+                                   every event from DATE up to DATE, in time order: a body enters
+                                   a sign, nakshatra, pada (of the zodiac, 0..107) or a sign of a
+                                   divisional chart, turns retrograde or direct, a Vimsottari dasa,
+                                   bhukti or antardasa of the birth begins, the Moon reaches a
+                                   tithi. DATE: [-]YYYY-MM-DD[THH:MM[:SS]] on the transit place's
+                                   clock, years astronomical (0 is 1 BC, -43 is 44 BC); the Lagna
+                                   is the transit place's. K: sign, nakshatra, pada, varga:N (N of
+                                   D-N), station, dasa, tithi; without --kind all but varga:N.
+                                   B: lagna, sun, moon, ..., pluto (a period's lord, the Moon of
+                                   a tithi). A line: clock reading, UTC instant, what happened;
+                                   --json: an array of objects with kind, body, index, jd_ut, utc
+                                   and local
   qzchart --help                   this text
 
 FIELDS (a new chart has the present moment at Vladivostok; each option changes one field):

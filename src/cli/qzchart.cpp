@@ -9,6 +9,7 @@
 #include "chart/cp1251.h"
 #include "chart/names.h"
 #include "chart/qzdoc.h"
+#include "cli/events_command.h"
 #include "cli/exit_status.h"
 #include "cli/options.h"
 #include "cli/record_json.h"
@@ -89,6 +90,8 @@ int Run(const CommandLine& cl) {
         }
         case Command::Render:
             return RunRender(cl);
+        case Command::Events:
+            return RunEvents(cl);
     }
     return 0;
 }
@@ -103,7 +106,13 @@ int main(int argc, char** argv) {
     } catch (const UsageError& e) {
         return Fail(kExitUsage, std::string(e.what()) + " (see qzchart --help)");
     }
-    const int status = Run(cl);
+    int status = 0;
+    try {
+        status = Run(cl);
+    } catch (const UsageError& e) {
+        // What only the chart shows (no solar return in the years a chart records).
+        return Fail(kExitUsage, e.what());
+    }
     if (std::fflush(stdout) != 0) return Fail(kExitFile, "cannot write the output");
     return status;
 }
