@@ -12,7 +12,9 @@
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 #include <cmath>
+#include <optional>
 
+#include "app/atlas_entry.h"
 #include "astro/engine.h"
 #include "chart/cp1251.h"
 #include "chart/places.h"
@@ -161,8 +163,71 @@ void PlaceControls::Build(QWidget* parent, QGridLayout* grid, int firstRow) {
     grid->addWidget(eastWest_, firstRow + 3, 3);
 
     // A row chosen from the list (again, too) fills the coordinates and the zone.
-    QObject::connect(list_, &QComboBox::activated, parent, [this](int row) { ApplyRow(row); });
-    QObject::connect(list_, &QComboBox::currentIndexChanged, parent, [this](int row) { ApplyRow(row); });
+    const auto chosen = [this](int row) {
+        ApplyRow(row);
+        if (row >= 0 && onRowChosen) onRowChosen();
+    };
+    QObject::connect(list_, &QComboBox::activated, parent, chosen);
+    QObject::connect(list_, &QComboBox::currentIndexChanged, parent, chosen);
+    const auto coordinates = [this] {
+        if (onCoordinatesEdited) onCoordinatesEdited();
+    };
+    for (QLineEdit* edit : {latDeg_, latMin_, lonDeg_, lonMin_}) {
+        QObject::connect(edit, &QLineEdit::textEdited, parent, coordinates);
+    }
+    for (QComboBox* side : {northSouth_, eastWest_})
+        QObject::connect(side, &QComboBox::activated, parent, coordinates);
+    QObject::connect(zone_, &QLineEdit::textEdited, parent, [this] {
+        if (onZoneEdited) onZoneEdited();
+    });
+}
+
+void PlaceControls::SetPlace(const chart::PlaceData& place, const QString& name) {
+    {
+        const QSignalBlocker block(list_);
+        list_->setCurrentIndex(-1);
+        list_->setEditText(name);
+    }
+    latDeg_->setText(QString::number(place.nLatDeg));
+    latMin_->setText(QString::number(place.nLatMin));
+    northSouth_->setCurrentIndex(place.bSouth);
+    lonDeg_->setText(QString::number(place.nLonDeg));
+    lonMin_->setText(QString::number(place.nLonMin));
+    eastWest_->setCurrentIndex(place.bWest);
+}
+
+void PlaceControls::SetZone(double zoneEast) {
+    zone_->setText(QString::fromStdString(chart::ZoneText(zoneEast, eastWest_->currentIndex() == 1)));
+}
+
+namespace {
+
+// A whole number of a rule's range typed into an edit box, or nothing.
+std::optional<int> Quietly(const QLineEdit* edit, const chart::ValueRule& rule) {
+    bool parsed = false;
+    const int value = edit->text().trimmed().toInt(&parsed, 10);
+    if (!parsed || !rule.Holds(value)) return std::nullopt;
+    return value;
+}
+
+}  // namespace
+
+bool PlaceControls::ReadCoordinates(chart::PlaceData& place) const {
+    const auto latDeg = Quietly(latDeg_, chart::kLatDegreesRule),
+               latMin = Quietly(latMin_, chart::kArcMinutesRule);
+    const auto lonDeg = Quietly(lonDeg_, chart::kLonDegreesRule),
+               lonMin = Quietly(lonMin_, chart::kArcMinutesRule);
+    if (!latDeg || !latMin || !lonDeg || !lonMin || northSouth_->currentIndex() < 0 ||
+        eastWest_->currentIndex() < 0) {
+        return false;
+    }
+    place.nLatDeg = static_cast<std::uint8_t>(*latDeg);
+    place.nLatMin = static_cast<std::uint8_t>(*latMin);
+    place.bSouth = static_cast<std::int8_t>(northSouth_->currentIndex());
+    place.nLonDeg = static_cast<std::uint8_t>(*lonDeg);
+    place.nLonMin = static_cast<std::uint8_t>(*lonMin);
+    place.bWest = static_cast<std::int8_t>(eastWest_->currentIndex());
+    return true;
 }
 
 void PlaceControls::Load(const chart::PlaceData& place, double zoneEast, const std::string& name) {
@@ -253,6 +318,14 @@ void ClockControls::Build(QWidget* parent, QGroupBox*& dateGroup, QGroupBox*& ti
     timeLayout->addWidget(minute_);
     timeLayout->addWidget(second_);
     timeLayout->addStretch();
+
+    const auto edited = [this] {
+        if (onEdited) onEdited();
+    };
+    for (QLineEdit* edit : {day_, month_, year_, hour_, minute_, second_}) {
+        QObject::connect(edit, &QLineEdit::textEdited, parent, edited);
+    }
+    QObject::connect(era_, &QComboBox::activated, parent, edited);
 }
 
 void ClockControls::Load(const chart::MomentData& m) {
@@ -274,6 +347,21 @@ void ClockControls::Read(FieldCheck& check, chart::MomentData& m) const {
     m.nHour = static_cast<int>(check.Whole(hour_, FieldId::Time, chart::kHourRule));
     m.nMinute = static_cast<int>(check.Whole(minute_, FieldId::Time, chart::kMinuteRule));
     m.nSecond = static_cast<int>(check.Whole(second_, FieldId::Time, chart::kSecondRule));
+}
+
+bool ClockControls::ReadQuietly(chart::MomentData& m) const {
+    const auto day = Quietly(day_, chart::kDayRule), month = Quietly(month_, chart::kMonthRule);
+    const auto year = Quietly(year_, chart::kYearRule), hour = Quietly(hour_, chart::kHourRule);
+    const auto minute = Quietly(minute_, chart::kMinuteRule), second = Quietly(second_, chart::kSecondRule);
+    if (!day || !month || !year || !hour || !minute || !second || era_->currentIndex() < 0) return false;
+    m.nDay = *day;
+    m.nMonth = *month;
+    m.nYear = *year;
+    m.nEra = era_->currentIndex();
+    m.nHour = *hour;
+    m.nMinute = *minute;
+    m.nSecond = *second;
+    return true;
 }
 
 }  // namespace entry
@@ -311,11 +399,12 @@ CDataEdit::CDataEdit(chart::CQZDoc& doc, QWidget* parent) : QDialog(parent), doc
     // The country list is offered as it always was; it neither filters the places nor is stored.
     country_ = NewList(placeGroup, "country", {"Russia", "USA", "India"});
     placeLayout->addWidget(country_, 0, 0, 1, 4);
-    place_.Build(placeGroup, placeLayout, 1);
+    place_.Build(placeGroup, placeLayout, 2);
     dst_ = NewList(placeGroup, "dst", chart::FieldId::Dst);
     clock_ = NewList(placeGroup, "clock", chart::FieldId::Lmt);
-    placeLayout->addWidget(dst_, 5, 1);
-    placeLayout->addWidget(clock_, 5, 2);
+    placeLayout->addWidget(dst_, 6, 1);
+    placeLayout->addWidget(clock_, 6, 2);
+    atlas_ = new entry::AtlasControls(placeGroup, placeLayout, 1, 7, place_, when_, dst_, clock_);
 
     auto* typeGroup = NewGroup("Gender and Type", this);
     auto* typeLayout = new QHBoxLayout(typeGroup);
@@ -384,6 +473,7 @@ void CDataEdit::Load() {
     place_.Load(d.m_natalPlace, d.ZoneEast(d.m_natalPlace), d.m_strPlace);
     SetIndex(dst_, d.m_natal.nDst);
     SetIndex(clock_, d.m_natal.nLmt);
+    atlas_->Load(d.m_extension.natalAtlas, d.m_natal, d.m_natalPlace, d.ZoneEast(d.m_natalPlace));
     SetIndex(gender_, d.m_nGender);
     SetIndex(type_, d.m_nPersonType);
     QString notes = entry::FromRecord(d.m_strNotes);
@@ -427,6 +517,8 @@ void CDataEdit::accept() {
     const int chartNumber =
         static_cast<int>(check.Whole(chartNumber_, FieldId::ChartNumber, chart::kChartNumberRule));
     if (!check.Ok()) return;
+    // A place of the atlas takes its clock from the zone database for the moment read.
+    if (!atlas_->Resolve(natal, place, zoneEast, natal.nDst, natal.nLmt)) return;
 
     doc_.m_strName = std::move(name);
     doc_.m_strSecondName = std::move(secondName);
@@ -434,6 +526,7 @@ void CDataEdit::accept() {
     doc_.SetZoneEast(place, zoneEast);
     doc_.m_natalPlace = place;
     doc_.m_strPlace = std::move(placeName);
+    doc_.m_extension.natalAtlas = atlas_->Link();
     doc_.m_nGender = gender;
     doc_.m_nPersonType = type;
     doc_.m_strNotes = std::move(notes);

@@ -7,6 +7,7 @@
 
 #include <QDialog>
 #include <QString>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -80,6 +81,19 @@ class PlaceControls {
     // text).
     void Read(FieldCheck& check, chart::PlaceData& place, double& zoneEast, std::string& name) const;
 
+    // What the atlas fills in: the place text (a typed name, no row of the list) and the coordinates,
+    // and the zone (hours east) on its own.
+    void SetPlace(const chart::PlaceData& place, const QString& name);
+    void SetZone(double zoneEast);
+    // The coordinates as typed, without messages; false while one is not a number of its range.
+    bool ReadCoordinates(chart::PlaceData& place) const;
+
+    // Called when the user (not the program) chooses a row of the list, edits a coordinate or its
+    // hemisphere, or edits the zone.
+    std::function<void()> onRowChosen;
+    std::function<void()> onCoordinatesEdited;
+    std::function<void()> onZoneEdited;
+
     QComboBox* list() const { return list_; }
 
   private:
@@ -104,6 +118,11 @@ class ClockControls {
     void Load(const chart::MomentData& moment);
     // Reads day, month, year, era, hour, minute and second, in this order, into moment.
     void Read(FieldCheck& check, chart::MomentData& moment) const;
+    // The same without messages; false while one is not a number of its range.
+    bool ReadQuietly(chart::MomentData& moment) const;
+
+    // Called when the user edits any part of the date or the time.
+    std::function<void()> onEdited;
 
   private:
     QLineEdit* day_ = nullptr;
@@ -128,6 +147,8 @@ QGroupBox* NewNumberGroup(QWidget* parent, const char* title, const char* object
 // The OK and Cancel buttons of an entry dialog, wired to its accept and reject.
 QDialogButtonBox* NewOkCancel(QDialog* dialog);
 
+class AtlasControls;
+
 }  // namespace entry
 
 class CDataEdit : public QDialog {
@@ -151,6 +172,7 @@ class CDataEdit : public QDialog {
     entry::PlaceControls place_;
     QComboBox* dst_;
     QComboBox* clock_;
+    entry::AtlasControls* atlas_;
     QComboBox* gender_;
     QComboBox* type_;
     QPlainTextEdit* notes_;

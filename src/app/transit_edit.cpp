@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "app/atlas_entry.h"
 #include "chart/places.h"
 
 namespace qz::app {
@@ -30,11 +31,12 @@ CDataTranEdit::CDataTranEdit(chart::CQZDoc& doc, QWidget* parent) : QDialog(pare
     region_ = NewList(placeGroup, "region",
                       {"Russia Big", "Russia East", "Russia West", "Europe", "India", "China", "USA"});
     placeLayout->addWidget(region_, 0, 0, 1, 4);
-    place_.Build(placeGroup, placeLayout, 1);
+    place_.Build(placeGroup, placeLayout, 2);
     dst_ = NewList(placeGroup, "dst", chart::FieldId::Dst);
     clock_ = NewList(placeGroup, "clock", chart::FieldId::Lmt);
-    placeLayout->addWidget(dst_, 5, 1);
-    placeLayout->addWidget(clock_, 5, 2);
+    placeLayout->addWidget(dst_, 6, 1);
+    placeLayout->addWidget(clock_, 6, 2);
+    atlas_ = new entry::AtlasControls(placeGroup, placeLayout, 1, 7, place_, when_, dst_, clock_);
 
     auto* typeGroup = new QGroupBox(QStringLiteral("Transit Type"), this);
     auto* typeLayout = new QHBoxLayout(typeGroup);
@@ -62,6 +64,7 @@ void CDataTranEdit::Load() {
     place_.Load(d.m_transitPlace, d.ZoneEast(d.m_transitPlace), d.m_strTransitPlace);
     SetIndex(dst_, d.m_transit.nDst);
     SetIndex(clock_, d.m_transit.nLmt);
+    atlas_->Load(d.m_extension.transitAtlas, d.m_transit, d.m_transitPlace, d.ZoneEast(d.m_transitPlace));
     transitType_->setCurrentIndex(0);  // the type is asked afresh every time
     // Whole days; a value a file may hold beyond any integer still shows (and fails on OK).
     period_->setText(QString::number(std::trunc(d.m_dPeriodDays), 'f', 0));
@@ -84,11 +87,13 @@ void CDataTranEdit::accept() {
     // Whole days here; the record and qzchart take a fraction too.
     const long long period = check.Whole(period_, FieldId::Period, chart::kPeriodRule);
     if (!check.Ok()) return;
+    if (!atlas_->Resolve(transit, place, zoneEast, transit.nDst, transit.nLmt)) return;
 
     doc_.m_transit = transit;
     doc_.SetZoneEast(place, zoneEast);
     doc_.m_transitPlace = place;
     doc_.m_strTransitPlace = std::move(placeName);
+    doc_.m_extension.transitAtlas = atlas_->Link();
     doc_.m_dPeriodDays = static_cast<double>(period);
     // The type names the transit; the computation is the same for both.
     doc_.m_strTransitName = type == 1 ? kSolarReturnTitle : kDateTimeTransitTitle;
@@ -108,6 +113,7 @@ void SetCurrentTransitAt(chart::CQZDoc& doc, std::time_t now) {
     t.nEra = 0;
     chart::ApplyPlaceRow(chart::kDefaultPlaceIndex, doc.m_transitPlace);
     doc.m_strTransitPlace = "Vladivostok";
+    doc.m_extension.transitAtlas = {};
     doc.m_strTransitName = "Current Transit";
     doc.m_dPeriodDays = 30.0;
 }

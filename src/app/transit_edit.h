@@ -36,13 +36,15 @@ class CDataTranEdit : public QDialog {
     entry::PlaceControls place_;
     QComboBox* dst_;
     QComboBox* clock_;
+    entry::AtlasControls* atlas_;
     QComboBox* transitType_;
     QLineEdit* period_;
 };
 
 // "Current Transit": the transit becomes the present local date and time (AD) at the default place
-// (Vladivostok, 43°08' N 131°54' E, zone 10, place row 2), titled "Current Transit", for 30 days; the
-// transit's DST and clock settings stay. The caller then runs ComputeTransit, marks modified, redraws.
+// (Vladivostok, 43°08' N 131°54' E, zone 10, place row 2, no atlas place), titled "Current Transit", for
+// 30 days; the transit's DST and clock settings stay. The caller then runs ComputeTransit, marks modified,
+// redraws.
 void SetCurrentTransit(chart::CQZDoc& doc);
 // The same for a given moment (seconds since 1970 UTC, taken in local time).
 void SetCurrentTransitAt(chart::CQZDoc& doc, std::time_t now);

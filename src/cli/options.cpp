@@ -6,6 +6,7 @@
 #include <cctype>
 #include <charconv>
 #include <filesystem>
+#include <memory>
 #include <regex>
 #include <vector>
 
@@ -14,7 +15,10 @@
 #include "chart/moment.h"
 #include "chart/names.h"
 #include "chart/vargas.h"
+#include "cli/exit_status.h"
 #include "events/solar_return.h"
+#include "places/atlas.h"
+#include "places/chart_place.h"
 
 namespace qz::cli {
 
@@ -59,18 +63,20 @@ enum class Source {
     Fields,     // always a new chart from the chart fields
 };
 
-// An option of a command besides the chart fields.
+// An option of a command besides the chart fields; it takes a value.
 struct OptionSpec {
     std::vector<std::string_view> names;
-    std::string_view missing;  // the message for a missing value; empty: a switch, which takes none
+    std::string_view missing;  // the message for a missing value
     // Takes the value; throws UsageError saying what is wrong with it.
     void (*set)(CommandLine& cl, const std::string& value);
+    bool flag = false;  // it takes no value: set is called with an empty one
 };
 
 // A word a command takes before its chart file.
 struct Positional {
     std::string_view name;
     std::string CommandLine::*target;
+    bool rest = false;  // the words after it join it, with a space between each
 };
 
 struct CommandSpec {
@@ -113,6 +119,29 @@ void SetDpi(CommandLine& cl, const std::string& v) {
         Bad("expected a number " + kDpiRule.RangeText() + " (got '" + v + "')");
     }
     cl.dpi = d;
+}
+
+constexpr chart::ValueRule kLimitRule{chart::ValueRule::Kind::Whole, "", 1, 1000};
+
+void SetCountry(CommandLine& cl, const std::string& v) {
+    const bool code = v.size() == 2 && std::isalpha(static_cast<unsigned char>(v[0])) &&
+                      std::isalpha(static_cast<unsigned char>(v[1]));
+    if (!code) Bad("expected a two-letter country code such as GB (got '" + v + "')");
+    cl.country = v;
+    for (char& c : cl.country) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+}
+
+void SetLimit(CommandLine& cl, const std::string& v) {
+    int n = 0;
+    const auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+    if (v.empty() || ec != std::errc() || p != v.data() + v.size() || !kLimitRule.Holds(n)) {
+        Bad("expected a whole number " + kLimitRule.RangeText() + " (got '" + v + "')");
+    }
+    cl.limit = n;
+}
+
+void SetJson(CommandLine& cl, const std::string&) {
+    cl.json = true;
 }
 
 // A clock reading of --from and --to: [-]YYYY-MM-DD[THH:MM[:SS]], the year astronomical (0 is 1 BC).
@@ -195,10 +224,6 @@ void SetKind(CommandLine& cl, const std::string& v) {
     Bad("expected sign, nakshatra, pada, varga:N, station, dasa or tithi (got '" + v + "')");
 }
 
-void SetJson(CommandLine& cl, const std::string&) {
-    cl.json = true;
-}
-
 void FinishEvents(CommandLine& cl) {
     if (!cl.from) Bad("events: missing --from DATE");
     if (!cl.to) Bad("events: missing --to DATE");
@@ -253,6 +278,15 @@ const std::vector<CommandSpec>& Commands() {
           {{"--dpi"}, "missing value", SetDpi}},
          "render: ",
          FinishRender},
+        {{"places"},
+         Command::Places,
+         Source::None,
+         {{"QUERY", &CommandLine::query, true}},
+         {{{"--country"}, "missing value", SetCountry},
+          {{"--limit"}, "missing value", SetLimit},
+          {{"--json"}, "", SetJson, true}},
+         "places: ",
+         nullptr},
         {{"events"},
          Command::Events,
          Source::FileOrNew,
@@ -261,7 +295,7 @@ const std::vector<CommandSpec>& Commands() {
           {{"--to"}, "missing DATE", SetTo},
           {{"--body"}, "missing value", SetBody},
           {{"--kind"}, "missing value", SetKind},
-          {{"--json"}, "", SetJson}},
+          {{"--json"}, "", SetJson, true}},
          "events: ",
          FinishEvents},
     };
@@ -313,7 +347,7 @@ std::vector<Token> Tokenize(const CommandSpec& command, std::span<const std::str
         if (command.source == Source::FileOrNew && t.name == "--new") {
             t.isNew = true;
         } else if ((t.option = FindOption(command, t.name))) {
-            takesValue = !t.option->missing.empty();
+            takesValue = !t.option->flag;
         } else if (command.source != Source::None && t.name.rfind("--", 0) == 0) {
             t.field = chart::FindField(std::string_view(t.name).substr(2));
             takesValue = t.field && t.field->rule->parse;
@@ -351,22 +385,25 @@ CommandLine ParseCommandLine(std::span<const std::string> args) {
                     std::any_of(tokens.begin(), tokens.end(), [](const Token& t) { return t.isNew; });
     std::vector<std::string CommandLine::*> slots;
     for (const Positional& p : command->positionals) slots.push_back(p.target);
+    const bool lastTakesRest = !command->positionals.empty() && command->positionals.back().rest;
     if (command->source == Source::FileOrNew && !cl.fromFields) slots.push_back(&CommandLine::file);
 
     // Arguments are taken in order, so the first one that is wrong is the one reported.
     std::size_t filled = 0;
     for (const Token& t : tokens) {
         if (t.positional) {
+            if (filled == slots.size() && lastTakesRest) {
+                cl.*slots.back() += " " + t.arg;
+                continue;
+            }
             if (filled == slots.size()) Unknown(t.arg);
             cl.*slots[filled++] = t.arg;
         } else if (t.isNew) {
             if (t.value) Bad(t.name + ": takes no value");
+        } else if (t.option && t.option->flag) {
+            if (t.value) Bad(context + t.name + ": takes no value");
+            t.option->set(cl, std::string());
         } else if (t.option) {
-            if (t.option->missing.empty()) {
-                if (t.value) Bad(context + t.name + ": takes no value");
-                t.option->set(cl, std::string());
-                continue;
-            }
             if (!t.value) Bad(context + t.name + ": " + std::string(t.option->missing));
             try {
                 t.option->set(cl, *t.value);
@@ -396,9 +433,16 @@ CommandLine ParseCommandLine(std::span<const std::string> args) {
          cl.fields.Get<chart::ClockValue>(chart::FieldId::Time, chart::Side::Transit))) {
         Bad("--solar-return sets the transit moment: leave out --transit-date and --transit-time");
     }
-    if (cl.fromFields) {
+    bool anyAtlas = false;
+    for (const chart::Side side : {chart::Side::Birth, chart::Side::Transit}) {
+        for (const chart::FieldId id : {chart::FieldId::City, chart::FieldId::Tz}) {
+            anyAtlas = anyAtlas || cl.fields.Get<std::string>(id, side);
+        }
+    }
+    if (cl.fromFields && !anyAtlas) {
         // What only the fields together decide (the side of an unsigned zone) is a usage error too:
-        // tried on a new chart's place, which is the one ChartForCommand starts from.
+        // tried on a new chart's place, which is the one ChartForCommand starts from. A place and clock
+        // from the atlas are known only there, which then reports these errors the same way.
         try {
             chart::CQZDoc trial;
             chart::ApplyFields(cl.fields, trial);
@@ -409,26 +453,49 @@ CommandLine ParseCommandLine(std::span<const std::string> args) {
     return cl;
 }
 
+namespace {
+
+// --solar-return: the transit moved to the solar return of the year, and computed.
+void ApplySolarReturn(const CommandLine& cl, qz::chart::CQZDoc& doc) {
+    const long long* year = cl.fields.Get<long long>(chart::FieldId::SolarReturn);
+    if (!year) return;
+    const int y = static_cast<int>(*year);
+    if (!events::ApplySolarReturn(doc, y)) {
+        Bad("--solar-return: the solar return of " +
+            (y <= 0 ? std::to_string(1 - y) + " BC" : std::to_string(y)) +
+            " falls outside 9999 BC .. AD 9999");
+    }
+    qz::chart::ComputeTransit(doc);
+}
+
+}  // namespace
+
 qz::chart::FileResult ChartForCommand(const CommandLine& cl, qz::chart::CQZDoc& doc) {
-    qz::chart::FileResult result;
-    if (cl.fromFields) {
-        doc.OnNewDocument();
-        qz::chart::ApplyFields(cl.fields, doc);
-        qz::chart::ComputeChart(doc);
-    } else {
-        result = qz::chart::LoadChartFile(cl.file, doc);
-        if (!result) return result;
+    if (!cl.fromFields) {
+        qz::chart::FileResult result = qz::chart::LoadChartFile(cl.file, doc);
+        if (result) ApplySolarReturn(cl, doc);
+        return result;
     }
-    if (const long long* year = cl.fields.Get<long long>(chart::FieldId::SolarReturn)) {
-        const int y = static_cast<int>(*year);
-        if (!events::ApplySolarReturn(doc, y)) {
-            Bad("--solar-return: the solar return of " +
-                (y <= 0 ? std::to_string(1 - y) + " BC" : std::to_string(y)) +
-                " falls outside 9999 BC .. AD 9999");
-        }
-        qz::chart::ComputeTransit(doc);
+    using chart::FieldId;
+    std::unique_ptr<places::Atlas> atlas;
+    if (cl.fields.Get<std::string>(FieldId::City) ||
+        cl.fields.Get<std::string>(FieldId::City, chart::Side::Transit)) {
+        places::AtlasError error;
+        atlas = places::Atlas::Open(places::AtlasPath(), &error);
+        if (!atlas) return {false, "cannot open the atlas \"" + error.path + "\": " + error.message};
     }
-    return result;
+    const places::FieldLookup lookup(atlas.get(), "the world atlas is not open");
+    std::vector<std::string> notes;
+    doc.OnNewDocument();
+    try {
+        qz::chart::ApplyFields(cl.fields, doc, &lookup, &notes);
+    } catch (const chart::FieldError& e) {
+        throw UsageError("--" + e.Field() + ": " + e.what());
+    }
+    for (const std::string& n : notes) Note(n);
+    qz::chart::ComputeChart(doc);
+    ApplySolarReturn(cl, doc);
+    return {};
 }
 
 namespace {
@@ -513,6 +580,14 @@ std::string UsageText() {
                                    page for PNG and SVG (OUT-0.png ... OUT-9.png)
   qzchart render --new [FIELDS] --page N|all -o OUT [--dpi D]
                                    the same for a new chart made from FIELDS
+  qzchart places QUERY [--country CC] [--limit N] [--json]
+                                   places of the world atlas whose names begin with QUERY's
+                                   words (any case, with or without accents, Latin or Cyrillic;
+                                   "London, CA" narrows by country or region), best match first:
+                                   name, region, country, latitude, longitude, time zone and
+                                   population as a table, or with --json as a JSON array of
+                                   objects {name, region, country, lat, lon, tz, population};
+                                   at most N places (1..1000, 10 unless given)
   qzchart events FILE.ast|--new [FIELDS] --from DATE --to DATE [--body B] [--kind K] [--json]
                                    every event from DATE up to DATE, in time order: a body enters
                                    a sign, nakshatra, pada (of the zodiac, 0..107) or a sign of a
@@ -531,6 +606,10 @@ std::string UsageText() {
 FIELDS (a new chart has the present moment at Vladivostok; each option changes one field):
 )" + FieldsHelp() +
            R"(  An option's value may also follow an equals sign: --name=Ann.
+  --city and --tz take the zone, DST and LMT from the time zone database for the date and time; a
+  clock reading that did not exist (clocks set forward) is refused, of one that happened twice (clocks
+  set back) the first, summer time, is taken unless --no-dst is given. --lat, --lon, --zone, --dst,
+  --no-dst and --lmt given with them win, and qzchart says so on standard error.
 
 Texts are UTF-8 on the terminal and code page 1251 in chart files.
 Exit status: 0 success, 1 a file could not be read or written, 2 a bad command line.

@@ -12,6 +12,7 @@
 #include "cli/events_command.h"
 #include "cli/exit_status.h"
 #include "cli/options.h"
+#include "cli/places_command.h"
 #include "cli/record_json.h"
 #include "cli/render_command.h"
 #include "cli/report_command.h"
@@ -23,13 +24,6 @@ using namespace qz::cli;
 
 void PrintUtf8(const std::string& cp1251) {
     std::fputs(Cp1251ToUtf8(cp1251).c_str(), stdout);
-}
-
-// A new chart of the present moment with the command line's fields applied, computed.
-CQZDoc NewChart(const CommandLine& cl) {
-    CQZDoc doc;
-    ChartForCommand(cl, doc);
-    return doc;
 }
 
 void PrintSummary(const CQZDoc& doc) {
@@ -53,13 +47,19 @@ int Run(const CommandLine& cl) {
         case Command::Help:
             std::fputs(UsageText().c_str(), stdout);
             return 0;
-        case Command::Summary:
-            PrintSummary(NewChart(cl));
+        case Command::Summary: {
+            CQZDoc doc;
+            const FileResult r = ChartForCommand(cl, doc);
+            if (!r) return Fail(kExitFile, r.message);
+            PrintSummary(doc);
             return 0;
+        }
         case Command::New: {
-            const CQZDoc doc = NewChart(cl);
-            const FileResult r = SaveChartFile(cl.file, doc);
-            return r ? 0 : Fail(kExitFile, r.message);
+            CQZDoc doc;
+            const FileResult r = ChartForCommand(cl, doc);
+            if (!r) return Fail(kExitFile, r.message);
+            const FileResult w = SaveChartFile(cl.file, doc);
+            return w ? 0 : Fail(kExitFile, w.message);
         }
         case Command::Json: {
             CQZDoc doc;
@@ -92,6 +92,8 @@ int Run(const CommandLine& cl) {
             return RunRender(cl);
         case Command::Events:
             return RunEvents(cl);
+        case Command::Places:
+            return RunPlaces(cl);
     }
     return 0;
 }
@@ -110,7 +112,8 @@ int main(int argc, char** argv) {
     try {
         status = Run(cl);
     } catch (const UsageError& e) {
-        // What only the chart shows (no solar return in the years a chart records).
+        // What the fields refuse only together with the atlas (a reading that did not exist), or what
+        // only the chart shows (no solar return in the years a chart records).
         return Fail(kExitUsage, e.what());
     }
     if (std::fflush(stdout) != 0) return Fail(kExitFile, "cannot write the output");

@@ -1,6 +1,6 @@
 // The desktop shell: start-up, the page keys, files and the "save changes?" question, the recent-file
-// list across runs, the exchange buffer commands, report routing, printing geometry, export, zoom and
-// the manual.
+// list across runs, the exchange buffer commands, report routing, export, zoom and the manual
+// (printing: test_printing.cpp).
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -14,8 +14,6 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
-#include <QPageSize>
-#include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollBar>
@@ -616,47 +614,6 @@ class ShellTest : public QObject {
         const int expected =
             static_cast<int>(std::ceil(2970 * view->PixelsPerUnit())) - view->viewport()->height();
         QCOMPARE(view->verticalScrollBar()->maximum(), expected);
-    }
-
-    void printedPageIsPlacedOnThePaper_data() {
-        QTest::addColumn<QPageSize>("paper");
-        QTest::addColumn<QRect>("expected");  // at 300 dpi: the page is 2339 x 3508 pixels
-        QTest::newRow("the page's own size")
-            << QPageSize(QSizeF(198, 297), QPageSize::Millimeter, QString(), QPageSize::ExactMatch)
-            << QRect(0, 0, 2339, 3508);
-        QTest::newRow("A4: centred across") << QPageSize(QPageSize::A4) << QRect(70, 0, 2339, 3508);
-        QTest::newRow("A3: centred both ways") << QPageSize(QPageSize::A3) << QRect(584, 726, 2339, 3508);
-    }
-    void printedPageIsPlacedOnThePaper() {
-        QFETCH(QPageSize, paper);
-        QFETCH(QRect, expected);
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setResolution(300);
-        printer.setFullPage(true);
-        printer.setPageLayout(QPageLayout(paper, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
-        const QRect r = PageRectOnPaper(printer);
-        QCOMPARE(r.size(), expected.size());
-        QVERIFY2(std::abs(r.x() - expected.x()) <= 1 && std::abs(r.y() - expected.y()) <= 1,
-                 qPrintable(QStringLiteral("%1,%2").arg(r.x()).arg(r.y())));
-    }
-
-    void printingWritesOnePageOfThePageSize() {
-        chart::CQZDoc doc;
-        doc.NewDocumentAt(1700000000);
-        const QString path = files_.filePath(QStringLiteral("printed.pdf"));
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(path);
-        UseChartPaper(printer);
-        PrintChartPage(printer, doc, 3);
-        const QByteArray pdf = ReadAll(path);
-        QVERIFY(pdf.startsWith("%PDF"));
-        QVERIFY(pdf.contains("/Count 1"));
-        // 198 x 297 mm is 561.26 x 841.89 points; Qt writes whole points.
-        const QRegularExpression box(QStringLiteral("/MediaBox \\[0 0 561(\\.0+)? 842(\\.0+)?\\]"));
-        QVERIFY2(box.match(QString::fromLatin1(pdf)).hasMatch(),
-                 pdf.mid(pdf.indexOf("/MediaBox"), 40).constData());
     }
 
     void exportPage_data() {

@@ -116,7 +116,7 @@ TEST(CommandLine, HelpLinesComeFromTheFieldDeclarations) {
         "\n  --place TEXT         place name; a name of the place table (e.g. Москва) also sets its\n"
         "                       coordinates, zone and index; coordinate and zone options below win\n",
         "\n  --gender 0..2        0 No, 1 Male, 2 Female\n",
-        "\n  --transit-time HH:MM[:SS]  --transit-lat ...  --transit-lon ...  --transit-zone HOURS\n",
+        "\n  --transit-bc  --transit-time HH:MM[:SS]  --transit-lat ...  --transit-lon ...\n",
     };
     for (const char* line : lines) EXPECT_NE(help.find(line), std::string::npos) << line;
 }
