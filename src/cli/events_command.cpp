@@ -6,6 +6,7 @@
 #include "chart/names.h"
 #include "cli/exit_status.h"
 #include "cli/json.h"
+#include "places/chart_place.h"
 
 namespace qz::cli {
 
@@ -22,8 +23,9 @@ std::string Utc(events::Instant t) {
     return events::IsoText(events::ReadingOfClockSeconds(t)) + "Z";
 }
 
-std::string Local(events::Instant t, const chart::CQZDoc& doc) {
-    return events::IsoText(events::ReadingAt(doc, Which::kTransit, t));
+// The transit place's clock: its zone's history when the place came from the atlas.
+std::string Local(events::Instant t, const chart::CQZDoc& doc, const events::ZoneHistory& history) {
+    return events::IsoText(events::ReadingAt(doc, Which::kTransit, t, history));
 }
 
 }  // namespace
@@ -35,8 +37,9 @@ std::vector<events::Event> ListEvents(const CommandLine& cl, const chart::CQZDoc
     } else {
         for (EventKind k : kDefaultKinds) queries.push_back({k, cl.body, 0, -1});
     }
-    const events::Instant from = events::InstantOfReading(doc, Which::kTransit, *cl.from);
-    const events::Instant to = events::InstantOfReading(doc, Which::kTransit, *cl.to);
+    const events::ZoneHistory history = places::ZoneHistoryOf(doc, chart::Side::Transit);
+    const events::Instant from = events::InstantOfReading(doc, Which::kTransit, *cl.from, history);
+    const events::Instant to = events::InstantOfReading(doc, Which::kTransit, *cl.to, history);
     std::vector<events::Event> list = events::EventSearch(doc).Scan(queries, from, to);
     // --body keeps the events of that body: a period whose lord it is, the Moon's tithis.
     if (cl.body >= 0) std::erase_if(list, [&](const events::Event& e) { return e.body != cl.body; });
@@ -44,14 +47,16 @@ std::vector<events::Event> ListEvents(const CommandLine& cl, const chart::CQZDoc
 }
 
 std::string EventsText(const std::vector<events::Event>& list, const chart::CQZDoc& doc) {
+    const events::ZoneHistory history = places::ZoneHistoryOf(doc, chart::Side::Transit);
     std::string out;
     for (const events::Event& e : list) {
-        out += Local(e.at, doc) + "  " + Utc(e.at) + "  " + events::DescribeEvent(e) + "\n";
+        out += Local(e.at, doc, history) + "  " + Utc(e.at) + "  " + events::DescribeEvent(e) + "\n";
     }
     return out;
 }
 
 std::string EventsJson(const std::vector<events::Event>& list, const chart::CQZDoc& doc) {
+    const events::ZoneHistory history = places::ZoneHistoryOf(doc, chart::Side::Transit);
     JsonWriter json;
     json.BeginArray();
     for (const events::Event& e : list) {
@@ -61,7 +66,7 @@ std::string EventsJson(const std::vector<events::Event>& list, const chart::CQZD
         json.Key("index").Int(e.index);
         json.Key("jd_ut").Double(events::JulianDayOf(e.at));
         json.Key("utc").Text(Utc(e.at));
-        json.Key("local").Text(Local(e.at, doc));
+        json.Key("local").Text(Local(e.at, doc, history));
         json.EndObject();
     }
     json.EndArray();

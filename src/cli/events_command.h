@@ -14,7 +14,8 @@ namespace qz::cli {
 std::vector<events::Event> ListEvents(const CommandLine& cl, const chart::CQZDoc& doc);
 
 // The events as qzchart prints them: one line each, "LOCAL  UTC  what happened", or a JSON array of
-// objects with the keys kind, body, index, jd_ut, utc and local.
+// objects with the keys kind, body, index, jd_ut, utc and local. LOCAL is the transit place's clock,
+// which follows its zone's history when the place came from the atlas.
 std::string EventsText(const std::vector<events::Event>& list, const chart::CQZDoc& doc);
 std::string EventsJson(const std::vector<events::Event>& list, const chart::CQZDoc& doc);
 

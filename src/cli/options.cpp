@@ -460,7 +460,7 @@ void ApplySolarReturn(const CommandLine& cl, qz::chart::CQZDoc& doc) {
     const long long* year = cl.fields.Get<long long>(chart::FieldId::SolarReturn);
     if (!year) return;
     const int y = static_cast<int>(*year);
-    if (!events::ApplySolarReturn(doc, y)) {
+    if (!events::ApplySolarReturn(doc, y, places::ZoneHistoryOf(doc, chart::Side::Transit))) {
         Bad("--solar-return: the solar return of " +
             (y <= 0 ? std::to_string(1 - y) + " BC" : std::to_string(y)) +
             " falls outside 9999 BC .. AD 9999");

@@ -153,8 +153,8 @@ bool SetMomentInstant(chart::CQZDoc& doc, Which which, Instant t, const ZoneHist
     if (!InRecordYears(r)) return false;
     if (history) {
         doc.SetZoneEast(p, offset.zoneSeconds / 3600.0);
-        m.nDst = offset.dst ? 1 : 0;
-        m.nLmt = 0;
+        m.nDst = offset.dst && !offset.lmt ? 1 : 0;
+        m.nLmt = offset.lmt ? 1 : 0;
     }
     WriteReading(r, m);
     chart::NormalizeMoment(m, p, doc.m_extension.signedZones);

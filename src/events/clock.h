@@ -64,11 +64,13 @@ std::string IsoText(const ClockReading& r);
 // The two moments of a chart.
 enum class Which { kBirth, kTransit };
 
-// What a place's clock read at an instant: its zone part and whether summer time (one hour more) was
-// in force, as the chart records a moment (the zone in the place, the flag in the moment).
+// What a place's clock read at an instant, as the chart records a moment (the zone in the place, the
+// flags in the moment): its zone part and whether summer time (one hour more) was in force, or local
+// mean time, whose offset (the place's longitude / 15) then stands in the zone.
 struct ClockOffset {
     int zoneSeconds = 0;
     bool dst = false;
+    bool lmt = false;
     int TotalSeconds() const { return zoneSeconds + (dst ? 3600 : 0); }
 };
 // The zone history of a place: the offset in force at each instant. A chart whose place names a zone

@@ -139,6 +139,26 @@ TEST(CliEvents, KindsBodiesAndVargas) {
     EXPECT_EQ(bc.out.rfind("-0499-03-01T", 0), 0u) << bc.out;
 }
 
+TEST(CliEvents, AnAtlasPlacesClockFollowsItsZonesHistory) {
+    // London's clocks went forward at 01:00 UTC on 31 March 2024: the readings are GMT before, BST after.
+    const Outcome o = Qzchart(
+        "events --new --city London --date 1990-07-04 --from 2024-03-30 --to 2024-04-02 --body moon --kind "
+        "nakshatra");
+    ASSERT_EQ(o.status, 0) << o.err;
+    const std::vector<std::string> lines = Lines(o.out);
+    ASSERT_EQ(lines.size(), 3u) << o.out;
+    EXPECT_EQ(lines[0].substr(11, 8), lines[0].substr(32, 8));  // 30 March: GMT
+    for (const std::string& l : {lines[1], lines[2]}) {
+        EXPECT_EQ(std::stoi(l.substr(11, 2)), (std::stoi(l.substr(32, 2)) + 1) % 24) << l;  // BST
+    }
+    // --from and --to are read on that clock too: 18:27:56 BST on 31 March is 17:27:56 UTC.
+    const Outcome from = Qzchart(
+        "events --new --city London --date 1990-07-04 --from 2024-03-31T18:27:56 --to 2024-03-31T18:27:57 "
+        "--body moon "
+        "--kind nakshatra");
+    EXPECT_EQ(from.out, "2024-03-31T18:27:56  2024-03-31T17:27:56Z  Moon enters Mula\n");
+}
+
 TEST(CliEvents, Errors) {
     struct Case {
         std::string args;
