@@ -40,6 +40,21 @@ enum CommandId : int {
     kIdZoomOut = 162,
     kIdZoomActual = 163,
     kIdEphemerisOptions = 164,
+    // Undo and redo, and time in motion: stepping, animation and the event search.
+    kIdUndo = 170,
+    kIdRedo = 171,
+    kIdStepForward = 172,
+    kIdStepBack = 173,
+    kIdTransitNow = 174,
+    kIdBirthStepForward = 175,
+    kIdBirthStepBack = 176,
+    kIdBirthNow = 177,
+    kIdFinerStep = 178,
+    kIdCoarserStep = 179,
+    kIdPlayPause = 180,
+    kIdFindEvent = 181,
+    kIdFindNext = 182,
+    kIdFindPrevious = 183,
     // Commands of the framework.
     kIdFileNew = 57600,
     kIdFileOpen = 57601,
@@ -104,6 +119,11 @@ struct MenuLayout {
 };
 const std::vector<MenuLayout>& DocumentMenus();
 const std::vector<MenuLayout>& BareMenus();
+
+// Places of the toolbar that hold a list rather than a button: the step of the stepping commands and the
+// rate of the animation.
+inline constexpr int kIdStepChooser = -1;
+inline constexpr int kIdRateChooser = -2;
 
 // The toolbar in order; 0 is a separator.
 std::span<const int> ToolbarButtons();
