@@ -691,7 +691,7 @@ std::vector<Event> EventSearch::Scan(std::span<const EventQuery> queries, Instan
     for (int b = 0; b < kEventBodyCount; ++b) {
         Track& l = longitude[b];
         l.body = b;
-        l.rate = b == kBodyLagna ? LagnaRate(lat_) : kBodyBounds[b].speed;
+        l.rate = kBodyBounds[b].speed;  // the Lagna's below, when it is asked for
         l.direction = b == kBodySun || b == kBodyMoon                   ? 1
                       : b == kBodyLagna                                 ? (LagnaMonotonic(lat_) ? 1 : 0)
                       : (b == kBodyRahu || b == kBodyKetu) && !trueNode ? -1
@@ -731,6 +731,7 @@ std::vector<Event> EventSearch::Scan(std::span<const EventQuery> queries, Instan
             }
         }
     }
+    if (!longitude[kBodyLagna].served.empty()) longitude[kBodyLagna].rate = LagnaRate(lat_);
     // The seconds (from - 1, to - 1]: an event at `from` is a change between from - 1 and from.
     for (int b = 0; b < kEventBodyCount; ++b) {
         if (!longitude[b].served.empty()) ScanTrack(sky, longitude[b], from - 1, to - 1, found);
