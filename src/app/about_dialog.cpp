@@ -6,9 +6,11 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QPushButton>
 #include <QSvgRenderer>
 #include <QVBoxLayout>
 
+#include "app/data_edit.h"
 #include "astro/engine.h"
 #include "places/atlas.h"
 #include "places/zones.h"
@@ -102,6 +104,8 @@ AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    entry::Explain(buttons->button(QDialogButtonBox::Ok), QStringLiteral("OK"),
+                   QStringLiteral("Closes the About box."));
 
     auto* texts = new QVBoxLayout;
     texts->addStretch();

@@ -1,9 +1,10 @@
-// The chart document: file handling, the modified flag, its views and its commands.
+// The chart document: file handling, the modified flag, the undo stack, its views and its commands.
 #include "app/chart_document.h"
 
 #include <QFileInfo>
 #include <QWidget>
 #include <algorithm>
+#include <ctime>
 #include <filesystem>
 
 #include "app/chart_buffer.h"
@@ -13,6 +14,7 @@
 #include "app/qz_view.h"
 #include "app/transit_edit.h"
 #include "chart/compute.h"
+#include "chart/cp1251.h"
 #include "chart/status.h"
 #include "places/chart_place.h"
 
@@ -32,16 +34,15 @@ ChartDocument::ChartDocument(QObject* parent) : QObject(parent) {
     connect(&undo_, &QUndoStack::cleanChanged, this, [this](bool clean) { SetModified(!clean); });
 }
 
-void ChartDocument::NewDocument(int untitledNumber) {
+void ChartDocument::NewDocument(int untitledNumber, int chartNumber, const chart::HomePlace& home) {
     doc_ = chart::CQZDoc{};
-    doc_.OnNewDocument();
+    doc_.NewInputAt(std::time(nullptr), home);
     const NewChartEngine engine = DefaultEngine();
-    if (engine.engine != doc_.m_extension.engine || engine.node != doc_.m_extension.node) {
-        doc_.m_extension.engine = engine.engine;
-        doc_.m_extension.node = engine.node;
-        chart::ComputeChart(doc_);
-    }
-    chart::SetStatusMessage(chart::ChartStatusLine(doc_));
+    doc_.m_extension.engine = engine.engine;
+    doc_.m_extension.node = engine.node;
+    doc_.m_nChartNumber = chartNumber;
+    chart::ComputeChart(doc_);
+    Announce(chart::ChartStatusLine(doc_));
     path_.clear();
     SetTitle(QStringLiteral("QZ%1").arg(untitledNumber));
     undo_.clear();
@@ -51,7 +52,7 @@ void ChartDocument::NewDocument(int untitledNumber) {
 chart::FileResult ChartDocument::Open(const QString& path) {
     chart::FileResult result = chart::LoadChartFile(ToPath(path), doc_);
     if (!result) return result;
-    chart::SetStatusMessage(chart::ChartStatusLine(doc_));
+    Announce(chart::ChartStatusLine(doc_));
     path_ = QFileInfo(path).absoluteFilePath();
     SetTitle(QFileInfo(path).fileName());
     undo_.clear();
@@ -69,6 +70,11 @@ chart::FileResult ChartDocument::SaveAs(const QString& path) {
     undo_.setClean();
     SetModified(false);
     return result;
+}
+
+void ChartDocument::Announce(const std::string& line) {
+    statusLine_ = QString::fromStdString(chart::Cp1251ToUtf8(line));
+    chart::SetStatusMessage(line);
 }
 
 void ChartDocument::SetModified(bool modified) {
@@ -119,10 +125,10 @@ void ChartDocument::Restore(const ChartInput& input, Recompute recompute) {
 void ChartDocument::Recomputed(Recompute recompute) {
     if (recompute == Recompute::kTransit) {
         chart::ComputeTransit(doc_);
-        chart::SetStatusMessage(chart::kTransitStatusLine);
+        Announce(chart::kTransitStatusLine);
     } else {
         chart::ComputeChart(doc_);
-        chart::SetStatusMessage(chart::ChartStatusLine(doc_));
+        Announce(chart::ChartStatusLine(doc_));
     }
     UpdateAllViews();
     emit recordChanged();
@@ -186,13 +192,14 @@ void ChartDocument::OnEditTransit(QWidget* parent) {
 
 void ChartDocument::OnCurrentTransit() {
     Change(QStringLiteral("Current Transit"), Recompute::kTransit, [](chart::CQZDoc& d) {
-        SetCurrentTransit(d);
+        SetCurrentTransit(d, HomePlaceSetting());
         return true;
     });
 }
 
 void ChartDocument::OnChartToBuffer(ChartBuffer& buffer) {
     buffer.Store(doc_);
+    statusLine_ = QString::fromStdString(chart::Cp1251ToUtf8(ChartBuffer::StoreMessage(doc_)));
 }
 
 void ChartDocument::OnTransitFromBuffer(const ChartBuffer& buffer) {
@@ -202,11 +209,13 @@ void ChartDocument::OnTransitFromBuffer(const ChartBuffer& buffer) {
             buffer.ApplyToTransit(d);
             return true;
         });
-    if (changed) ChartBuffer::AnnounceTransit(doc_);
+    if (!changed) return;
+    ChartBuffer::AnnounceTransit(doc_);
+    statusLine_ = QString::fromStdString(chart::Cp1251ToUtf8(ChartBuffer::TransitMessage(doc_)));
 }
 
-void ChartDocument::ShowReport(const std::string& text, QWidget* parent) {
-    CExtInter window(text, parent);
+void ChartDocument::ShowReport(const std::string& text, QWidget* parent, bool html) {
+    CExtInter window(text, parent, html ? CExtInter::Kind::Html : CExtInter::Kind::Text);
     if (window.exec() == QDialog::Accepted) UpdateAllViews();
 }
 

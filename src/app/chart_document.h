@@ -30,8 +30,10 @@ class ChartDocument : public QObject {
     chart::CQZDoc& Record() { return doc_; }
     const chart::CQZDoc& Record() const { return doc_; }
 
-    // A new chart: the defaults and the present moment, computed. `untitledNumber` names it "QZ<n>".
-    void NewDocument(int untitledNumber);
+    // A new chart: the defaults and the present moment at the home place, with the chart number given,
+    // computed. `untitledNumber` names it "QZ<n>".
+    void NewDocument(int untitledNumber, int chartNumber = 1,
+                     const chart::HomePlace& home = chart::HomePlace{});
     // Reads and computes a chart file. On failure the record is left as it was.
     chart::FileResult Open(const QString& path);
     // Writes the chart file; on success the document takes the path as its name and is unmodified.
@@ -41,6 +43,10 @@ class ChartDocument : public QObject {
     QString FilePath() const { return path_; }
     // The name shown in window titles: the file name, or "QZ1", "QZ2", ... for a new chart.
     QString Title() const { return title_; }
+
+    // The last status line of this chart, shown again when its window becomes the active one.
+    const QString& StatusLine() const { return statusLine_; }
+    void SetStatusLine(const QString& line) { statusLine_ = line; }
 
     // Modified: changed since it was opened, made or saved. Undoing and redoing back to that state
     // clears the mark again (the undo stack's clean state).
@@ -79,8 +85,9 @@ class ChartDocument : public QObject {
     void OnCurrentTransit();
     void OnChartToBuffer(ChartBuffer& buffer);
     void OnTransitFromBuffer(const ChartBuffer& buffer);
-    // The report command pattern: the text in the report window; OK redraws the views.
-    void ShowReport(const std::string& text, QWidget* parent);
+    // The report command pattern: the text in the report window (rendered when html); OK redraws the
+    // views.
+    void ShowReport(const std::string& text, QWidget* parent, bool html = false);
 
   signals:
     void modifiedChanged(bool modified);
@@ -94,6 +101,8 @@ class ChartDocument : public QObject {
 
   private:
     void SetTitle(const QString& title);
+    // Shows a status line (code page 1251) and keeps it as this chart's.
+    void Announce(const std::string& line);
     // The computation after a change, its status line, and the redraw.
     void Recomputed(Recompute recompute);
 
@@ -102,6 +111,7 @@ class ChartDocument : public QObject {
     QString path_;
     QString title_;
     bool modified_ = false;
+    QString statusLine_;
     QList<CQZView*> views_;
 };
 

@@ -3,6 +3,7 @@
 #include "app/main_frame.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -20,6 +21,7 @@
 #include <QMimeData>
 #include <QSettings>
 #include <QStatusBar>
+#include <QStyle>
 #include <QToolBar>
 #include <QWhatsThis>
 
@@ -39,6 +41,7 @@
 #include "chart/format.h"
 #include "chart/names.h"
 #include "chart/status.h"
+#include "drawing/pages.h"
 #include "places/chart_place.h"
 #include "reports/astakavarga_report.h"
 #include "reports/basic.h"
@@ -56,6 +59,9 @@ namespace {
 
 const QString kFrameTitle = QStringLiteral(" Kelpha 7.0 :: VO Ruzuza Virara");
 const QString kWelcome = QStringLiteral(" KELPHA 7.0 now is ON! Enjoy! :))");
+const QString kGeometryKey = QStringLiteral("MainFrame/geometry");
+const QString kStateKey = QStringLiteral("MainFrame/state");
+const QString kStatusBarKey = QStringLiteral("MainFrame/statusBar");
 
 // X11 keyboard state bits carried by every key event on the xcb platform.
 constexpr quint32 kX11LockMask = 0x02;
@@ -118,6 +124,7 @@ CMainFrame::CMainFrame(CQZApp& app) : app_(app) {
         SetStatusMessage(QString::fromStdString(chart::Cp1251ToUtf8(message)));
     });
     qApp->installEventFilter(this);
+    RestoreWindowState();
     UpdateFrameState();
 }
 
@@ -155,6 +162,14 @@ void CMainFrame::CreateActions() {
     actions_[kIdViewStatusBar]->setCheckable(true);
     actions_[kIdViewStatusBar]->setChecked(true);
     actions_[kIdPlayPause]->setCheckable(true);
+    // The ten pages: the one shown is checked.
+    pageGroup_ = new QActionGroup(this);
+    pageGroup_->setExclusive(true);
+    for (int mode = 0; mode < drawing::kDisplayModeCount; ++mode) {
+        QAction* page = actions_.value(PageCommand(mode));
+        page->setCheckable(true);
+        pageGroup_->addAction(page);
+    }
 }
 
 void CMainFrame::BuildMenus(MenuSet& set, const std::vector<MenuLayout>& layouts) {
@@ -263,6 +278,14 @@ void CMainFrame::CreateStatusBar() {
     timePane_->setWhatsThis(
         tr("<b>Moment</b><p>The moment stepped last (the transit, or the birth moment) on its place's "
            "clock, the step, and the rate while Play runs.</p>"));
+    pagePane_ = new QLabel(bar);
+    pagePane_->setObjectName(QStringLiteral("pagePane"));
+    pagePane_->setFrameShape(QFrame::Panel);
+    pagePane_->setFrameShadow(QFrame::Sunken);
+    pagePane_->setWhatsThis(
+        tr("<b>Page</b><p>The page the active chart window shows. The Chart menu lists "
+           "all ten with their keys; F5 and Shift+F5 step through the varga pages.</p>"));
+    bar->addPermanentWidget(pagePane_);
     messagePane_ = makePane(QString());
     messagePane_->setObjectName(QStringLiteral("pane101"));
     messagePane_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -357,6 +380,36 @@ ChartDocument* CMainFrame::ActiveDocument() const {
     return frame ? &frame->Document() : nullptr;
 }
 
+void CMainFrame::FollowActiveChart() {
+    ChartDocument* doc = ActiveDocument();
+    if (doc != nullptr) {
+        if (followsChart_ && statusDocument_ == doc) return;
+        statusDocument_ = doc;
+        followsChart_ = true;
+        SetStatusMessage(doc->StatusLine());
+        return;
+    }
+    // No chart is active: the last one's line must not stay.
+    if (!followsChart_) return;
+    followsChart_ = false;
+    statusDocument_ = nullptr;
+    SetStatusMessage(kWelcome);
+}
+
+void CMainFrame::UpdatePageState() {
+    CQZView* view = ActiveView();
+    if (view == nullptr) {
+        pagePane_->clear();
+        pagePane_->setVisible(false);
+        for (QAction* page : pageGroup_->actions()) page->setChecked(false);
+        return;
+    }
+    const int mode = view->m_nDisplayMode;
+    pagePane_->setText(PageName(mode));
+    pagePane_->setVisible(true);
+    actions_.value(PageCommand(mode))->setChecked(true);
+}
+
 void CMainFrame::UpdateFrameState() {
     CChildFrame* frame = ActiveFrame();
     ShowMenus(frame ? documentMenus_ : bareMenus_);
@@ -377,6 +430,8 @@ void CMainFrame::UpdateFrameState() {
     } else {
         setWindowTitle(kFrameTitle);
     }
+    UpdatePageState();
+    FollowActiveChart();
 }
 
 HelpWindow* CMainFrame::Help() {
@@ -417,8 +472,29 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    SaveWindowState();
     if (help_) help_->close();
     event->accept();
+}
+
+void CMainFrame::SaveWindowState() {
+    QSettings settings;
+    settings.setValue(kGeometryKey, saveGeometry());
+    settings.setValue(kStateKey, saveState());
+    settings.setValue(kStatusBarKey, statusBar()->isVisibleTo(this));
+}
+
+void CMainFrame::RestoreWindowState() {
+    QSettings settings;
+    const QByteArray geometry = settings.value(kGeometryKey).toByteArray();
+    // restoreGeometry keeps the window on a screen that is there now, and its maximised state.
+    if (!geometry.isEmpty()) restoreGeometry(geometry);
+    const QByteArray state = settings.value(kStateKey).toByteArray();
+    if (!state.isEmpty()) restoreState(state);
+    const bool statusBarShown = settings.value(kStatusBarKey, true).toBool();
+    statusBar()->setVisible(statusBarShown);
+    actions_[kIdViewStatusBar]->setChecked(statusBarShown);
+    actions_[kIdViewToolbar]->setChecked(!toolbar_->isHidden());
 }
 
 void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {
@@ -698,13 +774,13 @@ void CMainFrame::OnChartToBuffer() {
     UpdateFrameState();
 }
 
-void CMainFrame::RunReport(const std::function<std::string(const chart::CQZDoc&)>& build) {
+void CMainFrame::RunReport(const std::function<std::string(const chart::CQZDoc&)>& build, bool html) {
     ChartDocument* doc = ActiveDocument();
     if (doc == nullptr) return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const std::string text = build(doc->Record());
     QApplication::restoreOverrideCursor();
-    doc->ShowReport(text, this);
+    doc->ShowReport(text, this, html);
 }
 
 void CMainFrame::OnBasicInfo() {
@@ -748,25 +824,46 @@ void CMainFrame::OnCompatibility() {
 }
 
 void CMainFrame::OnAccountHtml() {
-    RunReport(reports::HtmlAccount);
+    RunReport(reports::HtmlAccount, true);
 }
 
 void CMainFrame::OnChartHtml() {
-    RunReport(reports::ChartHtmlPage);
+    RunReport(reports::ChartHtmlPage, true);
 }
 
 // --- view commands -------------------------------------------------------------------------------
 
 void CMainFrame::OnChartCircle() {
     if (CQZView* view = ActiveView()) view->OnChartCircle();
+    UpdatePageState();
 }
 
 void CMainFrame::OnChartSquare() {
     if (CQZView* view = ActiveView()) view->OnChartSquare();
+    UpdatePageState();
 }
 
 void CMainFrame::OnVargas() {
     if (CQZView* view = ActiveView()) view->OnVargas();
+    UpdatePageState();
+}
+
+void CMainFrame::OnPreviousVargas() {
+    if (CQZView* view = ActiveView()) view->OnPreviousVargas();
+    UpdatePageState();
+}
+
+void CMainFrame::ShowPage(int mode) {
+    if (CQZView* view = ActiveView()) view->ShowPage(mode);
+    UpdatePageState();
+}
+
+void CMainFrame::OnFitPage() {
+    if (CQZView* view = ActiveView()) view->FitPage();
+}
+
+void CMainFrame::OnFitWidth() {
+    if (CQZView* view = ActiveView()) view->FitWidth();
 }
 
 void CMainFrame::OnZoomIn() {
@@ -810,17 +907,22 @@ void CMainFrame::OnExportPage() {
 // --- frame commands ------------------------------------------------------------------------------
 
 void CMainFrame::OnViewToolbar() {
-    toolbar_->setVisible(!toolbar_->isVisible());
-    actions_[kIdViewToolbar]->setChecked(toolbar_->isVisible());
+    toolbar_->setVisible(toolbar_->isHidden());
+    actions_[kIdViewToolbar]->setChecked(!toolbar_->isHidden());
 }
 
 void CMainFrame::OnViewStatusBar() {
-    statusBar()->setVisible(!statusBar()->isVisible());
-    actions_[kIdViewStatusBar]->setChecked(statusBar()->isVisible());
+    statusBar()->setVisible(statusBar()->isHidden());
+    actions_[kIdViewStatusBar]->setChecked(!statusBar()->isHidden());
 }
 
 void CMainFrame::OnEphemerisOptions() {
     OptionsDialog dialog(this);
+    dialog.exec();
+}
+
+void CMainFrame::OnHomePlace() {
+    HomePlaceDialog dialog(this);
     dialog.exec();
 }
 
@@ -829,7 +931,29 @@ void CMainFrame::OnNewWindow() {
 }
 
 void CMainFrame::OnCascade() {
-    mdi_->cascadeSubWindows();
+    // Each window two thirds of the work area, or the size a chart window starts with when that is
+    // larger and there is room, leaving room for the windows after it to stand one title bar lower and
+    // to the right (at least half the area each way).
+    const QList<QMdiSubWindow*> windows = mdi_->subWindowList();
+    if (windows.isEmpty()) return;
+    const QSize area = mdi_->viewport()->size();
+    const int step = std::max(16, style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, windows.first()));
+    const int offsets = static_cast<int>(std::min<qsizetype>(windows.size() - 1, 10)) * step;
+    const auto extent = [offsets](int room, int start) {
+        const int usable = std::max(room * 2 / 3, std::min(start, room));
+        return std::max(std::min(usable, room - offsets), room / 2);
+    };
+    const int width = extent(area.width(), 830);
+    const int height = extent(area.height(), 655);
+    const int room = std::max(1, std::min(area.width() - width, area.height() - height) / step + 1);
+    for (qsizetype i = 0; i < windows.size(); ++i) {
+        QMdiSubWindow* window = windows[i];
+        if (window->isMinimized() || window->isMaximized()) window->showNormal();
+        const int offset = static_cast<int>(i % room) * step;
+        window->setGeometry(offset, offset, width, height);
+        window->raise();
+    }
+    if (QMdiSubWindow* active = mdi_->activeSubWindow()) active->raise();
 }
 
 void CMainFrame::OnTile() {

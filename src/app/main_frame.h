@@ -15,6 +15,7 @@
 #include "events/search.h"
 
 class QAction;
+class QActionGroup;
 class QComboBox;
 class QLabel;
 class QMdiArea;
@@ -75,9 +76,14 @@ class CMainFrame : public QMainWindow {
     // Runs a search from the active chart's transit and moves the transit to what it finds; the text
     // says what that was (or that there was none). It becomes the last search.
     QString RunSearch(const events::EventQuery& query, bool forward);
+    // The pane naming the page the active chart window shows.
+    QLabel* PagePane() const { return pagePane_; }
 
-    // Menus for the active window (or for none), enabled commands and the frame title.
+    // Menus for the active window (or for none), enabled commands, the frame title, the page shown and
+    // the active chart's status line.
     void UpdateFrameState();
+    // The page pane and the checked page of the Chart menu, from the active view.
+    void UpdatePageState();
     // The recent-file entries of the menus, from the settings store.
     void UpdateRecentFileMenus();
 
@@ -122,6 +128,15 @@ class CMainFrame : public QMainWindow {
     void OnChartCircle();
     void OnChartSquare();
     void OnVargas();
+    void OnPreviousVargas();
+    // The page of display mode kMode (the varga pages of the Chart menu).
+    template <int kMode>
+    void OnPage() {
+        ShowPage(kMode);
+    }
+    void ShowPage(int mode);
+    void OnFitPage();
+    void OnFitWidth();
     void OnZoomIn();
     void OnZoomOut();
     void OnZoomActual();
@@ -136,6 +151,7 @@ class CMainFrame : public QMainWindow {
     void OnViewToolbar();
     void OnViewStatusBar();
     void OnEphemerisOptions();
+    void OnHomePlace();
     void OnNewWindow();
     void OnCascade();
     void OnTile();
@@ -176,6 +192,12 @@ class CMainFrame : public QMainWindow {
     void UpdateMotionState();
     // Follows the active chart's changes and undo stack.
     void WatchActiveDocument();
+    void RunReport(const std::function<std::string(const chart::CQZDoc&)>& build, bool html = false);
+    // The window's size, place, maximised state and bars, kept in the settings between runs.
+    void SaveWindowState();
+    void RestoreWindowState();
+    // The status line of the active chart, when another chart's window has become the active one.
+    void FollowActiveChart();
 
     CQZApp& app_;
     QMdiArea* mdi_ = nullptr;
@@ -196,6 +218,10 @@ class CMainFrame : public QMainWindow {
     std::optional<events::EventQuery> lastSearch_;
     QPointer<ChartDocument> watched_;
     QList<QMetaObject::Connection> watches_;
+    QLabel* pagePane_ = nullptr;
+    QActionGroup* pageGroup_ = nullptr;
+    QPointer<ChartDocument> statusDocument_;  // the chart whose status line the message pane shows
+    bool followsChart_ = false;               // whether it shows that chart's line
     QLabel* capPane_ = nullptr;
     QLabel* numPane_ = nullptr;
     QLabel* scrlPane_ = nullptr;

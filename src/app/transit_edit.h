@@ -34,6 +34,9 @@ class CDataTranEdit : public QDialog {
 
   private:
     void Load();
+    // Reads every control through check; with write, and when all passed, stores them into doc (with
+    // the solar return's type, the moment found for the year).
+    bool ReadControls(entry::FieldCheck& check, bool write);
     // The date and time, or the year of the solar return, as the type asks.
     void ShowType(int type);
 
@@ -52,12 +55,14 @@ class CDataTranEdit : public QDialog {
     QLineEdit* period_;
 };
 
-// "Current Transit": the transit becomes the present local date and time (AD) at the default place
-// (Vladivostok, 43°08' N 131°54' E, zone 10, place row 2, no atlas place), titled "Current Transit", for
-// 30 days; the transit's DST and clock settings stay. The caller then runs ComputeTransit, marks modified,
-// redraws.
-void SetCurrentTransit(chart::CQZDoc& doc);
-// The same for a given moment (seconds since 1970 UTC, taken in local time).
-void SetCurrentTransitAt(chart::CQZDoc& doc, std::time_t now);
+// "Current Transit": the transit becomes the present moment at the home place (by default Vladivostok,
+// 43°08' N 131°54' E, zone 10, place row 2; no atlas place), titled "Current Transit", for 30 days.
+// The moment is the system clock's instant read as the transit's clock at that place (its zone, an
+// hour more with the transit's DST, or local mean time with its LMT setting, which both stay). The
+// caller then runs ComputeTransit, marks modified, redraws.
+void SetCurrentTransit(chart::CQZDoc& doc, const chart::HomePlace& home = chart::HomePlace{});
+// The same for a given instant (seconds since 1970 UTC).
+void SetCurrentTransitAt(chart::CQZDoc& doc, std::time_t now,
+                         const chart::HomePlace& home = chart::HomePlace{});
 
 }  // namespace qz::app

@@ -388,6 +388,29 @@ std::string ZoneText(double hoursEast, bool west) {
     return text;
 }
 
+std::string MissingDate(int year, int month, int day, int era) {
+    if (DateExists(year, month, day, era)) return {};
+    static constexpr const char* kMonths[12] = {"January",   "February", "March",    "April",
+                                                "May",       "June",     "July",     "August",
+                                                "September", "October",  "November", "December"};
+    if (month < 1 || month > 12) return "month " + std::to_string(month) + " is outside 1..12";
+    const std::string monthName = kMonths[month - 1];
+    const std::string yearText = std::to_string(year) + (era == 1 ? " BC" : "");
+    const std::string date = std::to_string(day) + " " + monthName;
+    if (day >= 5 && day <= 14 && month == 10 && year == 1582 && era != 1) {
+        return date + " 1582 does not exist: the Gregorian calendar follows 4 October 1582 with 15 October";
+    }
+    const int days = DaysInMonth(year, month, era);
+    if (month == 2 && day == 29) {
+        const bool julian = era == 1 || year <= 1582;
+        return date + " " + yearText + " does not exist: " + yearText + " is not a leap year" +
+               (julian ? " of the Julian calendar, which dates up to 4 October 1582 follow" : "");
+    }
+    if (month == 2) return date + " does not exist: February has 28 days, 29 in a leap year";
+    if (day < 1) return "day " + std::to_string(day) + " is outside 1.." + std::to_string(days);
+    return date + " does not exist: " + monthName + " has " + std::to_string(days) + " days";
+}
+
 void ParseField(const FieldRef& field, std::optional<std::string_view> text, FieldValues& values) {
     const FieldRule& f = *field.rule;
     if (!f.parse) {
@@ -583,6 +606,12 @@ void ApplyText(const FieldValues& v, FieldId id, std::string& target, Side side 
     if (const auto* s = v.Get<std::string>(id, side)) target = *s;
 }
 
+// A date that does not exist is refused, naming the field that holds it.
+void RequireDate(const MomentData& m, Side side) {
+    const std::string missing = MissingDate(m.nYear, m.nMonth, m.nDay, m.nEra);
+    if (!missing.empty()) throw FieldError(missing, FieldRef{&FieldOf(FieldId::Date), side}.Name());
+}
+
 }  // namespace
 
 void ApplyFields(const FieldValues& v, CQZDoc& doc, const AtlasLookup* atlas,
@@ -599,6 +628,7 @@ void ApplyFields(const FieldValues& v, CQZDoc& doc, const AtlasLookup* atlas,
     ApplyWhole(v, FieldId::ChartNumber, doc.m_nChartNumber);
     if (const auto* d = v.Get<double>(FieldId::Period)) doc.m_dPeriodDays = *d;
     ApplyMoment(v, Side::Birth, doc.m_natal);
+    RequireDate(doc.m_natal, Side::Birth);
     ApplyPlace(v, Side::Birth, doc, atlas, notes);
 
     // The transit starts as the birth moment and place, as in a new chart.
@@ -609,6 +639,7 @@ void ApplyFields(const FieldValues& v, CQZDoc& doc, const AtlasLookup* atlas,
     if (!v.AnyTransit()) return;
     ApplyText(v, FieldId::TransitName, doc.m_strTransitName, Side::Transit);
     ApplyMoment(v, Side::Transit, doc.m_transit);
+    RequireDate(doc.m_transit, Side::Transit);
     ApplyPlace(v, Side::Transit, doc, atlas, notes);
 }
 

@@ -138,6 +138,11 @@ double ZoneHoursEast(const ZoneValue& zone, bool west);
 // Madrid, "-2" at an eastern longitude).
 std::string ZoneText(double hoursEast, bool west);
 
+// Why a date does not exist in the chart's calendar (chart::DateExists), without the field's name:
+// "31 April does not exist: April has 30 days", "29 February 1900 does not exist: 1900 is not a leap
+// year". Empty for a date that exists.
+std::string MissingDate(int year, int month, int day, int era);
+
 struct FieldRule;
 // Reads a field's text into its value; throws FieldError.
 using FieldParser = FieldValue (*)(const FieldRule& field, std::string_view text);
@@ -217,7 +222,8 @@ class AtlasLookup {
 // name, make the place one typed by hand. An unsigned zone takes the side of the place's longitude, and
 // a zone not given moves with a longitude given on the other side of Greenwich. The transit starts as
 // the birth moment and place; transit fields change that copy. Throws FieldError, naming the field,
-// when a zone's side takes it out of its range.
+// when a zone's side takes it out of its range, or when a date (given, or the birth date copied into
+// the transit) does not exist in its calendar.
 // With an atlas: --city fills the place from the atlas and --tz names the zone of typed coordinates;
 // the zone, DST and LMT then come from the zone database for the side's moment (and for a transit that
 // keeps the birth place, for the transit's own moment). Coordinates, --zone, --dst, --no-dst and

@@ -366,6 +366,7 @@ std::vector<Token> Tokenize(const CommandSpec& command, std::span<const std::str
 
 CommandLine ParseCommandLine(std::span<const std::string> args) {
     CommandLine cl;
+    cl.now = std::time(nullptr);
     if (args.empty()) {
         cl.fromFields = true;  // the summary of a new chart
         return cl;
@@ -440,11 +441,13 @@ CommandLine ParseCommandLine(std::span<const std::string> args) {
         }
     }
     if (cl.fromFields && !anyAtlas) {
-        // What only the fields together decide (the side of an unsigned zone) is a usage error too:
-        // tried on a new chart's place, which is the one ChartForCommand starts from. A place and clock
-        // from the atlas are known only there, which then reports these errors the same way.
+        // What only the fields together decide (the side of an unsigned zone, a date that does not
+        // exist in its calendar) is a usage error too: tried on a new chart's place, which is the one
+        // ChartForCommand starts from. A place and clock from the atlas are known only there, which
+        // then reports these errors the same way.
         try {
             chart::CQZDoc trial;
+            trial.NewInputAt(cl.now);
             chart::ApplyFields(cl.fields, trial);
         } catch (const chart::FieldError& e) {
             Bad("--" + e.Field() + ": " + e.what());
@@ -486,7 +489,7 @@ qz::chart::FileResult ChartForCommand(const CommandLine& cl, qz::chart::CQZDoc& 
     }
     const places::FieldLookup lookup(atlas.get(), "the world atlas is not open");
     std::vector<std::string> notes;
-    doc.OnNewDocument();
+    doc.NewInputAt(cl.now);
     try {
         qz::chart::ApplyFields(cl.fields, doc, &lookup, &notes);
     } catch (const chart::FieldError& e) {

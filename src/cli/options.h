@@ -2,6 +2,7 @@
 // in chart/fields.h), and the help text. Free of Qt, so that commands that draw nothing need none.
 #pragma once
 
+#include <ctime>
 #include <optional>
 #include <span>
 #include <stdexcept>
@@ -50,6 +51,9 @@ struct CommandLine {
     int body = -1;
     std::optional<events::EventKind> eventKind;
     int varga = 0;  // --kind varga:N: the chart entry of D-N
+    // The present moment a new chart takes, read once so that the check of the fields and the chart
+    // made from them see the same date.
+    std::time_t now = 0;
 };
 
 // Parses the arguments after the program name; throws UsageError.

@@ -12,6 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "chart/chartfile.h"
+#include "chart/moment.h"
+#include "chart/qzdoc.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -162,11 +166,31 @@ TEST(CliCommands, StatusOutputAndErrors) {
          1,
          "",
          "qzchart: cannot save \"" + (Scratch() / "no" / "x.ast").string() + "\": No such file or directory"},
-        // Each field is checked against its own range only: 31 February passes.
+        // A date that does not exist in its calendar: Julian up to 4 October 1582, Gregorian after.
         {{"json", "--new", "--date", "2001-02-31", "--zone", "5.5", "--lat", "33s52", "--lon", "151e13"},
-         0,
-         "\"nDay\": 31",
-         ""},
+         2,
+         "",
+         "qzchart: --date: 31 February does not exist"},
+        {{"json", "--new", "--date", "1900-02-29"},
+         2,
+         "",
+         "qzchart: --date: 29 February 1900 does not exist: 1900 is not a leap year"},
+        {{"json", "--new", "--date", "2023-04-31"},
+         2,
+         "",
+         "qzchart: --date: 31 April does not exist: April has 30 days"},
+        {{"json", "--new", "--transit-date", "1582-10-10"},
+         2,
+         "",
+         "qzchart: --transit-date: 10 October 1582 does not exist"},
+        // The birth date copied into the transit is checked in the transit's era.
+        {{"json", "--new", "--date", "1500-02-29", "--transit-bc"},
+         2,
+         "",
+         "qzchart: --transit-date: 29 February 1500 BC does not exist"},
+        {{"json", "--new", "--date", "1500-02-29"}, 0, "\"nDay\": 29", ""},
+        {{"json", "--new", "--date", "0001-02-29", "--bc"}, 0, "\"nDay\": 29", ""},
+        {{"json", "--new", "--date", "1582-10-04", "--transit-date", "1582-10-15"}, 0, "\"nDay\": 15", ""},
     };
     for (const Case& c : cases) {
         std::string line;
@@ -187,6 +211,23 @@ TEST(CliCommands, StatusOutputAndErrors) {
         }
     }
     EXPECT_EQ(Slurp(good), goodBytes) << "a failed command must not touch other files";
+}
+
+TEST(CliCommands, AFileHoldingADateThatDoesNotExistStillLoads) {
+    // Charts saved before dates were checked keep what they hold: 31 February 2001 is 3 March.
+    qz::chart::CQZDoc doc;
+    doc.NewDocumentAt(1700000000);
+    doc.m_natal.nYear = 2001;
+    doc.m_natal.nMonth = 2;
+    doc.m_natal.nDay = 31;
+    const fs::path file = Scratch() / "february31.ast";
+    ASSERT_TRUE(qz::chart::SaveChartFile(file, doc));
+    const Outcome o = RunQzchart({"json", file.string()});
+    ASSERT_EQ(o.status, 0) << o.err;
+    EXPECT_TRUE(Contains(o.out, "\"nDay\": 31")) << o.out.substr(0, 400);
+    const double march3 = qz::chart::CalendarToMjd(2001, 3, 3, 0, 0, 0, 0);
+    EXPECT_TRUE(Contains(o.out, "\"dMjd\": " + std::to_string(static_cast<long>(march3))))
+        << o.out.substr(0, 400);
 }
 
 TEST(CliCommands, RefusedFieldWritesNothing) {
