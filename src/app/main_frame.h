@@ -182,7 +182,6 @@ class CMainFrame : public QMainWindow {
     void FillWindowList(QMenu* menu);
     void ShowMenus(MenuSet& set);
     void UpdateLockPanes(const class QKeyEvent* event);
-    void RunReport(const std::function<std::string(const chart::CQZDoc&)>& build);
     // Stepping and the animation.
     void StepActive(events::Which which, int direction);
     void NowActive(events::Which which);
