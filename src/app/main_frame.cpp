@@ -668,6 +668,8 @@ void CMainFrame::OnPlayPause() {
 }
 
 void CMainFrame::PlayTick() {
+    // While a dialog or a report window is open the chart holds still (a dialog may be editing it).
+    if (QApplication::activeModalWidget() != nullptr) return;
     // Each step computes and asks every view to repaint; the repaints wait for the event loop, so a
     // slow paint never queues steps up behind it.
     if (!playing_ || !playing_->StepMoment(lastWhich_, step_, lastDirection_, playRun_)) {
@@ -753,19 +755,24 @@ void CMainFrame::OnFindPrevious() {
 
 // --- document commands ---------------------------------------------------------------------------
 
+// The commands that change the chart stop the animation first: each is a change of its own.
 void CMainFrame::OnEditChart() {
+    StopPlay();
     if (ChartDocument* doc = ActiveDocument()) doc->OnEditChart(this);
 }
 
 void CMainFrame::OnEditTransit() {
+    StopPlay();
     if (ChartDocument* doc = ActiveDocument()) doc->OnEditTransit(this);
 }
 
 void CMainFrame::OnCurrentTransit() {
+    StopPlay();
     if (ChartDocument* doc = ActiveDocument()) doc->OnCurrentTransit();
 }
 
 void CMainFrame::OnTransitFromBuffer() {
+    StopPlay();
     if (ChartDocument* doc = ActiveDocument()) doc->OnTransitFromBuffer(app_.Buffer());
 }
 

@@ -118,7 +118,8 @@ int OffsetSeconds(const chart::CQZDoc& doc, Which which) {
     const chart::MomentData& m = MomentOf(doc, which);
     const chart::PlaceData& p = PlaceOf(doc, which);
     // As the moment's normalisation reads them: local mean time of the longitude (DST does not apply),
-    // or the zone with an hour more for summer time; a zone that is no number counts as universal time.
+    // or the zone with an hour more for summer time; a zone that is no number counts as universal time,
+    // and so does one beyond two days either way, which only a damaged file holds.
     if (m.nLmt == 1) return static_cast<int>(std::lround(chart::PlaceLongitude(p) * 240.0));
     const double zone = doc.ZoneEast(p);
     if (!std::isfinite(zone) || std::fabs(zone) > 48.0) return 0;

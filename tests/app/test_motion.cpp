@@ -284,6 +284,24 @@ class MotionTest : public QObject {
         QCOMPARE(Reading(d.m_transit), std::string("2024-01-01T12:00:00"));
         QVERIFY(!Doc().IsModified());
 
+        // A command that edits the chart stops the animation, and its dialog sees the chart hold still.
+        Key(Qt::Key_P, Qt::AltModifier);
+        QTRY_VERIFY(Doc().UndoStack().count() == 1);
+        events::Instant inDialog = 0, afterWait = 0;
+        ModalAnswer edit([&](QWidget* w) {
+            inDialog = events::MomentInstant(d, events::Which::kTransit);
+            QTest::qWait(200);
+            afterWait = events::MomentInstant(d, events::Which::kTransit);
+            w->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click();
+        });
+        Frame().Action(kIdEditTransit)->trigger();
+        QVERIFY(edit.Seen());
+        Activate();
+        QVERIFY(!Frame().IsPlaying());
+        QCOMPARE(afterWait, inDialog);
+        Key(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(Reading(d.m_transit), std::string("2024-01-01T12:00:00"));
+
         // After a step back of the birth moment, Play runs the birth moment back.
         Frame().SetStep(events::StepSize::kMinute);
         Key(Qt::Key_Left, Qt::AltModifier | Qt::ShiftModifier);
