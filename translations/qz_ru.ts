@@ -621,6 +621,154 @@ Home Place</source>
         <translation>Выбрать место для новых карт и текущего транзита
 Домашнее место</translation>
     </message>
+    <message>
+        <source>&amp;Undo	Ctrl+Z</source>
+        <translation>&amp;Отменить	Ctrl+Z</translation>
+    </message>
+    <message>
+        <source>Undo the last change of the chart
+Undo</source>
+        <translation>Отменить последнее изменение карты
+Отменить</translation>
+    </message>
+    <message>
+        <source>&amp;Redo	Ctrl+Shift+Z</source>
+        <translation>&amp;Вернуть	Ctrl+Shift+Z</translation>
+    </message>
+    <message>
+        <source>Redo the change undone last
+Redo</source>
+        <translation>Вернуть последнее отменённое изменение
+Вернуть</translation>
+    </message>
+    <message>
+        <source>Step &amp;Forward	Alt+Right</source>
+        <translation>Шаг &amp;вперёд	Alt+Right</translation>
+    </message>
+    <message>
+        <source>Move the transit one step on (the step chosen in the toolbar)
+Step Forward</source>
+        <translation>Сдвинуть транзит на шаг вперёд (шаг выбирается на панели инструментов)
+Шаг вперёд</translation>
+    </message>
+    <message>
+        <source>Step &amp;Back	Alt+Left</source>
+        <translation>Шаг &amp;назад	Alt+Left</translation>
+    </message>
+    <message>
+        <source>Move the transit one step back
+Step Back</source>
+        <translation>Сдвинуть транзит на шаг назад
+Шаг назад</translation>
+    </message>
+    <message>
+        <source>&amp;Now	Alt+Home</source>
+        <translation>&amp;Сейчас	Alt+Home</translation>
+    </message>
+    <message>
+        <source>Set the transit to the present instant, on the transit place&apos;s clock
+Now</source>
+        <translation>Поставить транзит на текущий момент по часам места транзита
+Сейчас</translation>
+    </message>
+    <message>
+        <source>Birth Step Fo&amp;rward	Alt+Shift+Right</source>
+        <translation>Рождение: шаг в&amp;перёд	Alt+Shift+Right</translation>
+    </message>
+    <message>
+        <source>Move the birth moment one step on, for rectification
+Birth Step Forward</source>
+        <translation>Сдвинуть момент рождения на шаг вперёд, для ректификации
+Рождение: шаг вперёд</translation>
+    </message>
+    <message>
+        <source>Birth Step Bac&amp;k	Alt+Shift+Left</source>
+        <translation>Рождение: шаг н&amp;азад	Alt+Shift+Left</translation>
+    </message>
+    <message>
+        <source>Move the birth moment one step back, for rectification
+Birth Step Back</source>
+        <translation>Сдвинуть момент рождения на шаг назад, для ректификации
+Рождение: шаг назад</translation>
+    </message>
+    <message>
+        <source>Birth N&amp;ow	Alt+Shift+Home</source>
+        <translation>Рождение: с&amp;ейчас	Alt+Shift+Home</translation>
+    </message>
+    <message>
+        <source>Set the birth moment to the present instant, on the birth place&apos;s clock
+Birth Now</source>
+        <translation>Поставить момент рождения на текущий момент по часам места рождения
+Рождение: сейчас</translation>
+    </message>
+    <message>
+        <source>F&amp;iner Step	Alt+Down</source>
+        <translation>&amp;Мельче шаг	Alt+Down</translation>
+    </message>
+    <message>
+        <source>Choose the next smaller step
+Finer Step</source>
+        <translation>Выбрать следующий меньший шаг
+Мельче шаг</translation>
+    </message>
+    <message>
+        <source>&amp;Coarser Step	Alt+Up</source>
+        <translation>&amp;Крупнее шаг	Alt+Up</translation>
+    </message>
+    <message>
+        <source>Choose the next larger step
+Coarser Step</source>
+        <translation>Выбрать следующий больший шаг
+Крупнее шаг</translation>
+    </message>
+    <message>
+        <source>&amp;Play/Pause	Alt+P</source>
+        <translation>&amp;Пуск/пауза	Alt+P</translation>
+    </message>
+    <message>
+        <source>Run the steps of the moment stepped last, in its direction, at the chosen rate; again to pause
+Play/Pause</source>
+        <translation>Шагать моментом, который сдвигали последним, в ту же сторону с выбранной скоростью; ещё раз — пауза
+Пуск/пауза</translation>
+    </message>
+    <message>
+        <source>Find &amp;Event...	Ctrl+F</source>
+        <translation>Найти &amp;событие...	Ctrl+F</translation>
+    </message>
+    <message>
+        <source>Find the next or previous moment a body enters a sign, nakshatra, pada or varga, stations, a dasa begins or a tithi comes, and move the transit to it
+Find Event</source>
+        <translation>Найти следующий или предыдущий момент, когда тело входит в знак, накшатру, паду или варгу, становится стационарным, начинается даша или наступает титхи, и перевести на него транзит
+Найти событие</translation>
+    </message>
+    <message>
+        <source>Find Ne&amp;xt	F8</source>
+        <translation>Найти с&amp;ледующее	F8</translation>
+    </message>
+    <message>
+        <source>Move the transit to the next event of the last search
+Find Next</source>
+        <translation>Перевести транзит на следующее событие последнего поиска
+Найти следующее</translation>
+    </message>
+    <message>
+        <source>Find Pre&amp;vious	Shift+F8</source>
+        <translation>Найти пре&amp;дыдущее	Shift+F8</translation>
+    </message>
+    <message>
+        <source>Move the transit to the previous event of the last search
+Find Previous</source>
+        <translation>Перевести транзит на предыдущее событие последнего поиска
+Найти предыдущее</translation>
+    </message>
+    <message>
+        <source>&amp;Edit</source>
+        <translation>&amp;Правка</translation>
+    </message>
+    <message>
+        <source>&amp;Time</source>
+        <translation>&amp;Время</translation>
+    </message>
 </context>
 <context>
     <name>Entry</name>
@@ -988,6 +1136,33 @@ Home Place</source>
     <message>
         <source>Pe&amp;riod: Days</source>
         <translation>&amp;Период: дней</translation>
+    </message>
+</context>
+<context>
+    <name>Events</name>
+    <message>
+        <source>1 minute</source>
+        <translation>1 минута</translation>
+    </message>
+    <message>
+        <source>1 hour</source>
+        <translation>1 час</translation>
+    </message>
+    <message>
+        <source>1 day</source>
+        <translation>1 день</translation>
+    </message>
+    <message>
+        <source>1 week</source>
+        <translation>1 неделя</translation>
+    </message>
+    <message>
+        <source>1 month</source>
+        <translation>1 месяц</translation>
+    </message>
+    <message>
+        <source>1 year</source>
+        <translation>1 год</translation>
     </message>
 </context>
 <context>
@@ -1583,6 +1758,18 @@ Home Place</source>
             <numerusform>%1 не существует: в месяце %2 %n дня</numerusform>
             <numerusform>%1 не существует: в месяце %2 %n дней</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>expected a year, or a year and BC (got &apos;%1&apos;)</source>
+        <translation>ожидается год или год и BC (введено «%1»)</translation>
+    </message>
+    <message>
+        <source>Solar return</source>
+        <translation>Соляр</translation>
+    </message>
+    <message>
+        <source>the transit becomes the solar return of YEAR ({0}, BC after it: 470BC): the instant, nearest the birthday, at which the Sun&apos;s sidereal longitude returns to the natal one, on the transit place&apos;s clock; also with a chart file</source>
+        <translation>транзит становится соляром года YEAR ({0}, с BC после него: 470BC): ближайшим ко дню рождения моментом, когда сидерическая долгота Солнца возвращается к натальной, по часам места транзита; также с файлом карты</translation>
     </message>
 </context>
 <context>
@@ -2214,16 +2401,40 @@ Time zone database: %4.</source>
         <translation>&amp;Тип транзита</translation>
     </message>
     <message>
-        <source>Names the transit: a date and time, or a solar return (Varshaphal). The computation is the same.</source>
-        <translation>Называет транзит: на дату и время или соляр (варшапхал). Расчёт одинаков.</translation>
-    </message>
-    <message>
         <source>Period</source>
         <translation>Период</translation>
     </message>
     <message>
         <source>The transit&apos;s period in whole days, 0 to 10000000.</source>
         <translation>Период транзита в целых днях, от 0 до 10000000.</translation>
+    </message>
+    <message>
+        <source>A date and time, or a solar return (Varshaphal): the instant of the year asked for at which the Sun&apos;s sidereal longitude returns to the natal one.</source>
+        <translation>Дата и время или соляр (варшапхал): момент заданного года, когда сидерическая долгота Солнца возвращается к натальной.</translation>
+    </message>
+    <message>
+        <source>Ye&amp;ar:</source>
+        <translation>&amp;Год:</translation>
+    </message>
+    <message>
+        <source>Solar return year</source>
+        <translation>Год соляра</translation>
+    </message>
+    <message>
+        <source>Solar return era</source>
+        <translation>Эра года соляра</translation>
+    </message>
+    <message>
+        <source>Solar return</source>
+        <translation>Соляр</translation>
+    </message>
+    <message>
+        <source>The year of the Varshaphal, 1 to 9999: the transit becomes the instant of that year, nearest the birthday, at which the Sun&apos;s sidereal longitude returns to the natal Sun&apos;s, to the second, on the transit place&apos;s clock.</source>
+        <translation>Год варшапхала, от 1 до 9999: транзит становится ближайшим ко дню рождения моментом этого года, когда сидерическая долгота Солнца с точностью до секунды возвращается к натальной, по часам места транзита.</translation>
+    </message>
+    <message>
+        <source>AD or BC, the era of the year.</source>
+        <translation>Н. э. или до н. э., эра года.</translation>
     </message>
 </context>
 <context>
@@ -2370,6 +2581,113 @@ Namah</source>
     </message>
 </context>
 <context>
+    <name>qz::app::CFindEvent</name>
+    <message>
+        <source>Enters a sign</source>
+        <translation>Входит в знак</translation>
+    </message>
+    <message>
+        <source>Enters a nakshatra</source>
+        <translation>Входит в накшатру</translation>
+    </message>
+    <message>
+        <source>Enters a pada</source>
+        <translation>Входит в паду</translation>
+    </message>
+    <message>
+        <source>Enters a sign of a varga</source>
+        <translation>Входит в знак варги</translation>
+    </message>
+    <message>
+        <source>Turns retrograde or direct</source>
+        <translation>Становится ретроградным или директным</translation>
+    </message>
+    <message>
+        <source>A Vimsottari period begins</source>
+        <translation>Начинается период Вимшоттари</translation>
+    </message>
+    <message>
+        <source>The Moon reaches a tithi</source>
+        <translation>Луна достигает титхи</translation>
+    </message>
+    <message>
+        <source>Retrograde</source>
+        <translation>Ретроградное</translation>
+    </message>
+    <message>
+        <source>Direct</source>
+        <translation>Директное</translation>
+    </message>
+    <message>
+        <source>Dasa</source>
+        <translation>Даша</translation>
+    </message>
+    <message>
+        <source>Bhukti or dasa</source>
+        <translation>Бхукти или даша</translation>
+    </message>
+    <message>
+        <source>Any period</source>
+        <translation>Любой период</translation>
+    </message>
+    <message>
+        <source>Find Event</source>
+        <translation>Поиск события</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;What&lt;/b&gt;&lt;p&gt;The moment to look for: a body entering a sign, a nakshatra, a pada or a sign of a divisional chart, a planet turning retrograde or direct, a dasa, bhukti or antardasa of the birth beginning, or the Moon reaching a tithi.&lt;/p&gt;</source>
+        <translation>&lt;b&gt;Что&lt;/b&gt;&lt;p&gt;Искомый момент: тело входит в знак, накшатру, паду или знак дробной карты, планета становится ретроградной или директной, начинается даша, бхукти или антардаша рождения или Луна достигает титхи.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Body&lt;/b&gt;&lt;p&gt;The body that moves: the Lagna of the transit place, the Sun .. Pluto or the nodes.&lt;/p&gt;</source>
+        <translation>&lt;b&gt;Тело&lt;/b&gt;&lt;p&gt;Движущееся тело: лагна места транзита, от Солнца до Плутона или узлы.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Varga&lt;/b&gt;&lt;p&gt;The divisional chart whose signs the body enters.&lt;/p&gt;</source>
+        <translation>&lt;b&gt;Варга&lt;/b&gt;&lt;p&gt;Дробная карта, в знаки которой входит тело.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Entering&lt;/b&gt;&lt;p&gt;Any change, or only the one into this sign, nakshatra, pada, station, period or tithi.&lt;/p&gt;</source>
+        <translation>&lt;b&gt;Вход в&lt;/b&gt;&lt;p&gt;Любая смена или только вход в этот знак, накшатру, паду, стояние, период или титхи.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>&amp;What:</source>
+        <translation>&amp;Что:</translation>
+    </message>
+    <message>
+        <source>&amp;Body:</source>
+        <translation>&amp;Тело:</translation>
+    </message>
+    <message>
+        <source>&amp;Varga:</source>
+        <translation>&amp;Варга:</translation>
+    </message>
+    <message>
+        <source>&amp;Entering:</source>
+        <translation>Вх&amp;од в:</translation>
+    </message>
+    <message>
+        <source>Find &amp;Previous</source>
+        <translation>Найти &amp;предыдущее</translation>
+    </message>
+    <message>
+        <source>Find &amp;Next</source>
+        <translation>Найти &amp;следующее</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Find Previous&lt;/b&gt;&lt;p&gt;Moves the transit back to the last such moment before it (Shift+F8 repeats it later).&lt;/p&gt;</source>
+        <translation>&lt;b&gt;Найти предыдущее&lt;/b&gt;&lt;p&gt;Переводит транзит назад, на последний такой момент перед ним (Shift+F8 потом повторяет).&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Find Next&lt;/b&gt;&lt;p&gt;Moves the transit on to the next such moment after it (F8 repeats it later).&lt;/p&gt;</source>
+        <translation>&lt;b&gt;Найти следующее&lt;/b&gt;&lt;p&gt;Переводит транзит вперёд, на следующий такой момент после него (F8 потом повторяет).&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>Any</source>
+        <translation>Любой</translation>
+    </message>
+</context>
+<context>
     <name>qz::app::CMainFrame</name>
     <message>
         <source> KELPHA 7.0 now is ON! Enjoy! :))</source>
@@ -2428,6 +2746,95 @@ Namah</source>
         <source>&lt;b&gt;Page&lt;/b&gt;&lt;p&gt;The page the active chart window shows. The Chart menu lists all ten with their keys; F5 and Shift+F5 step through the varga pages.&lt;/p&gt;</source>
         <translation>&lt;b&gt;Страница&lt;/b&gt;&lt;p&gt;Страница, которую показывает окно активной карты. В меню «Карта» перечислены все десять с их клавишами; F5 и Shift+F5 листают страницы варг.&lt;/p&gt;</translation>
     </message>
+    <message>
+        <source>Step</source>
+        <translation>Шаг</translation>
+    </message>
+    <message>
+        <source>The step of the stepping commands (Alt+Up and Alt+Down choose it too)</source>
+        <translation>Шаг команд перемещения во времени (его выбирают и Alt+Up и Alt+Down)</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Step&lt;/b&gt;&lt;p&gt;How far Alt+Right and Alt+Left move the transit, and Alt+Shift+Right and Alt+Shift+Left the birth moment: a minute to a year. Minutes to weeks are steps of the instant; months and years keep the clock reading&apos;s day and time.&lt;/p&gt;</source>
+        <translation>&lt;b&gt;Шаг&lt;/b&gt;&lt;p&gt;На сколько Alt+Right и Alt+Left сдвигают транзит, а Alt+Shift+Right и Alt+Shift+Left — момент рождения: от минуты до года. Минуты … недели — шаги момента времени; месяцы и годы сохраняют число и время по часам.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>%1/s</source>
+        <translation>%1/с</translation>
+    </message>
+    <message>
+        <source>Rate</source>
+        <translation>Скорость</translation>
+    </message>
+    <message>
+        <source>Steps a second while Play runs</source>
+        <translation>Шагов в секунду при пуске</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Rate&lt;/b&gt;&lt;p&gt;How many steps a second Play (Alt+P) runs, up to 30.&lt;/p&gt;</source>
+        <translation>&lt;b&gt;Скорость&lt;/b&gt;&lt;p&gt;Сколько шагов в секунду делает пуск (Alt+P), до 30.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Moment&lt;/b&gt;&lt;p&gt;The moment stepped last (the transit, or the birth moment) on its place&apos;s clock, the step, and the rate while Play runs.&lt;/p&gt;</source>
+        <translation>&lt;b&gt;Момент&lt;/b&gt;&lt;p&gt;Момент, который сдвигали последним (транзит или рождение), по часам его места, шаг и скорость, пока идёт пуск.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>&amp;Undo %1	Ctrl+Z</source>
+        <translation>&amp;Отменить: %1	Ctrl+Z</translation>
+    </message>
+    <message>
+        <source>&amp;Redo %1	Ctrl+Shift+Z</source>
+        <translation>&amp;Вернуть: %1	Ctrl+Shift+Z</translation>
+    </message>
+    <message>
+        <source>Birth</source>
+        <translation>Рождение</translation>
+    </message>
+    <message>
+        <source>Transit</source>
+        <translation>Транзит</translation>
+    </message>
+    <message>
+        <source> · ▶ %1/s</source>
+        <translation> · ▶ %1/с</translation>
+    </message>
+    <message>
+        <source> The moment cannot step past 9999 BC .. AD 9999</source>
+        <translation> Момент не может выйти за пределы 9999 до н. э. .. 9999 н. э.</translation>
+    </message>
+    <message>
+        <source>%1 never turns retrograde or direct in this chart&apos;s ephemeris.</source>
+        <translation>%1 в эфемеридах этой карты никогда не становится ретроградным или директным.</translation>
+    </message>
+    <message>
+        <source>No such moment within 300 years %1 the transit.</source>
+        <translation>Такого момента нет в пределах 300 лет %1 транзита.</translation>
+    </message>
+    <message>
+        <source>after</source>
+        <translation>после</translation>
+    </message>
+    <message>
+        <source>before</source>
+        <translation>до</translation>
+    </message>
+    <message>
+        <source>Find: %1</source>
+        <translation>Поиск: %1</translation>
+    </message>
+    <message>
+        <source>%1, but outside 9999 BC .. AD 9999.</source>
+        <translation>%1, но вне пределов 9999 до н. э. .. 9999 н. э.</translation>
+    </message>
+    <message>
+        <source>%1: %2 %3</source>
+        <translation>%1: %2 %3</translation>
+    </message>
+    <message>
+        <source>%1 %2 %3 · step %4</source>
+        <comment>the moment, its date, time and offset, the step</comment>
+        <translation>%1 %2 %3 · шаг %4</translation>
+    </message>
 </context>
 <context>
     <name>qz::app::CQZApp</name>
@@ -2477,6 +2884,41 @@ Namah</source>
     <message>
         <source>&lt;b&gt;Chart page&lt;/b&gt;&lt;p&gt;The page of the active chart at its true size: F3 the circle chart, F4 the square chart, F5 and Shift+F5 the next and the previous page of divisional charts, Ctrl+2 to Ctrl+9 each of them (the Chart menu names them). Ctrl with the mouse wheel, Ctrl+= and Ctrl+- change the zoom; Ctrl+0 returns to the true size, Ctrl+Shift+F fits the page to the window and Ctrl+Shift+W its width. Home and End go to the top and the bottom of the page.&lt;/p&gt;</source>
         <translation>&lt;b&gt;Страница карты&lt;/b&gt;&lt;p&gt;Страница активной карты в истинном размере: F3 — круговая карта, F4 — квадратная, F5 и Shift+F5 — следующая и предыдущая страница дробных карт (варг), Ctrl+2 … Ctrl+9 — каждая из них (их названия есть в меню «Карта»). Ctrl с колёсиком мыши, Ctrl+= и Ctrl+- меняют масштаб; Ctrl+0 возвращает истинный размер, Ctrl+Shift+F вписывает страницу в окно, Ctrl+Shift+W — по ширине. Home и End переходят к началу и концу страницы.&lt;/p&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>qz::app::ChartDocument</name>
+    <message>
+        <source>Birth</source>
+        <translation>Рождение</translation>
+    </message>
+    <message>
+        <source>Transit</source>
+        <translation>Транзит</translation>
+    </message>
+    <message>
+        <source>Birth Now</source>
+        <translation>Рождение: сейчас</translation>
+    </message>
+    <message>
+        <source>Transit Now</source>
+        <translation>Транзит: сейчас</translation>
+    </message>
+    <message>
+        <source>Edit Chart</source>
+        <translation>изменение данных карты</translation>
+    </message>
+    <message>
+        <source>Edit Transit</source>
+        <translation>изменение транзита</translation>
+    </message>
+    <message>
+        <source>Current Transit</source>
+        <translation>текущий транзит</translation>
+    </message>
+    <message>
+        <source>Transit from Bufer</source>
+        <translation>транзит из буфера</translation>
     </message>
 </context>
 <context>
@@ -2833,71 +3275,6 @@ Namah</source>
 </translation>
     </message>
     <message>
-        <source>Usage:
-  qzchart                          a short summary of a new chart (present moment, default place)
-  qzchart new [FIELDS] -o FILE.ast make a new chart, apply FIELDS, compute it and save it
-  qzchart json FILE.ast            load and compute a chart, print the whole record as JSON
-  qzchart json --new [FIELDS]      the same for a new chart made from FIELDS, without a file
-  qzchart report KIND FILE.ast [-o OUT]
-  qzchart report KIND --new [FIELDS] [-o OUT]
-                                   a report of the chart: printed as UTF-8, or with -o written
-                                   byte for byte as the report window saves it (code page 1251,
-                                   CR LF line ends). KIND: basic, dasa, astakavarga, transit,
-                                   compatibility, lagna-moon-sun, planets, houses, socionics,
-                                   astro-socionic, account-html, chart-html
-  qzchart render FILE.ast --page N|all -o OUT [--dpi D]
-                                   draw page N (0 circle, 1 square, 2..9 varga pages) of a chart
-                                   to OUT.png, OUT.pdf or OUT.svg; PNG at 150 dpi unless --dpi D
-                                   (10..2400); --page all gives a ten-page PDF, or one file per
-                                   page for PNG and SVG (OUT-0.png ... OUT-9.png)
-  qzchart render --new [FIELDS] --page N|all -o OUT [--dpi D]
-                                   the same for a new chart made from FIELDS
-  qzchart places QUERY [--country CC] [--limit N] [--json]
-                                   places of the world atlas whose names begin with QUERY&apos;s
-                                   words (any case, with or without accents, Latin or Cyrillic;
-                                   &quot;London, CA&quot; narrows by country or region), best match first:
-                                   name, region, country, latitude, longitude, time zone and
-                                   population as a table, or with --json as a JSON array of
-                                   objects {name, region, country, lat, lon, tz, population};
-                                   at most N places (1..1000, 10 unless given)
-  qzchart --help                   this text
-
-FIELDS (a new chart has the present moment at Vladivostok; each option changes one field):
-</source>
-        <translation>Использование:
-  qzchart                          краткая сводка новой карты (текущий момент, место по умолчанию)
-  qzchart new [FIELDS] -o FILE.ast создать новую карту, применить FIELDS, рассчитать и сохранить
-  qzchart json FILE.ast            загрузить и рассчитать карту, вывести всю запись в JSON
-  qzchart json --new [FIELDS]      то же для новой карты из FIELDS, без файла
-  qzchart report KIND FILE.ast [-o OUT]
-  qzchart report KIND --new [FIELDS] [-o OUT]
-                                   отчёт по карте: выводится в UTF-8, а с -o записывается байт
-                                   в байт так, как его сохраняет окно отчёта (кодовая страница
-                                   1251, концы строк CR LF). KIND: basic, dasa, astakavarga,
-                                   transit, compatibility, lagna-moon-sun, planets, houses,
-                                   socionics, astro-socionic, account-html, chart-html
-  qzchart render FILE.ast --page N|all -o OUT [--dpi D]
-                                   нарисовать страницу N карты (0 круговая, 1 квадратная, 2..9
-                                   страницы варг) в OUT.png, OUT.pdf или OUT.svg; PNG в 150 dpi,
-                                   если не задан --dpi D (10..2400); --page all даёт PDF из
-                                   десяти страниц или по файлу на страницу для PNG и SVG
-                                   (OUT-0.png ... OUT-9.png)
-  qzchart render --new [FIELDS] --page N|all -o OUT [--dpi D]
-                                   то же для новой карты из FIELDS
-  qzchart places QUERY [--country CC] [--limit N] [--json]
-                                   места атласа мира, названия которых начинаются со слов QUERY
-                                   (в любом регистре, с диакритикой или без, латиницей или
-                                   кириллицей; &quot;London, CA&quot; сужает поиск по стране или региону),
-                                   лучшие совпадения первыми: название, регион, страна, широта,
-                                   долгота, часовой пояс и население в виде таблицы, а с --json
-                                   массивом JSON из объектов {name, region, country, lat, lon,
-                                   tz, population}; не более N мест (1..1000, по умолчанию 10)
-  qzchart --help                   этот текст
-
-FIELDS (у новой карты текущий момент во Владивостоке; каждый параметр меняет одно поле):
-</translation>
-    </message>
-    <message>
         <source>  An option&apos;s value may also follow an equals sign: --name=Ann.
   --city and --tz take the zone, DST and LMT from the time zone database for the date and time; a
   clock reading that did not exist (clocks set forward) is refused, of one that happened twice (clocks
@@ -2936,6 +3313,149 @@ Exit status: 0 success, 1 a file could not be read or written, 2 a bad command l
     <message>
         <source>cannot write the output</source>
         <translation>не удаётся записать вывод</translation>
+    </message>
+    <message>
+        <source>expected [-]YYYY-MM-DD[THH:MM[:SS]], years astronomical: 0 is 1 BC (got &apos;%1&apos;)</source>
+        <translation>ожидается [-]YYYY-MM-DD[THH:MM[:SS]], годы астрономические: 0 — это 1 до н. э. (введено «%1»)</translation>
+    </message>
+    <message>
+        <source>the year is outside -9998..9999 (9999 BC .. AD 9999) (got &apos;%1&apos;)</source>
+        <translation>год вне диапазона -9998..9999 (9999 до н. э. .. 9999 н. э.) (введено «%1»)</translation>
+    </message>
+    <message>
+        <source>no such day in the calendar (Julian before 15 October 1582) (got &apos;%1&apos;)</source>
+        <translation>такого дня нет в календаре (юлианском до 15 октября 1582 г.) (введено «%1»)</translation>
+    </message>
+    <message>
+        <source>no such clock time (got &apos;%1&apos;)</source>
+        <translation>такого времени по часам нет (введено «%1»)</translation>
+    </message>
+    <message>
+        <source>expected one of %1 (got &apos;%2&apos;)</source>
+        <translation>ожидается одно из: %1 (введено «%2»)</translation>
+    </message>
+    <message>
+        <source>varga:N takes N of a divisional chart: %1 (got &apos;%2&apos;)</source>
+        <translation>varga:N принимает N дробной карты: %1 (введено «%2»)</translation>
+    </message>
+    <message>
+        <source>expected sign, nakshatra, pada, varga:N, station, dasa or tithi (got &apos;%1&apos;)</source>
+        <translation>ожидается sign, nakshatra, pada, varga:N, station, dasa или tithi (введено «%1»)</translation>
+    </message>
+    <message>
+        <source>events: missing --from DATE</source>
+        <translation>events: не указан --from DATE</translation>
+    </message>
+    <message>
+        <source>events: missing --to DATE</source>
+        <translation>events: не указан --to DATE</translation>
+    </message>
+    <message>
+        <source>events: --to must come after --from</source>
+        <translation>events: --to должен быть позже --from</translation>
+    </message>
+    <message>
+        <source>--solar-return sets the transit moment: leave out --transit-date and --transit-time</source>
+        <translation>--solar-return задаёт момент транзита: уберите --transit-date и --transit-time</translation>
+    </message>
+    <message>
+        <source>--solar-return: the solar return of %1 BC falls outside 9999 BC .. AD 9999</source>
+        <translation>--solar-return: соляр %1 г. до н. э. выходит за пределы 9999 до н. э. .. 9999 н. э.</translation>
+    </message>
+    <message>
+        <source>--solar-return: the solar return of %1 falls outside 9999 BC .. AD 9999</source>
+        <translation>--solar-return: соляр %1 г. выходит за пределы 9999 до н. э. .. 9999 н. э.</translation>
+    </message>
+    <message>
+        <source>Usage:
+  qzchart                          a short summary of a new chart (present moment, default place)
+  qzchart new [FIELDS] -o FILE.ast make a new chart, apply FIELDS, compute it and save it
+  qzchart json FILE.ast            load and compute a chart, print the whole record as JSON
+  qzchart json --new [FIELDS]      the same for a new chart made from FIELDS, without a file
+  qzchart report KIND FILE.ast [-o OUT]
+  qzchart report KIND --new [FIELDS] [-o OUT]
+                                   a report of the chart: printed as UTF-8, or with -o written
+                                   byte for byte as the report window saves it (code page 1251,
+                                   CR LF line ends). KIND: basic, dasa, astakavarga, transit,
+                                   compatibility, lagna-moon-sun, planets, houses, socionics,
+                                   astro-socionic, account-html, chart-html
+  qzchart render FILE.ast --page N|all -o OUT [--dpi D]
+                                   draw page N (0 circle, 1 square, 2..9 varga pages) of a chart
+                                   to OUT.png, OUT.pdf or OUT.svg; PNG at 150 dpi unless --dpi D
+                                   (10..2400); --page all gives a ten-page PDF, or one file per
+                                   page for PNG and SVG (OUT-0.png ... OUT-9.png)
+  qzchart render --new [FIELDS] --page N|all -o OUT [--dpi D]
+                                   the same for a new chart made from FIELDS
+  qzchart places QUERY [--country CC] [--limit N] [--json]
+                                   places of the world atlas whose names begin with QUERY&apos;s
+                                   words (any case, with or without accents, Latin or Cyrillic;
+                                   &quot;London, CA&quot; narrows by country or region), best match first:
+                                   name, region, country, latitude, longitude, time zone and
+                                   population as a table, or with --json as a JSON array of
+                                   objects {name, region, country, lat, lon, tz, population};
+                                   at most N places (1..1000, 10 unless given)
+  qzchart events FILE.ast|--new [FIELDS] --from DATE --to DATE [--body B] [--kind K] [--json]
+                                   every event from DATE up to DATE, in time order: a body enters
+                                   a sign, nakshatra, pada (of the zodiac, 0..107) or a sign of a
+                                   divisional chart, turns retrograde or direct, a Vimsottari dasa,
+                                   bhukti or antardasa of the birth begins, the Moon reaches a
+                                   tithi. DATE: [-]YYYY-MM-DD[THH:MM[:SS]] on the transit place&apos;s
+                                   clock, years astronomical (0 is 1 BC, -43 is 44 BC); the Lagna
+                                   is the transit place&apos;s. K: sign, nakshatra, pada, varga:N (N of
+                                   D-N), station, dasa, tithi; without --kind all but varga:N.
+                                   B: lagna, sun, moon, ..., pluto (a period&apos;s lord, the Moon of
+                                   a tithi). A line: clock reading, UTC instant, what happened;
+                                   --json: an array of objects with kind, body, index, jd_ut, utc
+                                   and local
+  qzchart --help                   this text
+
+FIELDS (a new chart has the present moment at Vladivostok; each option changes one field):
+</source>
+        <translation>Использование:
+  qzchart                          краткая сводка новой карты (текущий момент, место по умолчанию)
+  qzchart new [FIELDS] -o FILE.ast создать новую карту, применить FIELDS, рассчитать и сохранить
+  qzchart json FILE.ast            загрузить и рассчитать карту, вывести всю запись в JSON
+  qzchart json --new [FIELDS]      то же для новой карты из FIELDS, без файла
+  qzchart report KIND FILE.ast [-o OUT]
+  qzchart report KIND --new [FIELDS] [-o OUT]
+                                   отчёт по карте: выводится в UTF-8, а с -o записывается байт
+                                   в байт так, как его сохраняет окно отчёта (кодовая страница
+                                   1251, концы строк CR LF). KIND: basic, dasa, astakavarga,
+                                   transit, compatibility, lagna-moon-sun, planets, houses,
+                                   socionics, astro-socionic, account-html, chart-html
+  qzchart render FILE.ast --page N|all -o OUT [--dpi D]
+                                   нарисовать страницу N карты (0 круговая, 1 квадратная, 2..9
+                                   страницы варг) в OUT.png, OUT.pdf или OUT.svg; PNG в 150 dpi,
+                                   если не задан --dpi D (10..2400); --page all даёт PDF из
+                                   десяти страниц или по файлу на страницу для PNG и SVG
+                                   (OUT-0.png ... OUT-9.png)
+  qzchart render --new [FIELDS] --page N|all -o OUT [--dpi D]
+                                   то же для новой карты из FIELDS
+  qzchart places QUERY [--country CC] [--limit N] [--json]
+                                   места атласа мира, названия которых начинаются со слов QUERY
+                                   (в любом регистре, с диакритикой или без, латиницей или
+                                   кириллицей; &quot;London, CA&quot; сужает поиск по стране или региону),
+                                   лучшие совпадения первыми: название, регион, страна, широта,
+                                   долгота, часовой пояс и население в виде таблицы, а с --json
+                                   массивом JSON из объектов {name, region, country, lat, lon,
+                                   tz, population}; не более N мест (1..1000, по умолчанию 10)
+  qzchart events FILE.ast|--new [FIELDS] --from DATE --to DATE [--body B] [--kind K] [--json]
+                                   все события от DATE до DATE по порядку: тело входит в знак,
+                                   накшатру, паду (зодиака, 0..107) или знак дробной карты,
+                                   становится ретроградным или директным, начинается даша,
+                                   бхукти или антардаша Вимшоттари рождения, Луна достигает
+                                   титхи. DATE: [-]YYYY-MM-DD[THH:MM[:SS]] по часам места
+                                   транзита, годы астрономические (0 — это 1 до н. э., -43 —
+                                   44 до н. э.); лагна — места транзита. K: sign, nakshatra, pada,
+                                   varga:N (N из D-N), station, dasa, tithi; без --kind все, кроме
+                                   varga:N. B: lagna, sun, moon, ..., pluto (управитель периода,
+                                   Луна для титхи). Строка: показание часов, момент UTC, что
+                                   произошло; --json: массив объектов с kind, body, index, jd_ut,
+                                   utc и local
+  qzchart --help                   этот текст
+
+FIELDS (у новой карты текущий момент во Владивостоке; каждый параметр меняет одно поле):
+</translation>
     </message>
 </context>
 </TS>

@@ -1,4 +1,4 @@
-// The chart document: file handling, the modified flag, its views and its commands.
+// The chart document: file handling, the modified flag, the undo stack, its views and its commands.
 #include "app/chart_document.h"
 
 #include <QFileInfo>
@@ -17,6 +17,7 @@
 #include "chart/cp1251.h"
 #include "chart/status.h"
 #include "chart/translate.h"
+#include "places/chart_place.h"
 
 namespace qz::app {
 
@@ -34,7 +35,11 @@ std::string TransitStatusLine() {
 
 }  // namespace
 
-ChartDocument::ChartDocument(QObject* parent) : QObject(parent) {}
+ChartDocument::ChartDocument(QObject* parent) : QObject(parent) {
+    // A long animation is one change; the stack keeps the last thousand.
+    undo_.setUndoLimit(1000);
+    connect(&undo_, &QUndoStack::cleanChanged, this, [this](bool clean) { SetModified(!clean); });
+}
 
 void ChartDocument::NewDocument(int untitledNumber, int chartNumber, const chart::HomePlace& home) {
     doc_ = chart::CQZDoc{};
@@ -47,6 +52,7 @@ void ChartDocument::NewDocument(int untitledNumber, int chartNumber, const chart
     Announce(chart::ChartStatusLine(doc_));
     path_.clear();
     SetTitle(QStringLiteral("QZ%1").arg(untitledNumber));
+    undo_.clear();
     SetModified(false);
 }
 
@@ -56,8 +62,10 @@ chart::FileResult ChartDocument::Open(const QString& path) {
     Announce(chart::ChartStatusLine(doc_));
     path_ = QFileInfo(path).absoluteFilePath();
     SetTitle(QFileInfo(path).fileName());
+    undo_.clear();
     SetModified(false);
     UpdateAllViews();
+    emit recordChanged();
     return result;
 }
 
@@ -66,6 +74,7 @@ chart::FileResult ChartDocument::SaveAs(const QString& path) {
     if (!result) return result;
     path_ = QFileInfo(path).absoluteFilePath();
     SetTitle(QFileInfo(path).fileName());
+    undo_.setClean();
     SetModified(false);
     return result;
 }
@@ -104,30 +113,99 @@ void ChartDocument::RemoveView(CQZView* view) {
     }
 }
 
-void ChartDocument::OnEditChart(QWidget* parent) {
-    CDataEdit dialog(doc_, parent);
-    if (dialog.exec() != QDialog::Accepted) return;
-    chart::ComputeChart(doc_);
-    Announce(chart::ChartStatusLine(doc_));
-    SetModified(true);
+bool ChartDocument::Change(const QString& text, Recompute recompute,
+                           const std::function<bool(chart::CQZDoc&)>& edit, int run) {
+    ChartInput before = ChartInput::Of(doc_);
+    if (!edit(doc_)) return false;
+    ChartInput after = ChartInput::Of(doc_);
+    if (after == before) return false;
+    Recomputed(recompute);
+    undo_.push(new ChartChange(*this, text, std::move(before), std::move(after), recompute, run));
+    return true;
+}
+
+void ChartDocument::Restore(const ChartInput& input, Recompute recompute) {
+    input.ApplyTo(doc_);
+    Recomputed(recompute);
+}
+
+void ChartDocument::Recomputed(Recompute recompute) {
+    if (recompute == Recompute::kTransit) {
+        chart::ComputeTransit(doc_);
+        Announce(TransitStatusLine());
+    } else {
+        chart::ComputeChart(doc_);
+        Announce(chart::ChartStatusLine(doc_));
+    }
     UpdateAllViews();
+    emit recordChanged();
+}
+
+namespace {
+
+chart::Side SideOf(events::Which which) {
+    return which == events::Which::kBirth ? chart::Side::Birth : chart::Side::Transit;
+}
+
+Recompute RecomputeOf(events::Which which) {
+    return which == events::Which::kBirth ? Recompute::kChart : Recompute::kTransit;
+}
+
+QString MomentName(events::Which which) {
+    return which == events::Which::kBirth ? ChartDocument::tr("Birth") : ChartDocument::tr("Transit");
+}
+
+}  // namespace
+
+QString StepText(events::StepSize step) {
+    return QString::fromStdString(chart::Translate("Events", events::StepName(step)));
+}
+
+bool ChartDocument::StepMoment(events::Which which, events::StepSize step, int count, int run) {
+    const QString text = QStringLiteral("%1 %2%3").arg(
+        MomentName(which), count < 0 ? QStringLiteral("\u2212") : QStringLiteral("+"), StepText(step));
+    return Change(
+        text, RecomputeOf(which),
+        [&](chart::CQZDoc& d) {
+            return events::StepMoment(d, which, step, count, places::ZoneHistoryOf(d, SideOf(which)));
+        },
+        run);
+}
+
+bool ChartDocument::SetMomentNow(events::Which which) {
+    const events::Instant now = events::Now();
+    const QString text = which == events::Which::kBirth ? tr("Birth Now") : tr("Transit Now");
+    return Change(text, RecomputeOf(which), [&](chart::CQZDoc& d) {
+        return events::SetMomentInstant(d, which, now, places::ZoneHistoryOf(d, SideOf(which)));
+    });
+}
+
+bool ChartDocument::MoveTransitTo(events::Instant at, const QString& text) {
+    return Change(text, Recompute::kTransit, [&](chart::CQZDoc& d) {
+        return events::SetMomentInstant(d, events::Which::kTransit, at,
+                                        places::ZoneHistoryOf(d, chart::Side::Transit));
+    });
+}
+
+void ChartDocument::OnEditChart(QWidget* parent) {
+    Change(tr("Edit Chart"), Recompute::kChart, [parent](chart::CQZDoc& d) {
+        CDataEdit dialog(d, parent);
+        return dialog.exec() == QDialog::Accepted;
+    });
 }
 
 void ChartDocument::OnEditTransit(QWidget* parent) {
-    CDataTranEdit dialog(doc_, parent);
-    if (dialog.exec() != QDialog::Accepted) return;
-    chart::ComputeTransit(doc_);
-    Announce(TransitStatusLine());
-    SetModified(true);
-    UpdateAllViews();
+    Change(tr("Edit Transit"), Recompute::kTransit, [parent](chart::CQZDoc& d) {
+        CDataTranEdit dialog(d, parent);
+        return dialog.exec() == QDialog::Accepted;
+    });
 }
 
 void ChartDocument::OnCurrentTransit() {
-    SetCurrentTransit(doc_, HomePlaceSetting());
-    chart::ComputeTransit(doc_);
-    Announce(TransitStatusLine());
-    SetModified(true);
-    UpdateAllViews();
+    Change(tr("Current Transit"), Recompute::kTransit, [](chart::CQZDoc& d) {
+        SetCurrentTransit(d, HomePlaceSetting());
+        return true;
+    });
 }
 
 void ChartDocument::OnChartToBuffer(ChartBuffer& buffer) {
@@ -137,12 +215,13 @@ void ChartDocument::OnChartToBuffer(ChartBuffer& buffer) {
 
 void ChartDocument::OnTransitFromBuffer(const ChartBuffer& buffer) {
     if (buffer.IsEmpty()) return;
-    buffer.ApplyToTransit(doc_);
-    chart::ComputeTransit(doc_);
+    const bool changed = Change(tr("Transit from Bufer"), Recompute::kTransit, [&](chart::CQZDoc& d) {
+        buffer.ApplyToTransit(d);
+        return true;
+    });
+    if (!changed) return;
     ChartBuffer::AnnounceTransit(doc_);
     statusLine_ = QString::fromStdString(chart::Cp1251ToUtf8(ChartBuffer::TransitMessage(doc_)));
-    SetModified(true);
-    UpdateAllViews();
 }
 
 void ChartDocument::ShowReport(const std::string& text, QWidget* parent, bool html) {

@@ -47,10 +47,25 @@ enum CommandId : int {
     // The eight varga pages by name (display modes 2..9); the circle and square pages are 140 and 141.
     kIdVargaPage2 = 170,
     kIdVargaPage9 = 177,
-    kIdLanguageEnglish = 180,
-    kIdLanguageRussian = 181,
-    kIdLanguageSystem = 182,
-    kIdLanguageMenu = 183,  // in a menu layout: the submenu of the three language commands
+    // Undo and redo, and time in motion: stepping, animation and the event search.
+    kIdUndo = 180,
+    kIdRedo = 181,
+    kIdStepForward = 182,
+    kIdStepBack = 183,
+    kIdTransitNow = 184,
+    kIdBirthStepForward = 185,
+    kIdBirthStepBack = 186,
+    kIdBirthNow = 187,
+    kIdFinerStep = 188,
+    kIdCoarserStep = 189,
+    kIdPlayPause = 190,
+    kIdFindEvent = 191,
+    kIdFindNext = 192,
+    kIdFindPrevious = 193,
+    kIdLanguageEnglish = 200,
+    kIdLanguageRussian = 201,
+    kIdLanguageSystem = 202,
+    kIdLanguageMenu = 203,  // in a menu layout: the submenu of the three language commands
     // Commands of the framework.
     kIdFileNew = 57600,
     kIdFileOpen = 57601,
@@ -121,6 +136,11 @@ struct MenuLayout {
 };
 const std::vector<MenuLayout>& DocumentMenus();
 const std::vector<MenuLayout>& BareMenus();
+
+// Places of the toolbar that hold a list rather than a button: the step of the stepping commands and the
+// rate of the animation.
+inline constexpr int kIdStepChooser = -1;
+inline constexpr int kIdRateChooser = -2;
 
 // The toolbar in order; 0 is a separator.
 std::span<const int> ToolbarButtons();

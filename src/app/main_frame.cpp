@@ -6,6 +6,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -30,6 +31,7 @@
 #include "app/chart_document.h"
 #include "app/child_frame.h"
 #include "app/commands.h"
+#include "app/find_event.h"
 #include "app/help_window.h"
 #include "app/icons.h"
 #include "app/language.h"
@@ -38,8 +40,11 @@
 #include "app/qz_app.h"
 #include "app/qz_view.h"
 #include "chart/cp1251.h"
+#include "chart/format.h"
+#include "chart/names.h"
 #include "chart/status.h"
 #include "drawing/pages.h"
+#include "places/chart_place.h"
 #include "reports/astakavarga_report.h"
 #include "reports/basic.h"
 #include "reports/compatibility.h"
@@ -82,6 +87,11 @@ bool IsChartFile(const QUrl& url) {
     return url.isLocalFile() && !url.toLocalFile().isEmpty();
 }
 
+const QString kStepKey = QStringLiteral("Motion/step");
+const QString kRateKey = QStringLiteral("Motion/rate");
+// The rates of the animation, steps a second.
+constexpr int kRates[] = {1, 2, 5, 10, 20, 30};
+
 }  // namespace
 
 CMainFrame::CMainFrame(CQZApp& app) : app_(app) {
@@ -95,6 +105,14 @@ CMainFrame::CMainFrame(CQZApp& app) : app_(app) {
     mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(mdi_);
     connect(mdi_, &QMdiArea::subWindowActivated, this, [this] { UpdateFrameState(); });
+
+    const QSettings settings;
+    step_ = static_cast<events::StepSize>(
+        std::clamp(settings.value(kStepKey, static_cast<int>(events::StepSize::kDay)).toInt(), 0,
+                   events::kStepSizeCount - 1));
+    rate_ = std::clamp(settings.value(kRateKey, 10).toInt(), 1, 30);
+    playTimer_.setTimerType(Qt::PreciseTimer);
+    connect(&playTimer_, &QTimer::timeout, this, [this] { PlayTick(); });
 
     CreateActions();
     BuildMenus(documentMenus_, DocumentMenus());
@@ -143,6 +161,7 @@ void CMainFrame::CreateActions() {
     actions_[kIdViewToolbar]->setChecked(true);
     actions_[kIdViewStatusBar]->setCheckable(true);
     actions_[kIdViewStatusBar]->setChecked(true);
+    actions_[kIdPlayPause]->setCheckable(true);
     // The ten pages: the one shown is checked.
     pageGroup_ = new QActionGroup(this);
     pageGroup_->setExclusive(true);
@@ -261,9 +280,38 @@ void CMainFrame::CreateToolBar() {
     toolbar_->setObjectName(QStringLiteral("toolbar"));
     toolbar_->setIconSize(QSize(16, 15));
     toolbar_->setMovable(true);
+    stepChooser_ = new QComboBox(toolbar_);
+    stepChooser_->setObjectName(QStringLiteral("stepChooser"));
+    for (int s = 0; s < events::kStepSizeCount; ++s) {
+        stepChooser_->addItem(StepText(static_cast<events::StepSize>(s)));
+    }
+    stepChooser_->setCurrentIndex(static_cast<int>(step_));
+    stepChooser_->setFocusPolicy(Qt::NoFocus);
+    stepChooser_->setToolTip(tr("Step"));
+    stepChooser_->setStatusTip(tr("The step of the stepping commands (Alt+Up and Alt+Down choose it too)"));
+    stepChooser_->setWhatsThis(
+        tr("<b>Step</b><p>How far Alt+Right and Alt+Left move the transit, and Alt+Shift+Right and "
+           "Alt+Shift+Left the birth moment: a minute to a year. Minutes to weeks are steps of the instant; "
+           "months and years keep the clock reading's day and time.</p>"));
+    connect(stepChooser_, &QComboBox::activated, this,
+            [this](int index) { SetStep(static_cast<events::StepSize>(index)); });
+    rateChooser_ = new QComboBox(toolbar_);
+    rateChooser_->setObjectName(QStringLiteral("rateChooser"));
+    for (int r : kRates) rateChooser_->addItem(tr("%1/s").arg(r), r);
+    rateChooser_->setCurrentIndex(std::max(0, rateChooser_->findData(rate_)));
+    rateChooser_->setFocusPolicy(Qt::NoFocus);
+    rateChooser_->setToolTip(tr("Rate"));
+    rateChooser_->setStatusTip(tr("Steps a second while Play runs"));
+    rateChooser_->setWhatsThis(tr("<b>Rate</b><p>How many steps a second Play (Alt+P) runs, up to 30.</p>"));
+    connect(rateChooser_, &QComboBox::activated, this,
+            [this](int index) { SetRate(rateChooser_->itemData(index).toInt()); });
     for (int id : ToolbarButtons()) {
         if (id == 0) {
             toolbar_->addSeparator();
+        } else if (id == kIdStepChooser) {
+            toolbar_->addWidget(stepChooser_);
+        } else if (id == kIdRateChooser) {
+            toolbar_->addWidget(rateChooser_);
         } else {
             toolbar_->addAction(actions_.value(id));
         }
@@ -283,6 +331,11 @@ void CMainFrame::CreateStatusBar() {
         bar->addPermanentWidget(label);
         return label;
     };
+    timePane_ = makePane(QString());
+    timePane_->setObjectName(QStringLiteral("timePane"));
+    timePane_->setWhatsThis(
+        tr("<b>Moment</b><p>The moment stepped last (the transit, or the birth moment) on its place's "
+           "clock, the step, and the rate while Play runs.</p>"));
     pagePane_ = new QLabel(bar);
     pagePane_->setObjectName(QStringLiteral("pagePane"));
     pagePane_->setFrameShape(QFrame::Panel);
@@ -432,6 +485,8 @@ void CMainFrame::UpdateFrameState() {
         action->setEnabled(command.scope == CommandScope::Always || frame != nullptr);
     }
     actions_[kIdTransitFromBuffer]->setEnabled(frame != nullptr && !app_.Buffer().IsEmpty());
+    WatchActiveDocument();
+    UpdateMotionState();
     if (frame) {
         setWindowTitle(kFrameTitle + QStringLiteral(" - ") +
                        frame->windowTitle().remove(QStringLiteral("[*]")));
@@ -527,21 +582,258 @@ void CMainFrame::dropEvent(QDropEvent* event) {
     }
 }
 
+// --- undo, stepping, animation and the event search --------------------------------------------
+
+void CMainFrame::WatchActiveDocument() {
+    ChartDocument* doc = ActiveDocument();
+    if (doc == watched_ && (doc == nullptr || !watches_.isEmpty())) return;
+    for (const QMetaObject::Connection& c : watches_) disconnect(c);
+    watches_.clear();
+    watched_ = doc;
+    if (doc == nullptr) return;
+    QUndoStack& stack = doc->UndoStack();
+    const auto update = [this] { UpdateMotionState(); };
+    watches_ << connect(&stack, &QUndoStack::indexChanged, this, update)
+             << connect(&stack, &QUndoStack::cleanChanged, this, update)
+             << connect(doc, &ChartDocument::recordChanged, this, update);
+}
+
+void CMainFrame::UpdateMotionState() {
+    ChartDocument* doc = ActiveDocument();
+    QUndoStack* stack = doc ? &doc->UndoStack() : nullptr;
+    actions_[kIdUndo]->setEnabled(stack && stack->canUndo());
+    actions_[kIdRedo]->setEnabled(stack && stack->canRedo());
+    actions_[kIdUndo]->setText(stack && stack->canUndo() ? tr("&Undo %1\tCtrl+Z").arg(stack->undoText())
+                                                         : MenuText(*FindCommand(kIdUndo)));
+    actions_[kIdRedo]->setText(stack && stack->canRedo() ? tr("&Redo %1\tCtrl+Shift+Z").arg(stack->redoText())
+                                                         : MenuText(*FindCommand(kIdRedo)));
+    const bool playing = IsPlaying();
+    actions_[kIdPlayPause]->setChecked(playing);
+    actions_[kIdPlayPause]->setIcon(
+        QIcon(playing ? QStringLiteral(":/qz/toolbar/pause.svg") : QStringLiteral(":/qz/toolbar/play.svg")));
+    if (timePane_ == nullptr) return;
+    if (doc == nullptr) {
+        timePane_->clear();
+        return;
+    }
+    const chart::CQZDoc& record = doc->Record();
+    const bool birth = lastWhich_ == events::Which::kBirth;
+    const chart::MomentData& m = birth ? record.m_natal : record.m_transit;
+    QString text =
+        tr("%1 %2 %3 \u00b7 step %4", "the moment, its date, time and offset, the step")
+            .arg(birth ? tr("Birth") : tr("Transit"), QString::fromStdString(chart::FormatMomentDate(m)),
+                 QString::fromStdString(places::UtcOffsetText(events::OffsetSeconds(record, lastWhich_))),
+                 StepText(step_));
+    if (playing) text += tr(" \u00b7 \u25b6 %1/s").arg(rate_);
+    timePane_->setText(text);
+}
+
+void CMainFrame::SetStep(events::StepSize step) {
+    step_ = step;
+    if (stepChooser_) stepChooser_->setCurrentIndex(static_cast<int>(step));
+    QSettings().setValue(kStepKey, static_cast<int>(step));
+    UpdateMotionState();
+}
+
+void CMainFrame::SetRate(int stepsPerSecond) {
+    rate_ = std::clamp(stepsPerSecond, 1, 30);
+    if (rateChooser_) {
+        int best = 0;
+        for (int i = 0; i < rateChooser_->count(); ++i) {
+            if (rateChooser_->itemData(i).toInt() <= rate_) best = i;
+        }
+        rateChooser_->setCurrentIndex(best);
+    }
+    QSettings().setValue(kRateKey, rate_);
+    if (IsPlaying()) playTimer_.setInterval(1000 / rate_);
+    UpdateMotionState();
+}
+
+void CMainFrame::StepActive(events::Which which, int direction) {
+    ChartDocument* doc = ActiveDocument();
+    if (doc == nullptr) return;
+    StopPlay();
+    lastWhich_ = which;
+    lastDirection_ = direction;
+    if (!doc->StepMoment(which, step_, direction)) {
+        SetStatusMessage(tr(" The moment cannot step past 9999 BC .. AD 9999"));
+    }
+    UpdateMotionState();
+}
+
+void CMainFrame::NowActive(events::Which which) {
+    ChartDocument* doc = ActiveDocument();
+    if (doc == nullptr) return;
+    StopPlay();
+    lastWhich_ = which;
+    doc->SetMomentNow(which);
+    UpdateMotionState();
+}
+
+void CMainFrame::OnUndo() {
+    StopPlay();
+    if (ChartDocument* doc = ActiveDocument()) doc->UndoStack().undo();
+}
+
+void CMainFrame::OnRedo() {
+    StopPlay();
+    if (ChartDocument* doc = ActiveDocument()) doc->UndoStack().redo();
+}
+
+void CMainFrame::OnStepForward() {
+    StepActive(events::Which::kTransit, 1);
+}
+
+void CMainFrame::OnStepBack() {
+    StepActive(events::Which::kTransit, -1);
+}
+
+void CMainFrame::OnTransitNow() {
+    NowActive(events::Which::kTransit);
+}
+
+void CMainFrame::OnBirthStepForward() {
+    StepActive(events::Which::kBirth, 1);
+}
+
+void CMainFrame::OnBirthStepBack() {
+    StepActive(events::Which::kBirth, -1);
+}
+
+void CMainFrame::OnBirthNow() {
+    NowActive(events::Which::kBirth);
+}
+
+void CMainFrame::OnFinerStep() {
+    SetStep(static_cast<events::StepSize>(std::max(0, static_cast<int>(step_) - 1)));
+}
+
+void CMainFrame::OnCoarserStep() {
+    SetStep(static_cast<events::StepSize>(std::min(events::kStepSizeCount - 1, static_cast<int>(step_) + 1)));
+}
+
+void CMainFrame::OnPlayPause() {
+    if (IsPlaying()) {
+        StopPlay();
+        return;
+    }
+    ChartDocument* doc = ActiveDocument();
+    if (doc == nullptr) {
+        UpdateMotionState();
+        return;
+    }
+    playing_ = doc;
+    playRun_ = ++runCount_;
+    playTimer_.start(1000 / rate_);
+    UpdateMotionState();
+}
+
+void CMainFrame::PlayTick() {
+    // While a dialog or a report window is open the chart holds still (a dialog may be editing it).
+    if (QApplication::activeModalWidget() != nullptr) return;
+    // Each step computes and asks every view to repaint; the repaints wait for the event loop, so a
+    // slow paint never queues steps up behind it.
+    if (!playing_ || !playing_->StepMoment(lastWhich_, step_, lastDirection_, playRun_)) {
+        StopPlay();
+        return;
+    }
+    if (playing_ == ActiveDocument()) UpdateMotionState();
+}
+
+void CMainFrame::StopPlay() {
+    if (!playTimer_.isActive()) return;
+    playTimer_.stop();
+    playing_ = nullptr;
+    UpdateMotionState();
+}
+
+QString CMainFrame::RunSearch(const events::EventQuery& query, bool forward) {
+    lastSearch_ = query;
+    ChartDocument* doc = ActiveDocument();
+    if (doc == nullptr) return QString();
+    StopPlay();
+    const chart::CQZDoc& record = doc->Record();
+    if (query.kind != events::EventKind::kDasa && query.body >= 0 &&
+        !events::KindAppliesTo(record, query.kind, query.body)) {
+        const QString text = tr("%1 never turns retrograde or direct in this chart's ephemeris.")
+                                 .arg(QString::fromLatin1(chart::BodyName(query.body)));
+        SetStatusMessage(QLatin1Char(' ') + text);
+        return text;
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const events::EventSearch search(record);
+    const events::Instant from = events::MomentInstant(record, events::Which::kTransit);
+    const std::optional<events::Event> found =
+        forward ? search.Next(query, from) : search.Previous(query, from);
+    QApplication::restoreOverrideCursor();
+    if (!found) {
+        const QString text =
+            tr("No such moment within 300 years %1 the transit.").arg(forward ? tr("after") : tr("before"));
+        SetStatusMessage(QLatin1Char(' ') + text);
+        return text;
+    }
+    const QString what = QString::fromStdString(events::DescribeEvent(*found));
+    lastWhich_ = events::Which::kTransit;
+    if (!doc->MoveTransitTo(found->at, tr("Find: %1").arg(what))) {
+        const QString text = tr("%1, but outside 9999 BC .. AD 9999.").arg(what);
+        SetStatusMessage(QLatin1Char(' ') + text);
+        return text;
+    }
+    const QString text =
+        tr("%1: %2 %3")
+            .arg(what, QString::fromStdString(chart::FormatMomentDate(doc->Record().m_transit)),
+                 QString::fromStdString(
+                     places::UtcOffsetText(events::OffsetSeconds(doc->Record(), events::Which::kTransit))));
+    SetStatusMessage(QLatin1Char(' ') + text);
+    UpdateMotionState();
+    return text;
+}
+
+void CMainFrame::OnFindEvent() {
+    if (ActiveDocument() == nullptr) return;
+    const events::EventQuery initial =
+        lastSearch_.value_or(events::EventQuery{events::EventKind::kNakshatra, 2, 9, -1});
+    CFindEvent dialog(
+        initial, [this](const events::EventQuery& q, bool forward) { return RunSearch(q, forward); }, this);
+    dialog.exec();
+}
+
+void CMainFrame::OnFindNext() {
+    if (!lastSearch_) {
+        OnFindEvent();
+        return;
+    }
+    RunSearch(*lastSearch_, true);
+}
+
+void CMainFrame::OnFindPrevious() {
+    if (!lastSearch_) {
+        OnFindEvent();
+        return;
+    }
+    RunSearch(*lastSearch_, false);
+}
+
 // --- document commands ---------------------------------------------------------------------------
 
+// The commands that change the chart stop the animation first: each is a change of its own.
 void CMainFrame::OnEditChart() {
+    StopPlay();
     if (ChartDocument* doc = ActiveDocument()) doc->OnEditChart(this);
 }
 
 void CMainFrame::OnEditTransit() {
+    StopPlay();
     if (ChartDocument* doc = ActiveDocument()) doc->OnEditTransit(this);
 }
 
 void CMainFrame::OnCurrentTransit() {
+    StopPlay();
     if (ChartDocument* doc = ActiveDocument()) doc->OnCurrentTransit();
 }
 
 void CMainFrame::OnTransitFromBuffer() {
+    StopPlay();
     if (ChartDocument* doc = ActiveDocument()) doc->OnTransitFromBuffer(app_.Buffer());
 }
 

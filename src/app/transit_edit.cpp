@@ -13,6 +13,8 @@
 
 #include "app/atlas_entry.h"
 #include "chart/places.h"
+#include "events/clock.h"
+#include "places/chart_place.h"
 
 namespace qz::app {
 
@@ -22,8 +24,8 @@ using entry::SetIndex;
 CDataTranEdit::CDataTranEdit(chart::CQZDoc& doc, QWidget* parent) : QDialog(parent), doc_(doc) {
     setWindowTitle(tr("Transit Data Edit"));
 
-    QGroupBox* dateGroup;
-    QGroupBox* timeGroup;
+    QGroupBox*& dateGroup = dateGroup_;
+    QGroupBox*& timeGroup = timeGroup_;
     when_.Build(this, dateGroup, timeGroup);
 
     using entry::Explain;
@@ -60,9 +62,25 @@ CDataTranEdit::CDataTranEdit(chart::CQZDoc& doc, QWidget* parent) : QDialog(pare
                             QT_TRANSLATE_NOOP("Entry", "Solar Return (Varshaphal)")});
     transitType_->setAccessibleName(tr("Transit type"));
     Explain(transitType_, tr("Transit type"),
-            tr("Names the transit: a date and time, or a solar return (Varshaphal). The "
-               "computation is the same."));
+            tr("A date and time, or a solar return (Varshaphal): the instant of the year "
+               "asked for at which the Sun's sidereal longitude returns to the natal one."));
     typeLayout->addWidget(transitType_);
+    // The solar return's year: the moment is found, not typed.
+    auto* yearLabel = new QLabel(tr("Ye&ar:"), typeGroup);
+    returnYear_ = entry::NewNumberEdit(typeGroup, "returnYear", 4);
+    returnYear_->setAccessibleName(tr("Solar return year"));
+    returnEra_ = NewList(typeGroup, "returnEra", chart::FieldId::Bc);
+    returnEra_->setAccessibleName(tr("Solar return era"));
+    yearLabel->setBuddy(returnYear_);
+    Explain(returnYear_, tr("Solar return"),
+            tr("The year of the Varshaphal, 1 to 9999: the transit becomes the instant of that "
+               "year, nearest the birthday, at which the Sun's sidereal longitude returns to the "
+               "natal Sun's, to the second, on the transit place's clock."));
+    Explain(returnEra_, tr("Solar return era"), tr("AD or BC, the era of the year."));
+    typeLayout->addWidget(yearLabel);
+    typeLayout->addWidget(returnYear_);
+    typeLayout->addWidget(returnEra_);
+    connect(transitType_, &QComboBox::currentIndexChanged, this, [this](int type) { ShowType(type); });
 
     auto* periodGroup =
         entry::NewNumberGroup(this, QT_TRANSLATE_NOOP("Entry", "Pe&riod: Days"), "period", 8, period_);
@@ -94,8 +112,19 @@ void CDataTranEdit::Load() {
     SetIndex(clock_, d.m_transit.nLmt);
     atlas_->Load(d.m_extension.transitAtlas, d.m_transit, d.m_transitPlace, d.ZoneEast(d.m_transitPlace));
     transitType_->setCurrentIndex(0);  // the type is asked afresh every time
+    returnYear_->setText(QString::number(d.m_transit.nYear));
+    SetIndex(returnEra_, d.m_transit.nEra);
+    ShowType(0);
     // Whole days; a value a file may hold beyond any integer still shows (and fails on OK).
     period_->setText(QString::number(std::trunc(d.m_dPeriodDays), 'f', 0));
+}
+
+void CDataTranEdit::ShowType(int type) {
+    const bool solarReturn = type == 1;
+    dateGroup_->setEnabled(!solarReturn);
+    timeGroup_->setEnabled(!solarReturn);
+    returnYear_->setEnabled(solarReturn);
+    returnEra_->setEnabled(solarReturn);
 }
 
 void CDataTranEdit::accept() {
@@ -110,24 +139,45 @@ bool CDataTranEdit::ReadControls(entry::FieldCheck& check, bool write) {
     std::string placeName;
 
     using chart::FieldId;
-    when_.Read(check, transit);
+    // A solar return finds its moment: the date and time are not read.
+    if (transitType_->currentIndex() != 1) when_.Read(check, transit);
     check.Index(region_, tr("Region").toStdString());
     place_.Read(check, place, zoneEast, placeName);
     transit.nDst = check.Index(dst_, FieldId::Dst);
     transit.nLmt = check.Index(clock_, FieldId::Lmt);
     const int type = check.Index(transitType_, tr("Transit type").toStdString());
+    long long returnYear = 0;
+    int returnEra = 0;
+    if (type == 1) {
+        returnYear = check.Whole(returnYear_, FieldId::SolarReturn, chart::kYearRule);
+        returnEra = check.Index(returnEra_, FieldId::Bc);
+    }
     // Whole days here; the record and qzchart take a fraction too.
     const long long period = check.Whole(period_, FieldId::Period, chart::kPeriodRule);
     if (!check.Ok() || !write) return check.Ok();
-    if (!atlas_->Resolve(transit, place, zoneEast, transit.nDst, transit.nLmt)) return false;
+    if (type != 1 && !atlas_->Resolve(transit, place, zoneEast, transit.nDst, transit.nLmt)) return false;
 
-    doc_.m_transit = transit;
-    doc_.SetZoneEast(place, zoneEast);
-    doc_.m_transitPlace = place;
+    // The new transit place and clock, on a copy until everything holds.
+    chart::CQZDoc next = doc_;
+    next.m_transit = transit;
+    next.SetZoneEast(place, zoneEast);
+    next.m_transitPlace = place;
+    next.m_extension.transitAtlas = atlas_->Link();
+    if (type == 1) {
+        const int year = returnEra == 1 ? 1 - static_cast<int>(returnYear) : static_cast<int>(returnYear);
+        const events::ZoneHistory history = places::ZoneHistoryOf(next, chart::Side::Transit);
+        const std::optional<events::Instant> at = events::SolarReturn(next, year, history);
+        check.Require(at && events::SetMomentInstant(next, events::Which::kTransit, *at, history),
+                      returnYear_, FieldId::SolarReturn,
+                      "the solar return of that year falls outside 9999 BC .. AD 9999");
+        if (!check.Ok()) return false;
+    }
+
+    doc_.m_transit = next.m_transit;
+    doc_.m_transitPlace = next.m_transitPlace;
     doc_.m_strTransitPlace = std::move(placeName);
-    doc_.m_extension.transitAtlas = atlas_->Link();
+    doc_.m_extension = next.m_extension;
     doc_.m_dPeriodDays = static_cast<double>(period);
-    // The type names the transit; the computation is the same for both.
     doc_.m_strTransitName = type == 1 ? kSolarReturnTitle : kDateTimeTransitTitle;
     return true;
 }

@@ -171,6 +171,18 @@ FieldValue ParseLongitude(const FieldRule& f, std::string_view text) {
     return ParseAngle(f, text, "37e35");
 }
 
+// A year of the common era or, with "BC" after it, before it (470BC, 470 BC): its astronomical number
+// (1 BC is 0, 470 BC is -469).
+FieldValue ParseEraYear(const FieldRule& f, std::string_view text) {
+    static const std::regex re(R"((\d+) ?([Bb][Cc])?)");
+    Groups g;
+    if (!Match(text, re, g)) {
+        throw FieldError(Args(QZ_TR("Fields", "expected a year, or a year and BC (got '%1')"), {text}));
+    }
+    const long long year = Part(g, 1, f.values[0]);
+    return g[2].matched ? 1 - year : year;
+}
+
 // The lower-case first word of a list item: the keyword that names it on a command line.
 std::string Keyword(const std::string& item) {
     std::string word = item.substr(0, item.find(' '));
@@ -266,6 +278,9 @@ std::vector<FieldRule> MakeFields() {
              {kPeriodRule},                      {},                        ParseReal},
         {F::TransitName, T, false, "transit-name", QZ_TR_NOOP("Fields", "Transit name"),    "TEXT",          QZ_TR_NOOP("Fields", "title of the transit"),
              {kFreeTextRule},                    {},                        ParseText},
+        // Needs the computed birth chart: the command sets it once the chart is computed.
+        {F::SolarReturn, B, false, "solar-return", QZ_TR_NOOP("Fields", "Solar return"),    "YEAR",          QZ_TR_NOOP("Fields", "the transit becomes the solar return of YEAR ({0}, BC after it: 470BC): the instant, nearest the birthday, at which the Sun's sidereal longitude returns to the natal one, on the transit place's clock; also with a chart file"),
+             {kYearRule},                        {},                        ParseEraYear},
     };
     // clang-format on
 }

@@ -89,8 +89,9 @@ enum class FieldId {
     Notes,
     Period,
     TransitName,
+    SolarReturn,
 };
-inline constexpr int kFieldCount = static_cast<int>(FieldId::TransitName) + 1;
+inline constexpr int kFieldCount = static_cast<int>(FieldId::SolarReturn) + 1;
 
 enum class Side { Birth, Transit };
 

@@ -7,13 +7,17 @@
 #include <charconv>
 #include <filesystem>
 #include <memory>
+#include <regex>
 #include <vector>
 
 #include "astro/engine.h"
 #include "chart/compute.h"
 #include "chart/moment.h"
+#include "chart/names.h"
 #include "chart/translate.h"
+#include "chart/vargas.h"
 #include "cli/exit_status.h"
+#include "events/solar_return.h"
 #include "places/atlas.h"
 #include "places/chart_place.h"
 
@@ -143,6 +147,99 @@ void SetJson(CommandLine& cl, const std::string&) {
     cl.json = true;
 }
 
+// A clock reading of --from and --to: [-]YYYY-MM-DD[THH:MM[:SS]], the year astronomical (0 is 1 BC).
+events::ClockReading ReadMoment(const std::string& v) {
+    static const std::regex re(R"((-?)(\d{1,4})-(\d{1,2})-(\d{1,2})(?:[T ](\d{1,2}):(\d{2})(?::(\d{2}))?)?)");
+    std::smatch m;
+    if (!std::regex_match(v, m, re)) {
+        Bad(Args(
+            QZ_TR("qzchart", "expected [-]YYYY-MM-DD[THH:MM[:SS]], years astronomical: 0 is 1 BC (got '%1')"),
+            {v}));
+    }
+    events::ClockReading r;
+    r.year = std::stoi(m[2].str()) * (m[1].matched && m[1].length() > 0 ? -1 : 1);
+    r.month = std::stoi(m[3].str());
+    r.day = std::stoi(m[4].str());
+    r.hour = m[5].matched ? std::stoi(m[5].str()) : 0;
+    r.minute = m[6].matched ? std::stoi(m[6].str()) : 0;
+    r.second = m[7].matched ? std::stoi(m[7].str()) : 0;
+    if (r.year < events::kFirstYear || r.year > events::kLastYear) {
+        Bad(Args(QZ_TR("qzchart", "the year is outside -9998..9999 (9999 BC .. AD 9999) (got '%1')"), {v}));
+    }
+    if (!events::DateExists(r.year, r.month, r.day)) {
+        Bad(Args(QZ_TR("qzchart", "no such day in the calendar (Julian before 15 October 1582) (got '%1')"),
+                 {v}));
+    }
+    if (r.hour > 23 || r.minute > 59 || r.second > 59) {
+        Bad(Args(QZ_TR("qzchart", "no such clock time (got '%1')"), {v}));
+    }
+    return r;
+}
+
+void SetFrom(CommandLine& cl, const std::string& v) {
+    cl.from = ReadMoment(v);
+}
+
+void SetTo(CommandLine& cl, const std::string& v) {
+    cl.to = ReadMoment(v);
+}
+
+std::string Lower(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
+    return s;
+}
+
+void SetBody(CommandLine& cl, const std::string& v) {
+    std::string names;
+    for (int b = 0; b < events::kEventBodyCount; ++b) {
+        const std::string name = Lower(chart::BodyName(b));
+        if (Lower(v) == name) {
+            cl.body = b;
+            return;
+        }
+        if (b > 0) names += ", ";
+        names += name;
+    }
+    Bad(Args(QZ_TR("qzchart", "expected one of %1 (got '%2')"), {names, v}));
+}
+
+void SetKind(CommandLine& cl, const std::string& v) {
+    using events::EventKind;
+    for (EventKind k : {EventKind::kSign, EventKind::kNakshatra, EventKind::kPada, EventKind::kStation,
+                        EventKind::kDasa, EventKind::kTithi}) {
+        if (v == events::KindWord(k, 0)) {
+            cl.eventKind = k;
+            return;
+        }
+    }
+    if (v.rfind("varga:", 0) == 0) {
+        const std::string n = v.substr(6);
+        int divisor = 0;
+        const auto [p, ec] = std::from_chars(n.data(), n.data() + n.size(), divisor);
+        const int varga = ec == std::errc() && p == n.data() + n.size() ? events::VargaOfDivisor(divisor) : 0;
+        if (varga == 0) {
+            std::string list;
+            for (int k = chart::kFirstVargaEntry; k <= chart::kLastVargaEntry; ++k) {
+                if (k > chart::kFirstVargaEntry) list += ' ';
+                list += std::to_string(events::VargaDivisor(k));
+            }
+            Bad(Args(QZ_TR("qzchart", "varga:N takes N of a divisional chart: %1 (got '%2')"), {list, v}));
+        }
+        cl.eventKind = EventKind::kVarga;
+        cl.varga = varga;
+        return;
+    }
+    Bad(Args(QZ_TR("qzchart", "expected sign, nakshatra, pada, varga:N, station, dasa or tithi (got '%1')"),
+             {v}));
+}
+
+void FinishEvents(CommandLine& cl) {
+    if (!cl.from) Bad(QZ_TR("qzchart", "events: missing --from DATE"));
+    if (!cl.to) Bad(QZ_TR("qzchart", "events: missing --to DATE"));
+    if (events::ClockSeconds(*cl.to) <= events::ClockSeconds(*cl.from))
+        Bad(QZ_TR("qzchart", "events: --to must come after --from"));
+}
+
 void FinishNew(CommandLine& cl) {
     if (cl.file.empty()) Bad(QZ_TR("qzchart", "new: missing -o FILE.ast"));
 }
@@ -199,6 +296,17 @@ const std::vector<CommandSpec>& Commands() {
           {{"--json"}, "", SetJson, true}},
          "places: ",
          nullptr},
+        {{"events"},
+         Command::Events,
+         Source::FileOrNew,
+         {},
+         {{{"--from"}, "missing DATE", SetFrom},
+          {{"--to"}, "missing DATE", SetTo},
+          {{"--body"}, "missing value", SetBody},
+          {{"--kind"}, "missing value", SetKind},
+          {{"--json"}, "", SetJson, true}},
+         "events: ",
+         FinishEvents},
     };
     return commands;
 }
@@ -312,7 +420,8 @@ CommandLine ParseCommandLine(std::span<const std::string> args) {
             } catch (const UsageError& e) {
                 Bad(context + t.name + ": " + e.what());
             }
-        } else if (t.field && cl.fromFields) {
+        } else if (t.field && (cl.fromFields || t.field->rule->id == chart::FieldId::SolarReturn)) {
+            // The solar return applies to a chart file's chart too.
             try {
                 chart::ParseField(
                     *t.field, t.value ? std::optional<std::string_view>(*t.value) : std::nullopt, cl.fields);
@@ -329,6 +438,12 @@ CommandLine ParseCommandLine(std::span<const std::string> args) {
     if (filled < slots.size()) Bad(Args(QZ_TR("qzchart", "%1: missing FILE.ast or --new"), {name}));
     if (command->finish) command->finish(cl);
     CheckEngineChoice(cl.fields);
+    if (cl.fields.Get<long long>(chart::FieldId::SolarReturn) &&
+        (cl.fields.Get<chart::DateValue>(chart::FieldId::Date, chart::Side::Transit) ||
+         cl.fields.Get<chart::ClockValue>(chart::FieldId::Time, chart::Side::Transit))) {
+        Bad(QZ_TR("qzchart",
+                  "--solar-return sets the transit moment: leave out --transit-date and --transit-time"));
+    }
     bool anyAtlas = false;
     for (const chart::Side side : {chart::Side::Birth, chart::Side::Transit}) {
         for (const chart::FieldId id : {chart::FieldId::City, chart::FieldId::Tz}) {
@@ -351,8 +466,32 @@ CommandLine ParseCommandLine(std::span<const std::string> args) {
     return cl;
 }
 
+namespace {
+
+// --solar-return: the transit moved to the solar return of the year, and computed.
+void ApplySolarReturn(const CommandLine& cl, qz::chart::CQZDoc& doc) {
+    const long long* year = cl.fields.Get<long long>(chart::FieldId::SolarReturn);
+    if (!year) return;
+    const int y = static_cast<int>(*year);
+    if (!events::ApplySolarReturn(doc, y, places::ZoneHistoryOf(doc, chart::Side::Transit))) {
+        Bad(y <= 0 ? Args(QZ_TR("qzchart",
+                                "--solar-return: the solar return of %1 BC falls outside 9999 BC .. AD 9999"),
+                          {std::to_string(1 - y)})
+                   : Args(QZ_TR("qzchart",
+                                "--solar-return: the solar return of %1 falls outside 9999 BC .. AD 9999"),
+                          {std::to_string(y)}));
+    }
+    qz::chart::ComputeTransit(doc);
+}
+
+}  // namespace
+
 qz::chart::FileResult ChartForCommand(const CommandLine& cl, qz::chart::CQZDoc& doc) {
-    if (!cl.fromFields) return qz::chart::LoadChartFile(cl.file, doc);
+    if (!cl.fromFields) {
+        qz::chart::FileResult result = qz::chart::LoadChartFile(cl.file, doc);
+        if (result) ApplySolarReturn(cl, doc);
+        return result;
+    }
     using chart::FieldId;
     std::unique_ptr<places::Atlas> atlas;
     if (cl.fields.Get<std::string>(FieldId::City) ||
@@ -374,6 +513,7 @@ qz::chart::FileResult ChartForCommand(const CommandLine& cl, qz::chart::CQZDoc& 
     }
     for (const std::string& n : notes) Note(n);
     qz::chart::ComputeChart(doc);
+    ApplySolarReturn(cl, doc);
     return {};
 }
 
@@ -467,6 +607,19 @@ std::string UsageText() {
                                    population as a table, or with --json as a JSON array of
                                    objects {name, region, country, lat, lon, tz, population};
                                    at most N places (1..1000, 10 unless given)
+  qzchart events FILE.ast|--new [FIELDS] --from DATE --to DATE [--body B] [--kind K] [--json]
+                                   every event from DATE up to DATE, in time order: a body enters
+                                   a sign, nakshatra, pada (of the zodiac, 0..107) or a sign of a
+                                   divisional chart, turns retrograde or direct, a Vimsottari dasa,
+                                   bhukti or antardasa of the birth begins, the Moon reaches a
+                                   tithi. DATE: [-]YYYY-MM-DD[THH:MM[:SS]] on the transit place's
+                                   clock, years astronomical (0 is 1 BC, -43 is 44 BC); the Lagna
+                                   is the transit place's. K: sign, nakshatra, pada, varga:N (N of
+                                   D-N), station, dasa, tithi; without --kind all but varga:N.
+                                   B: lagna, sun, moon, ..., pluto (a period's lord, the Moon of
+                                   a tithi). A line: clock reading, UTC instant, what happened;
+                                   --json: an array of objects with kind, body, index, jd_ut, utc
+                                   and local
   qzchart --help                   this text
 
 FIELDS (a new chart has the present moment at Vladivostok; each option changes one field):

@@ -10,6 +10,7 @@
 #include "chart/names.h"
 #include "chart/qzdoc.h"
 #include "chart/translate.h"
+#include "cli/events_command.h"
 #include "cli/exit_status.h"
 #include "cli/options.h"
 #include "cli/places_command.h"
@@ -91,6 +92,8 @@ int Run(const CommandLine& cl) {
         }
         case Command::Render:
             return RunRender(cl);
+        case Command::Events:
+            return RunEvents(cl);
         case Command::Places:
             return RunPlaces(cl);
     }
@@ -114,7 +117,8 @@ int main(int argc, char** argv) {
     try {
         status = Run(cl);
     } catch (const UsageError& e) {
-        // What the fields refuse only together with the atlas (a reading that did not exist).
+        // What the fields refuse only together with the atlas (a reading that did not exist), or what
+        // only the chart shows (no solar return in the years a chart records).
         return Fail(kExitUsage, e.what());
     }
     if (std::fflush(stdout) != 0) return Fail(kExitFile, QZ_TR("qzchart", "cannot write the output"));

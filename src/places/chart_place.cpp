@@ -232,6 +232,30 @@ RecordClock ClockFor(const ZoneOffset& offset, const chart::PlaceData& place) {
     return clock;
 }
 
+events::ZoneHistory ZoneHistoryOf(const chart::CQZDoc& doc, Side side) {
+    const std::string zone = SideLink(doc, side).zone;
+    if (zone.empty() || !ZoneExists(zone)) return {};
+    const chart::PlaceData place = SidePlace(doc, side);
+    const chart::MomentData& moment = SideMoment(doc, side);
+    events::ClockOffset fallback;
+    fallback.lmt = moment.nLmt == 1;
+    fallback.dst = moment.nDst == 1 && !fallback.lmt;
+    fallback.zoneSeconds =
+        events::OffsetSeconds(doc, side == Side::Birth ? events::Which::kBirth : events::Which::kTransit) -
+        (fallback.dst ? 3600 : 0);
+    return [zone, place, fallback](events::Instant t) {
+        const std::optional<ZoneOffset> offset = OffsetAtUniversal(zone, t - events::kUnixEpoch);
+        if (!offset) return fallback;
+        const RecordClock clock = ClockFor(*offset, place);
+        if (!clock.inRange) return fallback;
+        events::ClockOffset c;
+        c.zoneSeconds = static_cast<int>(std::lround(clock.zoneEast * 3600.0));
+        c.dst = clock.dst == 1;
+        c.lmt = clock.lmt == 1;
+        return c;
+    };
+}
+
 void SetRecordClock(chart::CQZDoc& doc, Side side, const RecordClock& clock) {
     const bool birth = side == Side::Birth;
     chart::PlaceData& place = birth ? doc.m_natalPlace : doc.m_transitPlace;

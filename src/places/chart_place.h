@@ -8,6 +8,7 @@
 
 #include "chart/fields.h"
 #include "chart/qzdoc.h"
+#include "events/clock.h"
 #include "places/atlas.h"
 #include "places/zones.h"
 
@@ -90,6 +91,13 @@ struct ClockUpdate {
 };
 enum class Repeated { first, later };
 ClockUpdate SetClockFromAtlas(chart::CQZDoc& doc, chart::Side side, Repeated repeated = Repeated::first);
+
+// The zone history of a side's place when its link names a zone: at each instant the database's offset
+// as the chart records a clock (zone and DST flag, or local mean time of the place's longitude), for
+// stepping the moment and reading the instants of events on its clock. Empty when the link has no zone:
+// the record's own zone then holds at every instant. An instant at which the database has no offset, or
+// one outside the chart's zones, keeps the offset the record has now.
+events::ZoneHistory ZoneHistoryOf(const chart::CQZDoc& doc, chart::Side side);
 
 // The message for a reading in a gap: "01:30:00 on 29 March 2020 did not exist in Europe/London: the
 // clocks went from 00:59:59 (GMT) straight to 02:00:00 (BST)".

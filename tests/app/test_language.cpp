@@ -97,12 +97,13 @@ QStringList EnglishWords(QString text) {
         QStringLiteral("i18n-iso-countries"), QStringLiteral("tz-lookup"), QStringLiteral("Debian"),
         QStringLiteral("npm"), QStringLiteral("MIT"), QStringLiteral("CC0")};
     for (const QString& k : kept) text.remove(k);
-    static const QRegularExpression skipped(QStringLiteral(
-        "\\b(QZ\\d*|CAP|NUM|SCRL|Ctrl|Shift|Alt|Tab|Enter|Escape|Home|End|F\\d+|UTC|LMT|GMT|DST|Qt|LGPL|AGPL|"
-        "LICENSE|HTML|PDF|PNG|SVG|UTF|IANA|Linux|OK|[EI][A-Z]{2}[PJ])\\b|[A-Za-z0-9_./"
-        "*-]+\\.(ast|txt|"
-        "html?|png|pdf|svg|se1)\\b|\\b[A-Z][a-z]+/"
-        "[A-Za-z_]+\\b|D-\\d+|\\(\\*[^)]*\\)|-[0-9.-]+|[A-Z]{2,}-[0-9.]+|\\b\\d[\\w.+-]*"));
+    static const QRegularExpression skipped(
+        QStringLiteral("\\b(QZ\\d*|CAP|NUM|SCRL|Ctrl|Shift|Alt|Tab|Enter|Escape|Home|End|Right|Left|Up|Down|"
+                       "F\\d+|UTC|LMT|GMT|DST|Qt|LGPL|AGPL|"
+                       "LICENSE|HTML|PDF|PNG|SVG|UTF|IANA|Linux|OK|[EI][A-Z]{2}[PJ])\\b|[A-Za-z0-9_./"
+                       "*-]+\\.(ast|txt|"
+                       "html?|png|pdf|svg|se1)\\b|\\b[A-Z][a-z]+/"
+                       "[A-Za-z_]+\\b|D-\\d+|\\(\\*[^)]*\\)|-[0-9.-]+|[A-Z]{2,}-[0-9.]+|\\b\\d[\\w.+-]*"));
     text.remove(skipped);
     QStringList words;
     static const QRegularExpression latin(QStringLiteral("[A-Za-z]{2,}"));
@@ -179,13 +180,13 @@ class LanguageTest : public QObject {
         QTest::addColumn<QString>("greeting");
         QTest::addColumn<QString>("manual");
         QTest::newRow("en") << "en"
-                            << QStringList(
-                                   {"&Data", "&Chart", "&Interpretations", "&Options", "&Window", "&Help"})
+                            << QStringList({"&Data", "&Edit", "&Chart", "&Time", "&Interpretations",
+                                            "&Options", "&Window", "&Help"})
                             << " KELPHA 7.0 now is ON! Enjoy! :))"
                             << "Contents";
         QTest::newRow("ru") << "ru"
-                            << QStringList(
-                                   {"&Данные", "&Карта", "&Толкования", "&Настройки", "&Окно", "&Справка"})
+                            << QStringList({"&Данные", "&Правка", "&Карта", "&Время", "&Толкования",
+                                            "&Настройки", "&Окно", "&Справка"})
                             << " KELPHA 7.0 включена! Приятной работы! :))"
                             << "Содержание";
     }

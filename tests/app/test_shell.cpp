@@ -3,6 +3,7 @@
 // (printing: test_printing.cpp).
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -196,8 +197,8 @@ class ShellTest : public QObject {
         // With a chart open the document menus are shown, in their order.
         QStringList titles;
         for (QAction* a : Frame().menuBar()->actions()) titles << a->text();
-        QCOMPARE(titles,
-                 QStringList({"&Data", "&Chart", "&Interpretations", "&Options", "&Window", "&Help"}));
+        QCOMPARE(titles, QStringList({"&Data", "&Edit", "&Chart", "&Time", "&Interpretations", "&Options",
+                                      "&Window", "&Help"}));
         // The computation's summary reached the message pane.
         QVERIFY(Frame().StatusMessage().contains(QStringLiteral("CHART No. 1")));
     }
@@ -679,6 +680,12 @@ class ShellTest : public QObject {
         QStringList tips;
         for (QAction* a : Frame().ToolBar()->actions()) {
             if (a->isSeparator()) continue;
+            if (QWidget* list = Frame().ToolBar()->widgetForAction(a); qobject_cast<QComboBox*>(list)) {
+                // The step and the rate: lists, with their own help texts.
+                QVERIFY(!list->whatsThis().isEmpty());
+                tips << list->toolTip();
+                continue;
+            }
             QVERIFY2(!a->whatsThis().isEmpty(), qPrintable(a->text()));
             QVERIFY2(!a->icon().isNull(), qPrintable(a->text()));
             // The picture is found and drawn at the button's size: some of it is opaque, not all.
@@ -692,9 +699,27 @@ class ShellTest : public QObject {
                      qPrintable(a->text()));
             tips << a->toolTip();
         }
-        QCOMPARE(tips, QStringList({"New", "Open", "Save", "Print", "Circle", "Square", "Vargas",
-                                    "Edit Chart", "Edit Transit", "Current Transit", "Chart to Bufer",
-                                    "Transit from Bufer", "Help", "About"}));
+        QCOMPARE(tips, QStringList({"New",
+                                    "Open",
+                                    "Save",
+                                    "Print",
+                                    "Circle",
+                                    "Square",
+                                    "Vargas",
+                                    "Edit Chart",
+                                    "Edit Transit",
+                                    "Current Transit",
+                                    "Step Back",
+                                    "Play/Pause",
+                                    "Step Forward",
+                                    "Now",
+                                    "Step",
+                                    "Rate",
+                                    "Find Event",
+                                    "Chart to Bufer",
+                                    "Transit from Bufer",
+                                    "Help",
+                                    "About"}));
         QCOMPARE(Frame().Action(kIdBasicInfo)->shortcuts(),
                  QList<QKeySequence>({QKeySequence(QStringLiteral("Ctrl+B")),
                                       QKeySequence(QStringLiteral("Alt+Backspace"))}));

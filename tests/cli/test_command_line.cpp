@@ -58,6 +58,18 @@ TEST(CommandLine, EveryCommandTakesItsArgumentsInAnyOrder) {
              return *c.fields.Get<std::string>(FieldId::Name) == "--date" &&
                     !c.fields.Get<chart::DateValue>(FieldId::Date);
          }},
+        {{"events", "--json", "--kind", "varga:9", "x.ast", "--from=-0043-02-01T12:30", "--to", "2024-01-01",
+          "--body", "Moon"},
+         [](const CommandLine& c) {
+             return c.command == Command::Events && c.file == "x.ast" && c.json &&
+                    c.eventKind == events::EventKind::kVarga && c.varga == 9 && c.body == 2 &&
+                    c.from->year == -43 && c.from->hour == 12 && c.from->minute == 30 && c.to->year == 2024;
+         }},
+        // The solar return also moves a chart file's transit.
+        {{"json", "x.ast", "--solar-return", "470 BC"},
+         [](const CommandLine& c) {
+             return !c.fromFields && *c.fields.Get<long long>(FieldId::SolarReturn) == -469;
+         }},
     };
     for (const Case& c : cases) {
         std::string line;

@@ -11,6 +11,7 @@
 #include "chart/cp1251.h"
 #include "chart/fields.h"
 #include "chart/qzdoc.h"
+#include "events/clock.h"
 #include "places/chart_place.h"
 
 namespace qz::places {
@@ -215,6 +216,33 @@ TEST(AtlasClock, TheZoneFollowsTheDate) {
     EXPECT_EQ(gap.result.status, OffsetResult::Status::gap);
     EXPECT_EQ(doc.ZoneEast(doc.m_natalPlace), before.ZoneEast(before.m_natalPlace));
     EXPECT_EQ(doc.m_natal.nDst, before.m_natal.nDst);
+}
+
+TEST(AtlasClock, SteppingFollowsTheZoneHistory) {
+    CQZDoc doc;
+    doc.NewDocumentAt(1173103629);
+    SetAtlasPlace(doc, Side::Transit, Best("London"), false);
+    doc.m_transit = Moment(2024, 3, 31, 0, 30);
+    ASSERT_TRUE(SetClockFromAtlas(doc, Side::Transit).used);
+    chart::ComputeChart(doc);
+    const events::ZoneHistory history = ZoneHistoryOf(doc, Side::Transit);
+    ASSERT_TRUE(history);
+    // An hour on from 00:30 GMT is 02:30 BST: the clocks went forward at 01:00.
+    ASSERT_TRUE(events::StepMoment(doc, events::Which::kTransit, events::StepSize::kHour, 1, history));
+    EXPECT_EQ(events::IsoText(events::ReadingOf(doc.m_transit)), "2024-03-31T02:30:00");
+    EXPECT_EQ(doc.m_transit.nDst, 1);
+    EXPECT_EQ(doc.ZoneEast(doc.m_transitPlace), 0.0f);
+    // A month of a year back is the same clock reading, on GMT.
+    ASSERT_TRUE(events::StepMoment(doc, events::Which::kTransit, events::StepSize::kMonth, -1, history));
+    EXPECT_EQ(events::IsoText(events::ReadingOf(doc.m_transit)), "2024-02-29T02:30:00");
+    EXPECT_EQ(doc.m_transit.nDst, 0);
+    // Before the zone's standard time, local mean time of the place's own longitude (0°07′W: -28 s).
+    ASSERT_TRUE(events::SetMomentInstant(doc, events::Which::kTransit,
+                                         events::ClockSeconds({1800, 1, 1, 12, 0, 0}), history));
+    EXPECT_EQ(doc.m_transit.nLmt, 1);
+    EXPECT_EQ(events::IsoText(events::ReadingOf(doc.m_transit)), "1800-01-01T11:59:32");
+    // A place typed by hand has no history: its zone holds.
+    EXPECT_FALSE(ZoneHistoryOf(doc, Side::Birth));
 }
 
 // ApplyFields with the atlas: what qzchart's --city and --tz do.
