@@ -1733,15 +1733,15 @@ Find Previous</source>
     </message>
     <message>
         <source>%1 1582 does not exist: the Gregorian calendar follows 4 October 1582 with 15 October</source>
-        <translation>%1 1582 г. не существует: по григорианскому календарю за 4 октября 1582 г. сразу следует 15 октября</translation>
+        <translation>%1 1582 года не существует: по григорианскому календарю за 4 октября 1582 года сразу следует 15 октября</translation>
     </message>
     <message>
         <source>%1 %2 does not exist: %2 is not a leap year of the Julian calendar, which dates up to 4 October 1582 follow</source>
-        <translation>%1 %2 г. не существует: %2 г. — не високосный по юлианскому календарю, по которому идут даты до 4 октября 1582 г.</translation>
+        <translation>%1 %2 не существует: %2 — не високосный год по юлианскому календарю, по которому идут даты до 4 октября 1582 года</translation>
     </message>
     <message>
         <source>%1 %2 does not exist: %2 is not a leap year</source>
-        <translation>%1 %2 г. не существует: %2 г. — не високосный</translation>
+        <translation>%1 %2 не существует: %2 — не високосный год</translation>
     </message>
     <message>
         <source>%1 does not exist: February has 28 days, 29 in a leap year</source>
@@ -2208,11 +2208,11 @@ Find Previous</source>
     </message>
     <message>
         <source>%1 %2 %3</source>
-        <translation>%1 %2 %3 г.</translation>
+        <translation>%1 %2 %3 года</translation>
     </message>
     <message>
         <source>%1 %2 %3 BC</source>
-        <translation>%1 %2 %3 г. до н. э.</translation>
+        <translation>%1 %2 %3 года до нашей эры</translation>
     </message>
     <message>
         <source>double summer time</source>

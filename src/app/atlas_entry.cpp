@@ -14,6 +14,8 @@
 #include <cmath>
 #include <memory>
 
+#include "app/language.h"
+
 namespace qz::app::entry {
 
 namespace {
@@ -46,6 +48,11 @@ void OpenAt(const std::string& path) {
 
 QString Utf8(const std::string& s) {
     return QString::fromStdString(s);
+}
+
+// A place the dialog names by itself (not as typed) has its Russian name in the Russian interface.
+bool RussianNames() {
+    return CurrentLanguage() == QLatin1String("ru");
 }
 
 }  // namespace
@@ -204,7 +211,7 @@ void AtlasControls::Load(const chart::AtlasLink& link, const chart::MomentData& 
     const places::Atlas* atlas = SharedAtlas();
     if (link_.placeId != 0 && atlas) {
         if (const std::optional<places::Place> p = atlas->FindById(link_.placeId)) {
-            placeLabel_ = Utf8(places::PlaceTitle(*p, false));
+            placeLabel_ = Utf8(places::PlaceTitle(*p, RussianNames()));
         }
     }
     if (link_.zone.empty()) {
@@ -301,7 +308,7 @@ void AtlasControls::NearestZone() {
     if (!near) return;
     link_ = chart::AtlasLink{0, near->place.zone};
     placeLabel_ = tr("The zone of %1, %n km away", nullptr, static_cast<int>(std::lround(near->kilometres)))
-                      .arg(Utf8(places::PlaceTitle(near->place, false)));
+                      .arg(Utf8(places::PlaceTitle(near->place, RussianNames())));
     answeredFor_.reset();
     UpdateClock(true);
 }

@@ -116,7 +116,7 @@ TEST(CliLanguage, RussianTableWithItsPluralForms) {
     }
     EXPECT_EQ(qz::chart::MissingDate(2023, 4, 31, 0), "31 апреля не существует: в месяце апрель 30 дней");
     EXPECT_EQ(qz::chart::MissingDate(1900, 2, 29, 0),
-              "29 февраля 1900 г. не существует: 1900 г. — не високосный");
+              "29 февраля 1900 не существует: 1900 — не високосный год");
     EXPECT_EQ(qz::chart::kMonthRule.Outside("13"), "месяц: 13 вне диапазона 1..12");
     qz::chart::SetTranslator({});
     EXPECT_EQ(qz::chart::MissingDate(2023, 4, 31, 0), "31 April does not exist: April has 30 days");
