@@ -30,6 +30,7 @@
 #include "app/commands.h"
 #include "app/data_edit.h"
 #include "app/ext_inter.h"
+#include "app/find_event.h"
 #include "app/help_window.h"
 #include "app/language.h"
 #include "app/main_frame.h"
@@ -63,8 +64,11 @@ QStringList VisibleTexts(QWidget* root) {
         if (auto* button = qobject_cast<QAbstractButton*>(w)) texts << button->text();
         if (auto* group = qobject_cast<QGroupBox*>(w)) texts << group->title();
         if (auto* edit = qobject_cast<QLineEdit*>(w)) texts << edit->placeholderText();
-        // The place list holds the place table's names, which are data.
-        if (auto* list = qobject_cast<QComboBox*>(w); list && list->objectName() != QLatin1String("place")) {
+        // The place list holds the place table's names, which are data; the Find Event dialog's bodies,
+        // vargas and targets are named as the chart pages name them.
+        static const QStringList kNamesAsOnThePages = {"place", "body", "varga", "target"};
+        if (auto* list = qobject_cast<QComboBox*>(w);
+            list && !kNamesAsOnThePages.contains(list->objectName())) {
             for (int i = 0; i < list->count(); ++i) texts << list->itemText(i);
         }
         for (QAction* a : w->actions())
@@ -239,6 +243,13 @@ class LanguageTest : public QObject {
         {
             HomePlaceDialog dialog(&frame);
             ExpectRussian(&dialog, "Home Place");
+        }
+        {
+            CFindEvent dialog(
+                qz::events::EventQuery{}, [](const qz::events::EventQuery&, bool) { return QString(); },
+                &frame);
+            QCOMPARE(dialog.windowTitle(), QStringLiteral("Поиск события"));
+            ExpectRussian(&dialog, "Find Event");
         }
         {
             AboutDialog dialog(&frame);
