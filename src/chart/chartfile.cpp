@@ -1,14 +1,6 @@
 // Chart file reading and writing.
 #include "chart/chartfile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
-#include <system_error>
-
 #include "chart/compute.h"
 
 namespace qz::chart {
@@ -186,57 +178,6 @@ std::string Named(const std::filesystem::path& path, const std::string& what) {
     return s;
 }
 
-std::string SystemReason(int err) {
-    return std::generic_category().message(err);
-}
-
-// Reads a whole regular file; the buffer is never larger than the file.
-bool ReadWholeFile(const std::filesystem::path& path, std::vector<std::uint8_t>& bytes, std::string& why) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        why = SystemReason(errno);
-        return false;
-    }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0) {
-        why = SystemReason(errno);
-        ::close(fd);
-        return false;
-    }
-    if (!S_ISREG(st.st_mode)) {
-        why = S_ISDIR(st.st_mode) ? "is a directory" : "not a regular file";
-        ::close(fd);
-        return false;
-    }
-    bytes.resize(static_cast<std::size_t>(st.st_size));
-    std::size_t got = 0;
-    while (got < bytes.size()) {
-        const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            why = SystemReason(errno);
-            ::close(fd);
-            return false;
-        }
-        if (n == 0) break;  // the file shrank while we read it
-        got += static_cast<std::size_t>(n);
-    }
-    bytes.resize(got);
-    ::close(fd);
-    return true;
-}
-
-bool WriteAll(int fd, std::span<const std::uint8_t> bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 }  // namespace
 
 std::vector<std::uint8_t> StoreChart(const CQZDoc& doc) {
@@ -268,7 +209,9 @@ std::string Serialize(Archive& ar, CQZDoc& doc) {
 FileResult LoadChartFile(const std::filesystem::path& path, CQZDoc& doc) {
     std::vector<std::uint8_t> bytes;
     std::string why;
-    if (!ReadWholeFile(path, bytes, why)) return {false, Problem("cannot read", path, why)};
+    if (!ReadRegularFile(path, kChartFileMaxBytes, "chart file", bytes, why)) {
+        return {false, Problem("cannot read", path, why)};
+    }
     FileResult result;
     try {
         Archive ar(bytes);
@@ -282,67 +225,12 @@ FileResult LoadChartFile(const std::filesystem::path& path, CQZDoc& doc) {
 
 FileResult SaveChartFile(const std::filesystem::path& path, const CQZDoc& doc) {
     const std::vector<std::uint8_t> bytes = StoreChart(doc);
+    if (bytes.size() > kChartFileMaxBytes) {
+        return {false, Problem("cannot save", path,
+                               "the chart has " + std::to_string(bytes.size()) + " bytes, more than the " +
+                                   std::to_string(kChartFileMaxBytes) + " of any chart file")};
+    }
     return WriteFileAtomically(path, std::span<const std::uint8_t>(bytes.data(), bytes.size()));
-}
-
-FileResult WriteFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
-    const auto fail = [&](const std::string& why) {
-        return FileResult{false, Problem("cannot save", path, why), {}};
-    };
-
-    // A link is followed, so that the file it names is the one replaced.
-    std::filesystem::path target = path;
-    std::error_code ec;
-    if (std::filesystem::is_symlink(path, ec)) {
-        target = std::filesystem::weakly_canonical(path, ec);
-        if (ec) return fail(ec.message());
-    }
-    std::filesystem::path dir = target.parent_path();
-    if (dir.empty()) dir = ".";
-
-    // The new file takes the old one's permissions, or the usual ones of a new file.
-    mode_t mode;
-    struct stat old {};
-    if (::stat(target.c_str(), &old) == 0) {
-        if (S_ISDIR(old.st_mode)) return fail("is a directory");
-        mode = old.st_mode & 07777;
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
-    }
-
-    std::string tmpLeaf = ".";
-    tmpLeaf += target.filename().string();
-    tmpLeaf += ".XXXXXX";
-    std::string tmpName = (dir / tmpLeaf).string();
-    const int fd = ::mkstemp(tmpName.data());
-    if (fd < 0) return fail(SystemReason(errno));
-    const auto abandon = [&](int err) {
-        ::close(fd);
-        ::unlink(tmpName.c_str());
-        return fail(SystemReason(err));
-    };
-    if (!WriteAll(fd, bytes)) return abandon(errno ? errno : EIO);
-    if (::fchmod(fd, mode) != 0) return abandon(errno);
-    if (::fsync(fd) != 0) return abandon(errno);
-    if (::close(fd) != 0) {
-        const int err = errno;
-        ::unlink(tmpName.c_str());
-        return fail(SystemReason(err));
-    }
-    if (::rename(tmpName.c_str(), target.c_str()) != 0) {
-        const int err = errno;
-        ::unlink(tmpName.c_str());
-        return fail(SystemReason(err));
-    }
-    // The rename itself reaches the disk with the folder.
-    const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
-    }
-    return {};
 }
 
 }  // namespace qz::chart

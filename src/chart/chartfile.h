@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "chart/archive.h"
+#include "chart/file_io.h"
 #include "chart/qzdoc.h"
 
 namespace qz::chart {
@@ -29,30 +30,18 @@ std::vector<std::uint8_t> StoreChart(const CQZDoc& doc);
 // of Serialize; throws ArchiveError and leaves doc untouched when the bytes are not a chart file.
 std::string LoadChartInput(std::span<const std::uint8_t> bytes, CQZDoc& doc);
 
-struct FileResult {
-    FileResult() = default;
-    FileResult(bool ok, std::string message, std::string warning = {})
-        : ok(ok), message(std::move(message)), warning(std::move(warning)) {}
-    bool ok = true;
-    std::string message;  // why it failed, naming the file
-    std::string warning;  // loaded, but with this to tell, naming the file; empty when all went well
-    explicit operator bool() const { return ok; }
-};
+// The most bytes a chart file may have: far above the longest texts the dialogs and qzchart take
+// (names of 30 characters, notes of 10000, places of a command line's 128 KiB), the 134 bytes of
+// numbers and the largest extension block. A larger file is no chart and is refused before it is read.
+inline constexpr std::uint64_t kChartFileMaxBytes = 1 << 20;
 
 // Reads a chart file into doc and computes it. On failure doc is unchanged and the message names the
 // file, the field and the byte offset (or the system's reason the file could not be read). A damaged
 // extension block still loads the chart, with a warning.
 FileResult LoadChartFile(const std::filesystem::path& path, CQZDoc& doc);
 
-// Writes doc's chart file: a temporary file in the same folder, flushed to disk, then renamed over the
-// old one, so a failed save leaves the old file as it was.
+// Writes doc's chart file through WriteFileAtomically, so a failed save leaves the old file as it was.
+// A chart too large for any reader (kChartFileMaxBytes) is not written.
 FileResult SaveChartFile(const std::filesystem::path& path, const CQZDoc& doc);
-
-// Writes bytes to a file the same safe way (reports saved to files use it too).
-FileResult WriteFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
-inline FileResult WriteFileAtomically(const std::filesystem::path& path, const std::string& text) {
-    return WriteFileAtomically(
-        path, std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
-}
 
 }  // namespace qz::chart
