@@ -80,6 +80,10 @@ std::string FieldCheck::CheckedText(QWidget* control, const QString& text, chart
         Fail(control, chart::FieldOf(field).title, rule.TooLong(record.size()));
         return {};
     }
+    if (const std::string fault = chart::TextFault(record); !fault.empty()) {
+        Fail(control, chart::FieldOf(field).title, fault);
+        return {};
+    }
     return record;
 }
 

@@ -6,9 +6,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "chart/qzdoc.h"
+#include "cli/record_json.h"
 
 namespace {
 
@@ -395,8 +399,15 @@ TEST(CliJson, BytesAfterTheFieldsWarnAndTheChartLoads) {
     }
 }
 
-TEST(CliJson, NonFiniteNumbersAreNull) {
-    // A chart file from elsewhere whose birth zone is not a number.
+TEST(CliJson, NonFiniteNumbersAreNullAndNoChartFileBringsOne) {
+    // A record whose birth zone is not a number (no file can bring one) prints null, never "nan".
+    qz::chart::CQZDoc doc;
+    doc.m_natalPlace.fZone = std::numeric_limits<float>::quiet_NaN();
+    const std::string json = qz::cli::ChartJson(doc);
+    EXPECT_TRUE(Contains(json, "\"fZone\": null\n")) << json.substr(0, 600);
+    EXPECT_FALSE(Contains(json, "nan"));
+
+    // A chart file from elsewhere whose birth zone is not a number is refused.
     const fs::path file = Scratch() / "nan.ast";
     ASSERT_EQ(RunQzchart({"new", "--name", "", "--second-name", "", "-o", file.string()}).status, 0);
     std::string bytes = Slurp(file);
@@ -406,9 +417,11 @@ TEST(CliJson, NonFiniteNumbersAreNull) {
     bytes.replace(zone, 4, reinterpret_cast<const char*>(nan), 4);
     std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
     const Outcome o = RunQzchart({"json", file.string()});
-    ASSERT_EQ(o.status, 0) << o.err;
-    EXPECT_TRUE(Contains(o.out, "\"fZone\": null\n"));
-    EXPECT_FALSE(Contains(o.out, "nan"));
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.out, "");
+    EXPECT_EQ(o.err, "qzchart: cannot load \"" + file.string() +
+                         "\": field 23 (m_natalPlace.fZone) at byte " + std::to_string(zone) +
+                         ": 'nan' is not a number\n");
 }
 
 }  // namespace
