@@ -378,8 +378,9 @@ std::string UsageText() {
   qzchart render FILE.ast --page N|all -o OUT [--dpi D]
                                    draw page N (0 circle, 1 square, 2..9 varga pages) of a chart
                                    to OUT.png, OUT.pdf or OUT.svg; PNG at 150 dpi unless --dpi D
-                                   (10..2400); --page all gives a ten-page PDF, or one file per
-                                   page for PNG and SVG (OUT-0.png ... OUT-9.png)
+                                   (10..2400, a PNG page at most 1213 dpi); --page all gives a
+                                   ten-page PDF, or one file per page for PNG and SVG (OUT-0.png
+                                   ... OUT-9.png)
   qzchart render --new [FIELDS] --page N|all -o OUT [--dpi D]
                                    the same for a new chart made from FIELDS
   qzchart --help                   this text
