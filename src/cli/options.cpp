@@ -79,11 +79,14 @@ struct CommandSpec {
     void (*finish)(CommandLine& cl);  // its checks once every argument is read, or nullptr
 };
 
+// An empty name is no file: without this check `-o ''` would print to the terminal, as no -o does.
 void SetFile(CommandLine& cl, const std::string& value) {
+    if (value.empty()) Bad("empty file name");
     cl.file = value;
 }
 
 void SetOutput(CommandLine& cl, const std::string& value) {
+    if (value.empty()) Bad("empty file name");
     cl.output = value;
 }
 
@@ -252,6 +255,8 @@ CommandLine ParseCommandLine(std::span<const std::string> args) {
     for (const Token& t : tokens) {
         if (t.positional) {
             if (filled == slots.size()) Unknown(t.arg);
+            if (t.arg.empty() && slots[filled] == &CommandLine::file)
+                Bad(name + ": FILE.ast: empty file name");
             cl.*slots[filled++] = t.arg;
         } else if (t.isNew) {
             if (t.value) Bad(t.name + ": takes no value");

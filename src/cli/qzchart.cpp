@@ -1,6 +1,8 @@
 // qzchart: the command-line face of the chart core. Makes chart files, prints a chart's whole record
 // as JSON, its reports and a short summary of a new chart, and draws its pages.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -14,14 +16,17 @@
 #include "cli/record_json.h"
 #include "cli/render_command.h"
 #include "cli/report_command.h"
+#include "reports/html.h"
 
 namespace {
 
 using namespace qz::chart;
 using namespace qz::cli;
 
+// The whole text, whatever it holds: fputs would stop at a NUL.
 void PrintUtf8(const std::string& cp1251) {
-    std::fputs(Cp1251ToUtf8(cp1251).c_str(), stdout);
+    const std::string utf8 = Cp1251ToUtf8(cp1251);
+    std::fwrite(utf8.data(), 1, utf8.size(), stdout);
 }
 
 // A new chart of the present moment with the command line's fields applied, computed.
@@ -80,7 +85,8 @@ int Run(const CommandLine& cl) {
             Warn(r.warning);
             const std::optional<std::string> text = BuildReport(cl.kind, doc);
             if (cl.output.empty()) {
-                PrintUtf8(*text);
+                // An HTML document says which code page it is written in: here UTF-8.
+                PrintUtf8(qz::reports::DeclareCharset(*text, "utf-8"));
                 return 0;
             }
             // The exact bytes the report window saves: code page 1251 with CR LF line ends.
@@ -104,6 +110,8 @@ int main(int argc, char** argv) {
         return Fail(kExitUsage, std::string(e.what()) + " (see qzchart --help)");
     }
     const int status = Run(cl);
-    if (std::fflush(stdout) != 0) return Fail(kExitFile, "cannot write the output");
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        return Fail(kExitFile, std::string("cannot write the standard output: ") + std::strerror(errno));
+    }
     return status;
 }

@@ -2,6 +2,7 @@
 #include "reports/html.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 #include "astro/angles.h"
@@ -93,7 +94,13 @@ std::string EscapeHtml(std::string_view text) {
                 out += "&#39;";
                 break;
             default:
-                out += c;
+                // A control character other than a tab or a line break is no character of an HTML
+                // or XML text: it is shown as the replacement character.
+                if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r') {
+                    out += "&#xFFFD;";
+                } else {
+                    out += c;
+                }
         }
     }
     return out;
@@ -221,6 +228,28 @@ std::string HtmlAccount(const CQZDoc& doc) {
     out += Library("soctypes.txt", doc.m_nPersonType, HtmlH3);
     out += Library("ac-html.txt", 2, Plain);
     return out;
+}
+
+std::string DeclareCharset(std::string html, std::string_view charset) {
+    // Only a declaration within the head counts: a reading's text may mention the word.
+    const auto lower = [](std::string text) {
+        for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return text;
+    };
+    const std::string folded = lower(html);
+    const std::size_t headEnd = folded.find("</head>");
+    const std::size_t meta = folded.find("<meta", 0);
+    if (meta == std::string::npos || headEnd == std::string::npos || meta > headEnd) return html;
+    const std::size_t key = folded.find("charset=", meta);
+    if (key == std::string::npos || key > headEnd) return html;
+    const std::size_t value = key + 8;
+    std::size_t end = value;
+    while (end < html.size() &&
+           (std::isalnum(static_cast<unsigned char>(html[end])) || html[end] == '-' || html[end] == '_')) {
+        ++end;
+    }
+    html.replace(value, end - value, charset);
+    return html;
 }
 
 }  // namespace qz::reports
