@@ -274,8 +274,8 @@ void RemoveStaleTemporaries(const fs::path& dir, const std::string& leaf) {
     for (const std::string& name : stale) {
         const fs::path path = dir / name;
         const Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
-        struct stat st {
-        }, now{};
+        struct stat st {};
+        struct stat now {};
         if (!fd.ok() || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid())
             continue;
         if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) continue;  // a save is writing it

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -109,7 +110,13 @@ int main(int argc, char** argv) {
     } catch (const UsageError& e) {
         return Fail(kExitUsage, std::string(e.what()) + " (see qzchart --help)");
     }
-    const int status = Run(cl);
+    int status = 0;
+    try {
+        status = Run(cl);
+    } catch (const std::bad_alloc&) {
+        // Still one line, and no abort: nothing a chart needs comes near the memory there is.
+        return Fail(kExitFile, "out of memory");
+    }
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
         return Fail(kExitFile, std::string("cannot write the standard output: ") + std::strerror(errno));
     }
