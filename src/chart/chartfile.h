@@ -16,10 +16,11 @@
 namespace qz::chart {
 
 // Storing writes the 49 fields of doc, then the extension block if the chart holds something for it:
-// signed zones where they change the reading (a western place with a zone east of Greenwich), and the
-// entries of a newer version that the chart kept. Loading reads the fields, each checked against the
-// values a chart can hold, and the block, then runs ComputeChart; it returns a warning (empty when
-// there is none) when the block was ignored or holds what this version cannot read.
+// signed zones where they change the reading (a western place with a zone east of Greenwich), the atlas
+// place and zone of each place that has them, and the entries of a newer version that the chart kept.
+// Loading reads the fields, each checked against the values a chart can hold, and the block, then runs
+// ComputeChart; it returns a warning (empty when there is none) when the block was ignored or holds
+// what this version cannot read.
 //
 // The values a chart can hold are those of the entry dialogs and qzchart (chart/fields.h: a month
 // 1..12, a latitude of 0..89 degrees and 0..59 minutes, a zone of -12..14 hours as stored, a period of

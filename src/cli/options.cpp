@@ -6,11 +6,19 @@
 #include <cctype>
 #include <charconv>
 #include <filesystem>
+#include <memory>
+#include <regex>
 #include <vector>
 
 #include "astro/engine.h"
 #include "chart/compute.h"
 #include "chart/moment.h"
+#include "chart/names.h"
+#include "chart/vargas.h"
+#include "cli/exit_status.h"
+#include "events/solar_return.h"
+#include "places/atlas.h"
+#include "places/chart_place.h"
 
 namespace qz::cli {
 
@@ -61,12 +69,14 @@ struct OptionSpec {
     std::string_view missing;  // the message for a missing value
     // Takes the value; throws UsageError saying what is wrong with it.
     void (*set)(CommandLine& cl, const std::string& value);
+    bool flag = false;  // it takes no value: set is called with an empty one
 };
 
 // A word a command takes before its chart file.
 struct Positional {
     std::string_view name;
     std::string CommandLine::*target;
+    bool rest = false;  // the words after it join it, with a space between each
 };
 
 struct CommandSpec {
@@ -112,6 +122,116 @@ void SetDpi(CommandLine& cl, const std::string& v) {
         Bad("expected a number " + kDpiRule.RangeText() + " (got '" + v + "')");
     }
     cl.dpi = d;
+}
+
+constexpr chart::ValueRule kLimitRule{chart::ValueRule::Kind::Whole, "", 1, 1000};
+
+void SetCountry(CommandLine& cl, const std::string& v) {
+    const bool code = v.size() == 2 && std::isalpha(static_cast<unsigned char>(v[0])) &&
+                      std::isalpha(static_cast<unsigned char>(v[1]));
+    if (!code) Bad("expected a two-letter country code such as GB (got '" + v + "')");
+    cl.country = v;
+    for (char& c : cl.country) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+}
+
+void SetLimit(CommandLine& cl, const std::string& v) {
+    int n = 0;
+    const auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+    if (v.empty() || ec != std::errc() || p != v.data() + v.size() || !kLimitRule.Holds(n)) {
+        Bad("expected a whole number " + kLimitRule.RangeText() + " (got '" + v + "')");
+    }
+    cl.limit = n;
+}
+
+void SetJson(CommandLine& cl, const std::string&) {
+    cl.json = true;
+}
+
+// A clock reading of --from and --to: [-]YYYY-MM-DD[THH:MM[:SS]], the year astronomical (0 is 1 BC).
+events::ClockReading ReadMoment(const std::string& v) {
+    static const std::regex re(R"((-?)(\d{1,4})-(\d{1,2})-(\d{1,2})(?:[T ](\d{1,2}):(\d{2})(?::(\d{2}))?)?)");
+    std::smatch m;
+    if (!std::regex_match(v, m, re)) {
+        Bad("expected [-]YYYY-MM-DD[THH:MM[:SS]], years astronomical: 0 is 1 BC (got '" + v + "')");
+    }
+    events::ClockReading r;
+    r.year = std::stoi(m[2].str()) * (m[1].matched && m[1].length() > 0 ? -1 : 1);
+    r.month = std::stoi(m[3].str());
+    r.day = std::stoi(m[4].str());
+    r.hour = m[5].matched ? std::stoi(m[5].str()) : 0;
+    r.minute = m[6].matched ? std::stoi(m[6].str()) : 0;
+    r.second = m[7].matched ? std::stoi(m[7].str()) : 0;
+    if (r.year < events::kFirstYear || r.year > events::kLastYear) {
+        Bad("the year is outside -9998..9999 (9999 BC .. AD 9999) (got '" + v + "')");
+    }
+    if (!events::DateExists(r.year, r.month, r.day)) {
+        Bad("no such day in the calendar (Julian before 15 October 1582) (got '" + v + "')");
+    }
+    if (r.hour > 23 || r.minute > 59 || r.second > 59) Bad("no such clock time (got '" + v + "')");
+    return r;
+}
+
+void SetFrom(CommandLine& cl, const std::string& v) {
+    cl.from = ReadMoment(v);
+}
+
+void SetTo(CommandLine& cl, const std::string& v) {
+    cl.to = ReadMoment(v);
+}
+
+std::string Lower(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
+    return s;
+}
+
+void SetBody(CommandLine& cl, const std::string& v) {
+    std::string names;
+    for (int b = 0; b < events::kEventBodyCount; ++b) {
+        const std::string name = Lower(chart::BodyName(b));
+        if (Lower(v) == name) {
+            cl.body = b;
+            return;
+        }
+        if (b > 0) names += ", ";
+        names += name;
+    }
+    Bad("expected one of " + names + " (got '" + v + "')");
+}
+
+void SetKind(CommandLine& cl, const std::string& v) {
+    using events::EventKind;
+    for (EventKind k : {EventKind::kSign, EventKind::kNakshatra, EventKind::kPada, EventKind::kStation,
+                        EventKind::kDasa, EventKind::kTithi}) {
+        if (v == events::KindWord(k, 0)) {
+            cl.eventKind = k;
+            return;
+        }
+    }
+    if (v.rfind("varga:", 0) == 0) {
+        const std::string n = v.substr(6);
+        int divisor = 0;
+        const auto [p, ec] = std::from_chars(n.data(), n.data() + n.size(), divisor);
+        const int varga = ec == std::errc() && p == n.data() + n.size() ? events::VargaOfDivisor(divisor) : 0;
+        if (varga == 0) {
+            std::string list;
+            for (int k = chart::kFirstVargaEntry; k <= chart::kLastVargaEntry; ++k) {
+                if (k > chart::kFirstVargaEntry) list += ' ';
+                list += std::to_string(events::VargaDivisor(k));
+            }
+            Bad("varga:N takes N of a divisional chart: " + list + " (got '" + v + "')");
+        }
+        cl.eventKind = EventKind::kVarga;
+        cl.varga = varga;
+        return;
+    }
+    Bad("expected sign, nakshatra, pada, varga:N, station, dasa or tithi (got '" + v + "')");
+}
+
+void FinishEvents(CommandLine& cl) {
+    if (!cl.from) Bad("events: missing --from DATE");
+    if (!cl.to) Bad("events: missing --to DATE");
+    if (events::ClockSeconds(*cl.to) <= events::ClockSeconds(*cl.from))
+        Bad("events: --to must come after --from");
 }
 
 void FinishNew(CommandLine& cl) {
@@ -161,6 +281,26 @@ const std::vector<CommandSpec>& Commands() {
           {{"--dpi"}, "missing value", SetDpi}},
          "render: ",
          FinishRender},
+        {{"places"},
+         Command::Places,
+         Source::None,
+         {{"QUERY", &CommandLine::query, true}},
+         {{{"--country"}, "missing value", SetCountry},
+          {{"--limit"}, "missing value", SetLimit},
+          {{"--json"}, "", SetJson, true}},
+         "places: ",
+         nullptr},
+        {{"events"},
+         Command::Events,
+         Source::FileOrNew,
+         {},
+         {{{"--from"}, "missing DATE", SetFrom},
+          {{"--to"}, "missing DATE", SetTo},
+          {{"--body"}, "missing value", SetBody},
+          {{"--kind"}, "missing value", SetKind},
+          {{"--json"}, "", SetJson, true}},
+         "events: ",
+         FinishEvents},
     };
     return commands;
 }
@@ -210,7 +350,7 @@ std::vector<Token> Tokenize(const CommandSpec& command, std::span<const std::str
         if (command.source == Source::FileOrNew && t.name == "--new") {
             t.isNew = true;
         } else if ((t.option = FindOption(command, t.name))) {
-            takesValue = true;
+            takesValue = !t.option->flag;
         } else if (command.source != Source::None && t.name.rfind("--", 0) == 0) {
             t.field = chart::FindField(std::string_view(t.name).substr(2));
             takesValue = t.field && t.field->rule->parse;
@@ -229,6 +369,7 @@ std::vector<Token> Tokenize(const CommandSpec& command, std::span<const std::str
 
 CommandLine ParseCommandLine(std::span<const std::string> args) {
     CommandLine cl;
+    cl.now = std::time(nullptr);
     if (args.empty()) {
         cl.fromFields = true;  // the summary of a new chart
         return cl;
@@ -248,18 +389,26 @@ CommandLine ParseCommandLine(std::span<const std::string> args) {
                     std::any_of(tokens.begin(), tokens.end(), [](const Token& t) { return t.isNew; });
     std::vector<std::string CommandLine::*> slots;
     for (const Positional& p : command->positionals) slots.push_back(p.target);
+    const bool lastTakesRest = !command->positionals.empty() && command->positionals.back().rest;
     if (command->source == Source::FileOrNew && !cl.fromFields) slots.push_back(&CommandLine::file);
 
     // Arguments are taken in order, so the first one that is wrong is the one reported.
     std::size_t filled = 0;
     for (const Token& t : tokens) {
         if (t.positional) {
+            if (filled == slots.size() && lastTakesRest) {
+                cl.*slots.back() += " " + t.arg;
+                continue;
+            }
             if (filled == slots.size()) Unknown(t.arg);
             if (t.arg.empty() && slots[filled] == &CommandLine::file)
                 Bad(name + ": FILE.ast: empty file name");
             cl.*slots[filled++] = t.arg;
         } else if (t.isNew) {
             if (t.value) Bad(t.name + ": takes no value");
+        } else if (t.option && t.option->flag) {
+            if (t.value) Bad(context + t.name + ": takes no value");
+            t.option->set(cl, std::string());
         } else if (t.option) {
             if (!t.value) Bad(context + t.name + ": " + std::string(t.option->missing));
             try {
@@ -267,7 +416,8 @@ CommandLine ParseCommandLine(std::span<const std::string> args) {
             } catch (const UsageError& e) {
                 Bad(context + t.name + ": " + e.what());
             }
-        } else if (t.field && cl.fromFields) {
+        } else if (t.field && (cl.fromFields || t.field->rule->id == chart::FieldId::SolarReturn)) {
+            // The solar return applies to a chart file's chart too.
             try {
                 chart::ParseField(
                     *t.field, t.value ? std::optional<std::string_view>(*t.value) : std::nullopt, cl.fields);
@@ -284,11 +434,25 @@ CommandLine ParseCommandLine(std::span<const std::string> args) {
     if (filled < slots.size()) Bad(name + ": missing FILE.ast or --new");
     if (command->finish) command->finish(cl);
     CheckEngineChoice(cl.fields);
-    if (cl.fromFields) {
-        // What only the fields together decide (the side of an unsigned zone) is a usage error too:
-        // tried on a new chart's place, which is the one ChartForCommand starts from.
+    if (cl.fields.Get<long long>(chart::FieldId::SolarReturn) &&
+        (cl.fields.Get<chart::DateValue>(chart::FieldId::Date, chart::Side::Transit) ||
+         cl.fields.Get<chart::ClockValue>(chart::FieldId::Time, chart::Side::Transit))) {
+        Bad("--solar-return sets the transit moment: leave out --transit-date and --transit-time");
+    }
+    bool anyAtlas = false;
+    for (const chart::Side side : {chart::Side::Birth, chart::Side::Transit}) {
+        for (const chart::FieldId id : {chart::FieldId::City, chart::FieldId::Tz}) {
+            anyAtlas = anyAtlas || cl.fields.Get<std::string>(id, side);
+        }
+    }
+    if (cl.fromFields && !anyAtlas) {
+        // What only the fields together decide (the side of an unsigned zone, a date that does not
+        // exist in its calendar) is a usage error too: tried on a new chart's place, which is the one
+        // ChartForCommand starts from. A place and clock from the atlas are known only there, which
+        // then reports these errors the same way.
         try {
             chart::CQZDoc trial;
+            trial.NewInputAt(cl.now);
             chart::ApplyFields(cl.fields, trial);
         } catch (const chart::FieldError& e) {
             Bad("--" + e.Field() + ": " + e.what());
@@ -297,11 +461,48 @@ CommandLine ParseCommandLine(std::span<const std::string> args) {
     return cl;
 }
 
+namespace {
+
+// --solar-return: the transit moved to the solar return of the year, and computed.
+void ApplySolarReturn(const CommandLine& cl, qz::chart::CQZDoc& doc) {
+    const long long* year = cl.fields.Get<long long>(chart::FieldId::SolarReturn);
+    if (!year) return;
+    const int y = static_cast<int>(*year);
+    if (!events::ApplySolarReturn(doc, y, places::ZoneHistoryOf(doc, chart::Side::Transit))) {
+        Bad("--solar-return: the solar return of " +
+            (y <= 0 ? std::to_string(1 - y) + " BC" : std::to_string(y)) +
+            " falls outside 9999 BC .. AD 9999");
+    }
+    qz::chart::ComputeTransit(doc);
+}
+
+}  // namespace
+
 qz::chart::FileResult ChartForCommand(const CommandLine& cl, qz::chart::CQZDoc& doc) {
-    if (!cl.fromFields) return qz::chart::LoadChartFile(cl.file, doc);
-    doc.OnNewDocument();
-    qz::chart::ApplyFields(cl.fields, doc);
+    if (!cl.fromFields) {
+        qz::chart::FileResult result = qz::chart::LoadChartFile(cl.file, doc);
+        if (result) ApplySolarReturn(cl, doc);
+        return result;
+    }
+    using chart::FieldId;
+    std::unique_ptr<places::Atlas> atlas;
+    if (cl.fields.Get<std::string>(FieldId::City) ||
+        cl.fields.Get<std::string>(FieldId::City, chart::Side::Transit)) {
+        places::AtlasError error;
+        atlas = places::Atlas::Open(places::AtlasPath(), &error);
+        if (!atlas) return {false, "cannot open the atlas \"" + error.path + "\": " + error.message};
+    }
+    const places::FieldLookup lookup(atlas.get(), "the world atlas is not open");
+    std::vector<std::string> notes;
+    doc.NewInputAt(cl.now);
+    try {
+        qz::chart::ApplyFields(cl.fields, doc, &lookup, &notes);
+    } catch (const chart::FieldError& e) {
+        throw UsageError("--" + e.Field() + ": " + e.what());
+    }
+    for (const std::string& n : notes) Note(n);
     qz::chart::ComputeChart(doc);
+    ApplySolarReturn(cl, doc);
     return {};
 }
 
@@ -388,11 +589,36 @@ std::string UsageText() {
                                    ... OUT-9.png)
   qzchart render --new [FIELDS] --page N|all -o OUT [--dpi D]
                                    the same for a new chart made from FIELDS
+  qzchart places QUERY [--country CC] [--limit N] [--json]
+                                   places of the world atlas whose names begin with QUERY's
+                                   words (any case, with or without accents, Latin or Cyrillic;
+                                   "London, CA" narrows by country or region), best match first:
+                                   name, region, country, latitude, longitude, time zone and
+                                   population as a table, or with --json as a JSON array of
+                                   objects {name, region, country, lat, lon, tz, population};
+                                   at most N places (1..1000, 10 unless given)
+  qzchart events FILE.ast|--new [FIELDS] --from DATE --to DATE [--body B] [--kind K] [--json]
+                                   every event from DATE up to DATE, in time order: a body enters
+                                   a sign, nakshatra, pada (of the zodiac, 0..107) or a sign of a
+                                   divisional chart, turns retrograde or direct, a Vimsottari dasa,
+                                   bhukti or antardasa of the birth begins, the Moon reaches a
+                                   tithi. DATE: [-]YYYY-MM-DD[THH:MM[:SS]] on the transit place's
+                                   clock, years astronomical (0 is 1 BC, -43 is 44 BC); the Lagna
+                                   is the transit place's. K: sign, nakshatra, pada, varga:N (N of
+                                   D-N), station, dasa, tithi; without --kind all but varga:N.
+                                   B: lagna, sun, moon, ..., pluto (a period's lord, the Moon of
+                                   a tithi). A line: clock reading, UTC instant, what happened;
+                                   --json: an array of objects with kind, body, index, jd_ut, utc
+                                   and local
   qzchart --help                   this text
 
 FIELDS (a new chart has the present moment at Vladivostok; each option changes one field):
 )" + FieldsHelp() +
            R"(  An option's value may also follow an equals sign: --name=Ann.
+  --city and --tz take the zone, DST and LMT from the time zone database for the date and time; a
+  clock reading that did not exist (clocks set forward) is refused, of one that happened twice (clocks
+  set back) the first, summer time, is taken unless --no-dst is given. --lat, --lon, --zone, --dst,
+  --no-dst and --lmt given with them win, and qzchart says so on standard error.
 
 Texts are UTF-8 on the terminal and code page 1251 in chart files.
 Exit status: 0 success, 1 a file could not be read or written, 2 a bad command line.

@@ -12,8 +12,10 @@
 #include "chart/cp1251.h"
 #include "chart/names.h"
 #include "chart/qzdoc.h"
+#include "cli/events_command.h"
 #include "cli/exit_status.h"
 #include "cli/options.h"
+#include "cli/places_command.h"
 #include "cli/record_json.h"
 #include "cli/render_command.h"
 #include "cli/report_command.h"
@@ -28,13 +30,6 @@ using namespace qz::cli;
 void PrintUtf8(const std::string& cp1251) {
     const std::string utf8 = Cp1251ToUtf8(cp1251);
     std::fwrite(utf8.data(), 1, utf8.size(), stdout);
-}
-
-// A new chart of the present moment with the command line's fields applied, computed.
-CQZDoc NewChart(const CommandLine& cl) {
-    CQZDoc doc;
-    ChartForCommand(cl, doc);
-    return doc;
 }
 
 void PrintSummary(const CQZDoc& doc) {
@@ -58,13 +53,19 @@ int Run(const CommandLine& cl) {
         case Command::Help:
             std::fputs(UsageText().c_str(), stdout);
             return 0;
-        case Command::Summary:
-            PrintSummary(NewChart(cl));
+        case Command::Summary: {
+            CQZDoc doc;
+            const FileResult r = ChartForCommand(cl, doc);
+            if (!r) return Fail(kExitFile, r.message);
+            PrintSummary(doc);
             return 0;
+        }
         case Command::New: {
-            const CQZDoc doc = NewChart(cl);
-            const FileResult r = SaveChartFile(cl.file, doc);
-            return r ? 0 : Fail(kExitFile, r.message);
+            CQZDoc doc;
+            const FileResult r = ChartForCommand(cl, doc);
+            if (!r) return Fail(kExitFile, r.message);
+            const FileResult w = SaveChartFile(cl.file, doc);
+            return w ? 0 : Fail(kExitFile, w.message);
         }
         case Command::Json: {
             CQZDoc doc;
@@ -96,6 +97,10 @@ int Run(const CommandLine& cl) {
         }
         case Command::Render:
             return RunRender(cl);
+        case Command::Events:
+            return RunEvents(cl);
+        case Command::Places:
+            return RunPlaces(cl);
     }
     return 0;
 }
@@ -113,6 +118,10 @@ int main(int argc, char** argv) {
     int status = 0;
     try {
         status = Run(cl);
+    } catch (const UsageError& e) {
+        // What the fields refuse only together with the atlas (a reading that did not exist), or what
+        // only the chart shows (no solar return in the years a chart records).
+        return Fail(kExitUsage, e.what());
     } catch (const std::bad_alloc&) {
         // Still one line, and no abort: nothing a chart needs comes near the memory there is.
         return Fail(kExitFile, "out of memory");

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstring>
 
 #include "astro/angles.h"
 #include "chart/dasa.h"
@@ -232,22 +233,27 @@ std::string HtmlAccount(const CQZDoc& doc) {
 
 std::string DeclareCharset(std::string html, std::string_view charset) {
     // Only a declaration within the head counts: a reading's text may mention the word.
-    const auto lower = [](std::string text) {
-        for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        return text;
-    };
-    const std::string folded = lower(html);
+    std::string folded = html;
+    for (char& c : folded) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     const std::size_t headEnd = folded.find("</head>");
-    const std::size_t meta = folded.find("<meta", 0);
+    const std::size_t meta = folded.find("<meta");
     if (meta == std::string::npos || headEnd == std::string::npos || meta > headEnd) return html;
-    const std::size_t key = folded.find("charset=", meta);
-    if (key == std::string::npos || key > headEnd) return html;
-    const std::size_t value = key + 8;
+    std::size_t at = folded.find("charset", meta);
+    if (at == std::string::npos || at > headEnd) return html;
+    // charset = "name", blanks and a quote allowed around the equals sign.
+    const auto skip = [&folded](std::size_t i, const char* what) {
+        while (i < folded.size() && std::strchr(what, folded[i]) != nullptr) ++i;
+        return i;
+    };
+    at = skip(at + 7, " \t");
+    if (at >= folded.size() || folded[at] != '=') return html;
+    const std::size_t value = skip(at + 1, " \t\"'");
     std::size_t end = value;
     while (end < html.size() &&
            (std::isalnum(static_cast<unsigned char>(html[end])) || html[end] == '-' || html[end] == '_')) {
         ++end;
     }
+    if (end == value) return html;
     html.replace(value, end - value, charset);
     return html;
 }
