@@ -471,7 +471,7 @@ TEST(CliJson, NonFiniteNumbersAreNullAndNoChartFileBringsOne) {
 // Runs a shell command line; its exit status and standard error.
 Outcome RunShell(const std::string& command) {
     const fs::path err = Scratch() / "shell-stderr";
-    const int raw = std::system((command + " 2>" + Quote(err.string()) + " </dev/null").c_str());
+    const int raw = std::system(("( " + command + " ) 2>" + Quote(err.string()) + " </dev/null").c_str());
     Outcome o;
     o.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     o.err = Slurp(err);
@@ -544,6 +544,13 @@ TEST(CliFiles, DevicesFifosAndFilesThatMayNotBeReplaced) {
     EXPECT_EQ(piped.status, 0) << piped.err;
     EXPECT_TRUE(Contains(Slurp(dir / "through"), "\r\nName: Current Event"));
     EXPECT_TRUE(fs::is_fifo(pipe));
+    // /dev/stdout is written through too, be it a pipe or a file the shell opened.
+    const fs::path viaFile = dir / "via-file.txt", viaPipe = dir / "via-pipe.txt";
+    const std::string report = " report basic --new --date 1990-07-15 --time 12:00 -o /dev/stdout";
+    EXPECT_EQ(RunShell(Quote(QZCHART_PATH) + report + " >" + Quote(viaFile.string())).status, 0);
+    EXPECT_EQ(RunShell(Quote(QZCHART_PATH) + report + " | cat >" + Quote(viaPipe.string())).status, 0);
+    EXPECT_TRUE(Contains(Slurp(viaFile), "\r\nName: Current Event"));
+    EXPECT_EQ(Slurp(viaPipe), Slurp(viaFile));
     // Standard output that cannot be written is an error too.
     const Outcome full = RunShell(Quote(QZCHART_PATH) + " report basic --new >/dev/full");
     EXPECT_EQ(full.status, 1);
