@@ -9,7 +9,8 @@ qz_build
 cd "$root/build"
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 ctest --output-on-failure -j"$(nproc)"
-# A bounded fuzzing run of the chart file loader, when clang is present.
+# Bounded fuzzing runs of the chart file loader, the library reader and load-compute-report, when
+# clang is present.
 if [[ -x "$root/tools/fuzz.sh" ]] && command -v clang++ >/dev/null 2>&1; then
     "$root/tools/fuzz.sh"
 fi

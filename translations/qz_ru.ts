@@ -26,6 +26,66 @@
         <source>cannot save &quot;%1&quot;: %2</source>
         <translation>не удаётся сохранить «%1»: %2</translation>
     </message>
+    <message>
+        <source>chart file</source>
+        <translation>файла карты</translation>
+    </message>
+    <message>
+        <source>the chart has %1 bytes, more than the %2 of any chart file</source>
+        <translation>в карте %1 байт, больше, чем %2 в любом файле карты</translation>
+    </message>
+    <message>
+        <source>is a directory</source>
+        <translation>это каталог</translation>
+    </message>
+    <message>
+        <source>is a FIFO, not a regular file</source>
+        <translation>это FIFO, а не обычный файл</translation>
+    </message>
+    <message>
+        <source>is a character device, not a regular file</source>
+        <translation>это символьное устройство, а не обычный файл</translation>
+    </message>
+    <message>
+        <source>is a block device, not a regular file</source>
+        <translation>это блочное устройство, а не обычный файл</translation>
+    </message>
+    <message>
+        <source>is a socket, not a regular file</source>
+        <translation>это сокет, а не обычный файл</translation>
+    </message>
+    <message>
+        <source>is not a regular file</source>
+        <translation>это не обычный файл</translation>
+    </message>
+    <message>
+        <source>no backup of the old contents could be made beside it: %1</source>
+        <translation>рядом не удалось сделать резервную копию прежнего содержимого: %1</translation>
+    </message>
+    <message>
+        <source>%1; its old contents are kept in &quot;%2&quot;</source>
+        <translation>%1; прежнее содержимое сохранено в «%2»</translation>
+    </message>
+    <message>
+        <source>%1 bytes, more than the %2 of any %3</source>
+        <translation>%1 байт, больше, чем %2 у любого %3</translation>
+    </message>
+    <message>
+        <source>no file name given</source>
+        <translation>не задано имя файла</translation>
+    </message>
+    <message>
+        <source>the file is read-only (mode %1)</source>
+        <translation>файл только для чтения (права %1)</translation>
+    </message>
+    <message>
+        <source>the file is not writable by this user (owner %1, mode %2)</source>
+        <translation>этот пользователь не может записывать в файл (владелец %1, права %2)</translation>
+    </message>
+    <message>
+        <source>library file</source>
+        <translation>файла библиотеки</translation>
+    </message>
 </context>
 <context>
     <name>Commands</name>
@@ -2878,6 +2938,14 @@ Namah</source>
         <source>Save changes to %1?</source>
         <translation>Сохранить изменения в %1?</translation>
     </message>
+    <message>
+        <source>The chart was not saved: its file no longer holds a chart. Save As saves it under a name you choose.
+
+%1</source>
+        <translation>Карта не сохранена: в её файле больше нет карты. «Сохранить как» сохранит её под выбранным вами именем.
+
+%1</translation>
+    </message>
 </context>
 <context>
     <name>qz::app::CQZView</name>
@@ -3311,10 +3379,6 @@ Exit status: 0 success, 1 a file could not be read or written, 2 a bad command l
         <translation>%1 (см. qzchart --help)</translation>
     </message>
     <message>
-        <source>cannot write the output</source>
-        <translation>не удаётся записать вывод</translation>
-    </message>
-    <message>
         <source>expected [-]YYYY-MM-DD[THH:MM[:SS]], years astronomical: 0 is 1 BC (got &apos;%1&apos;)</source>
         <translation>ожидается [-]YYYY-MM-DD[THH:MM[:SS]], годы астрономические: 0 — это 1 до н. э. (введено «%1»)</translation>
     </message>
@@ -3367,6 +3431,14 @@ Exit status: 0 success, 1 a file could not be read or written, 2 a bad command l
         <translation>--solar-return: соляр %1 г. выходит за пределы 9999 до н. э. .. 9999 н. э.</translation>
     </message>
     <message>
+        <source>empty file name</source>
+        <translation>пустое имя файла</translation>
+    </message>
+    <message>
+        <source>missing DATE</source>
+        <translation>не указана DATE</translation>
+    </message>
+    <message>
         <source>Usage:
   qzchart                          a short summary of a new chart (present moment, default place)
   qzchart new [FIELDS] -o FILE.ast make a new chart, apply FIELDS, compute it and save it
@@ -3382,8 +3454,9 @@ Exit status: 0 success, 1 a file could not be read or written, 2 a bad command l
   qzchart render FILE.ast --page N|all -o OUT [--dpi D]
                                    draw page N (0 circle, 1 square, 2..9 varga pages) of a chart
                                    to OUT.png, OUT.pdf or OUT.svg; PNG at 150 dpi unless --dpi D
-                                   (10..2400); --page all gives a ten-page PDF, or one file per
-                                   page for PNG and SVG (OUT-0.png ... OUT-9.png)
+                                   (10..2400, a PNG page at most 1213 dpi); --page all gives a
+                                   ten-page PDF, or one file per page for PNG and SVG (OUT-0.png
+                                   ... OUT-9.png)
   qzchart render --new [FIELDS] --page N|all -o OUT [--dpi D]
                                    the same for a new chart made from FIELDS
   qzchart places QUERY [--country CC] [--limit N] [--json]
@@ -3426,9 +3499,9 @@ FIELDS (a new chart has the present moment at Vladivostok; each option changes o
   qzchart render FILE.ast --page N|all -o OUT [--dpi D]
                                    нарисовать страницу N карты (0 круговая, 1 квадратная, 2..9
                                    страницы варг) в OUT.png, OUT.pdf или OUT.svg; PNG в 150 dpi,
-                                   если не задан --dpi D (10..2400); --page all даёт PDF из
-                                   десяти страниц или по файлу на страницу для PNG и SVG
-                                   (OUT-0.png ... OUT-9.png)
+                                   если не задан --dpi D (10..2400, страница PNG не более 1213
+                                   dpi); --page all даёт PDF из десяти страниц или по файлу на
+                                   страницу для PNG и SVG (OUT-0.png ... OUT-9.png)
   qzchart render --new [FIELDS] --page N|all -o OUT [--dpi D]
                                    то же для новой карты из FIELDS
   qzchart places QUERY [--country CC] [--limit N] [--json]
@@ -3456,6 +3529,14 @@ FIELDS (a new chart has the present moment at Vladivostok; each option changes o
 
 FIELDS (у новой карты текущий момент во Владивостоке; каждый параметр меняет одно поле):
 </translation>
+    </message>
+    <message>
+        <source>out of memory</source>
+        <translation>не хватает памяти</translation>
+    </message>
+    <message>
+        <source>cannot write the standard output: %1</source>
+        <translation>не удаётся записать в стандартный вывод: %1</translation>
     </message>
 </context>
 </TS>

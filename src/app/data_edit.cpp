@@ -107,6 +107,10 @@ std::string FieldCheck::CheckedText(QWidget* control, const QString& text, chart
         Fail(control, chart::FieldOf(field).Title(), rule.TooLong(record.size()));
         return {};
     }
+    if (const std::string fault = chart::TextFault(record); !fault.empty()) {
+        Fail(control, chart::FieldOf(field).title, fault);
+        return {};
+    }
     return record;
 }
 
@@ -362,7 +366,7 @@ void PlaceControls::ApplyRow(int row) {
 void PlaceControls::Read(FieldCheck& check, chart::PlaceData& place, double& zoneEast,
                          std::string& name) const {
     // The edit field shows the chosen row's name until something else is typed over it.
-    name = ToRecord(list_->currentText());
+    name = check.Text(list_->lineEdit(), chart::FieldId::Place, chart::kFreeTextRule);
     place.nPlaceIndex = -1;
     using chart::FieldId;
     // The side is looked at ahead of its own check, which follows the longitude's in the dialog's order.

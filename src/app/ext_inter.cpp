@@ -14,7 +14,6 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QSettings>
 #include <QShortcut>
 #include <QTextBrowser>
@@ -27,6 +26,7 @@
 #include "app/data_edit.h"
 #include "chart/chartfile.h"
 #include "chart/cp1251.h"
+#include "reports/html.h"
 
 namespace qz::app {
 
@@ -245,13 +245,8 @@ std::string CExtInter::SavedBytes(Encoding encoding) const {
     if (!Typed()) {
         if (encoding == Encoding::Windows1251) return m_text;
         std::string utf8 = UnixLines(chart::Cp1251ToUtf8(m_text));
-        if (kind_ == Kind::Html) {
-            // The source says which code page it is written in; in UTF-8 it must say so.
-            static const QRegularExpression charset(QStringLiteral("charset\\s*=\\s*[\"']?windows-1251"),
-                                                    QRegularExpression::CaseInsensitiveOption);
-            utf8 =
-                QString::fromStdString(utf8).replace(charset, QStringLiteral("charset=utf-8")).toStdString();
-        }
+        // The source says which code page it is written in; in UTF-8 it must say so.
+        if (kind_ == Kind::Html) utf8 = reports::DeclareCharset(std::move(utf8), "utf-8");
         return utf8;
     }
     QString text = WindowText();

@@ -83,7 +83,7 @@ chart::HomePlace HomePlaceSetting() {
     const double zone = settings.value(QStringLiteral("zone")).toDouble(&parsed);
     if (!parsed || !chart::kZoneRule.Holds(zone)) ok = false;
     const std::string name = entry::ToRecord(settings.value(QStringLiteral("name")).toString());
-    if (!ok || name.size() > chart::kNameRule.hi) return home;
+    if (!ok || name.size() > chart::kNameRule.hi || !chart::TextFault(name).empty()) return home;
     p.fZone = static_cast<float>(zone);
     return chart::HomePlace{p, name};
 }

@@ -10,6 +10,7 @@
 #include <QPrinter>
 #include <QSettings>
 #include <algorithm>
+#include <filesystem>
 
 #include "app/chart_buffer.h"
 #include "app/chart_document.h"
@@ -18,6 +19,7 @@
 #include "app/options_dialog.h"
 #include "app/printing.h"
 #include "app/qz_view.h"
+#include "chart/chartfile.h"
 #include "chart/cp1251.h"
 #include "chart/fields.h"
 
@@ -166,6 +168,18 @@ ChartDocument* CQZApp::OpenDocumentFile(const QString& path) {
 }
 
 bool CQZApp::SaveDocument(ChartDocument& document) {
+    // Save writes over the chart's own file only while that still holds a chart: a file that became
+    // something else since it was opened (an image, another program's file) is not replaced unasked.
+    if (!document.FilePath().isEmpty()) {
+        const chart::FileResult held =
+            chart::CheckChartFile(std::filesystem::path(document.FilePath().toStdU16String()));
+        if (!held) {
+            ReportError(tr("The chart was not saved: its file no longer holds a chart. Save As saves it "
+                           "under a name you choose.\n\n%1")
+                            .arg(QString::fromStdString(held.message)));
+            return false;
+        }
+    }
     return SaveDocumentAs(document, document.FilePath());
 }
 

@@ -19,6 +19,7 @@
 
 #include <cmath>
 #include <concepts>
+#include <limits>
 #include <type_traits>
 
 namespace qz::astro {
@@ -53,6 +54,21 @@ inline double NormalizeDegrees(double x) {
     double r = x < 0.0 && x > -360.0 ? x : std::fmod(x, 360.0);  // NaN for NaN and the infinities
     if (r < 0.0) r += 360.0;
     return r >= 360.0 ? 0.0 : r + 0.0;
+}
+
+// A real number as a whole number of type Int, defined for every value: truncated toward zero as a cast
+// truncates, but NaN gives 0 and a value beyond Int's range the nearest end of it (a cast is undefined
+// there). For numbers that come from a chart's data, which may hold anything: a zone of 1e30 makes
+// every moment of the chart such a number.
+template <std::integral Int = int>
+constexpr Int TruncateToInt(double x) {
+    if (x != x) return 0;
+    // Int's ends as doubles: the lower one exact, the upper one rounded up to a power of two.
+    constexpr double lo = static_cast<double>(std::numeric_limits<Int>::min());
+    constexpr double hi = static_cast<double>(std::numeric_limits<Int>::max());
+    if (x <= lo) return std::numeric_limits<Int>::min();
+    if (x >= hi) return std::numeric_limits<Int>::max();
+    return static_cast<Int>(x);
 }
 
 // n modulo m in [0, m) for any n and m > 0: signs and houses (12), nakshatras (27), lords (9), days (7).

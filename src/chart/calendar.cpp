@@ -7,7 +7,7 @@
 namespace qz::chart {
 
 double CalendarToMjd(int year, int month, int day, int hour, int minute, int second, int era) {
-    long y = era == 1 ? 1 - year : year;
+    long y = era == 1 ? 1L - year : year;
     long m = month;
     const double hours = hour + minute / 60.0 + second / 3600.0;
     const double key = y * 10000.0 + m * 100.0 + day;
@@ -40,7 +40,8 @@ CalendarDate MjdToCalendar(double mjd) {
     const double day = std::floor(c - e + 0.5) - std::floor(30.6001 * f);
     const double month = f - 1.0 - 12.0 * std::floor(f / 14.0);
     const double year = d - 4715.0 - std::floor((7.0 + month) / 10.0);
-    return CalendarDate{static_cast<int>(year), static_cast<int>(month), static_cast<int>(day),
+    // Defined for any MJD, even one no calendar date has (a record read without its checks).
+    return CalendarDate{astro::TruncateToInt(year), astro::TruncateToInt(month), astro::TruncateToInt(day),
                         (jd0 + 0.5 - a) * 24.0};
 }
 

@@ -1,30 +1,63 @@
 // Chart file reading and writing.
 #include "chart/chartfile.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
-#include <cstring>
-#include <system_error>
+#include <charconv>
+#include <cmath>
 
 #include "chart/compute.h"
+#include "chart/fields.h"
 #include "chart/translate.h"
 
 namespace qz::chart {
 
 namespace {
 
+// The rules of the values a chart can hold, from the field declarations the dialogs and qzchart use.
+struct StoredRules {
+    const ValueRule& year = FieldOf(FieldId::Date).values[0];
+    const ValueRule& month = FieldOf(FieldId::Date).values[1];
+    const ValueRule& day = FieldOf(FieldId::Date).values[2];
+    const ValueRule& hour = FieldOf(FieldId::Time).values[0];
+    const ValueRule& minute = FieldOf(FieldId::Time).values[1];
+    const ValueRule& second = FieldOf(FieldId::Time).values[2];
+    const ValueRule era = ItemRule(FieldId::Bc);
+    const ValueRule dst = ItemRule(FieldId::Dst);
+    const ValueRule lmt = ItemRule(FieldId::Lmt);
+    const ValueRule& chartNumber = FieldOf(FieldId::ChartNumber).values[0];
+    const ValueRule& gender = FieldOf(FieldId::Gender).values[0];
+    const ValueRule& personType = FieldOf(FieldId::PersonType).values[0];
+    const ValueRule& latDegrees = FieldOf(FieldId::Lat).values[0];
+    const ValueRule& latMinutes = FieldOf(FieldId::Lat).values[1];
+    const ValueRule& lonDegrees = FieldOf(FieldId::Lon).values[0];
+    const ValueRule& lonMinutes = FieldOf(FieldId::Lon).values[1];
+    const ValueRule west = ItemRule(FieldId::Lon);
+    const ValueRule south = ItemRule(FieldId::Lat);
+    // The zone as stored: hours east, or (without signed zones, at a western longitude) west as a
+    // positive number, as older files have it.
+    const ValueRule& zone = FieldOf(FieldId::Zone).values[0];
+    const ValueRule& period = FieldOf(FieldId::Period).values[0];
+    const ValueRule& ayanamsa = FieldOf(FieldId::Ayanamsa).values[0];
+    const ValueRule& yearType = FieldOf(FieldId::YearType).values[0];
+};
+
+const StoredRules& Rules() {
+    static const StoredRules rules;
+    return rules;
+}
+
 class FieldWriter {
   public:
     explicit FieldWriter(Archive& ar) : ar_(ar) {}
     void Text(const char* f, const std::string& v) { At(f).WriteText(v); }
-    void Int(const char* f, int v) { At(f).WriteInt32(v); }
-    void Byte(const char* f, std::uint8_t v) { At(f).WriteByte(v); }
-    void Flag(const char* f, std::int8_t v) { At(f).WriteByte(static_cast<std::uint8_t>(v)); }
-    void Float(const char* f, float v) { At(f).WriteFloat(v); }
-    void Double(const char* f, double v) { At(f).WriteDouble(v); }
+    void Int(const char* f, int v, const ValueRule* = nullptr) { At(f).WriteInt32(v); }
+    void Byte(const char* f, std::uint8_t v, const ValueRule*) { At(f).WriteByte(v); }
+    void Flag(const char* f, std::int8_t v, const ValueRule&) {
+        At(f).WriteByte(static_cast<std::uint8_t>(v));
+    }
+    void Float(const char* f, float v, const ValueRule&) { At(f).WriteFloat(v); }
+    void Double(const char* f, double v, const ValueRule&) { At(f).WriteDouble(v); }
     // Only the low 32 bits of the time stamp have a place in the file.
     void Stamp(const char* f, std::int64_t v) { At(f).WriteUInt32(static_cast<std::uint32_t>(v)); }
 
@@ -36,77 +69,124 @@ class FieldWriter {
     Archive& ar_;
 };
 
+// Reads the fields and, when checking, refuses a value no chart holds as a format error at the field.
 class FieldReader {
   public:
-    explicit FieldReader(Archive& ar) : ar_(ar) {}
-    void Text(const char* f, std::string& v) { v = At(f).ReadText(); }
-    void Int(const char* f, int& v) { v = At(f).ReadInt32(); }
-    void Byte(const char* f, std::uint8_t& v) { v = At(f).ReadByte(); }
-    void Flag(const char* f, std::int8_t& v) { v = static_cast<std::int8_t>(At(f).ReadByte()); }
-    void Float(const char* f, float& v) { v = At(f).ReadFloat(); }
-    void Double(const char* f, double& v) { v = At(f).ReadDouble(); }
+    FieldReader(Archive& ar, bool check) : ar_(ar), check_(check) {}
+    void Text(const char* f, std::string& v) {
+        const std::size_t at = At(f);
+        v = ar_.ReadText();
+        if (!check_) return;
+        if (const std::string fault = TextFault(v); !fault.empty()) throw ArchiveError(f, at, fault);
+    }
+    void Int(const char* f, int& v, const ValueRule* rule = nullptr) {
+        const std::size_t at = At(f);
+        v = ar_.ReadInt32();
+        if (rule) CheckWhole(f, at, v, *rule);
+    }
+    void Byte(const char* f, std::uint8_t& v, const ValueRule* rule) {
+        const std::size_t at = At(f);
+        v = ar_.ReadByte();
+        if (rule) CheckWhole(f, at, v, *rule);
+    }
+    void Flag(const char* f, std::int8_t& v, const ValueRule& rule) {
+        const std::size_t at = At(f);
+        v = static_cast<std::int8_t>(ar_.ReadByte());
+        CheckWhole(f, at, v, rule);
+    }
+    void Float(const char* f, float& v, const ValueRule& rule) {
+        const std::size_t at = At(f);
+        v = ar_.ReadFloat();
+        CheckReal(f, at, v, Shortest(v), rule);
+    }
+    void Double(const char* f, double& v, const ValueRule& rule) {
+        const std::size_t at = At(f);
+        v = ar_.ReadDouble();
+        CheckReal(f, at, v, Shortest(v), rule);
+    }
     // Sign-extended from the 32 bits of the file.
-    void Stamp(const char* f, std::int64_t& v) { v = At(f).ReadInt32(); }
+    void Stamp(const char* f, std::int64_t& v) {
+        At(f);
+        v = ar_.ReadInt32();
+    }
 
   private:
-    Archive& At(const char* f) {
+    std::size_t At(const char* f) {
         ar_.SetField(f);
-        return ar_;
+        return ar_.Offset();
+    }
+    void CheckWhole(const char* f, std::size_t at, long long v, const ValueRule& rule) const {
+        if (check_ && !rule.Holds(static_cast<double>(v)))
+            throw ArchiveError(f, at, rule.Outside(std::to_string(v)));
+    }
+    void CheckReal(const char* f, std::size_t at, double v, const std::string& shown,
+                   const ValueRule& rule) const {
+        if (!check_ || rule.Holds(v)) return;
+        throw ArchiveError(f, at, std::isfinite(v) ? rule.Outside(shown) : rule.NotNumber(shown));
+    }
+    // The shortest text that reads back as v: 2.2e+10 for the float nearest 2.2e10.
+    template <class Real>
+    static std::string Shortest(Real v) {
+        char buf[64];
+        const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+        return ec == std::errc() ? std::string(buf, end) : std::string("?");
     }
     Archive& ar_;
+    bool check_;
 };
 
 // The one field sequence of a chart file, for both directions. The latitude degrees appear twice: a
 // reader keeps the second copy, which follows the longitude minutes.
 template <class Io, class Doc>
 void TransferFields(Io& io, Doc& d) {
+    const StoredRules& r = Rules();
     io.Text("field 1 (m_strName)", d.m_strName);
     io.Text("field 2 (m_strSecondName)", d.m_strSecondName);
     io.Text("field 3 (m_strPlace)", d.m_strPlace);
-    io.Int("field 4 (m_natal.nYear)", d.m_natal.nYear);
-    io.Int("field 5 (m_natal.nMonth)", d.m_natal.nMonth);
-    io.Int("field 6 (m_natal.nDay)", d.m_natal.nDay);
-    io.Int("field 7 (m_natal.nHour)", d.m_natal.nHour);
-    io.Int("field 8 (m_natal.nMinute)", d.m_natal.nMinute);
-    io.Int("field 9 (m_natal.nSecond)", d.m_natal.nSecond);
-    io.Int("field 10 (m_natal.nDst)", d.m_natal.nDst);
-    io.Int("field 11 (m_natal.nLmt)", d.m_natal.nLmt);
-    io.Int("field 12 (m_natal.nEra)", d.m_natal.nEra);
-    io.Int("field 13 (m_nChartNumber)", d.m_nChartNumber);
-    io.Int("field 14 (m_nGender)", d.m_nGender);
-    io.Int("field 15 (m_nPersonType)", d.m_nPersonType);
-    io.Byte("field 16 (m_natalPlace.nLatDeg)", d.m_natalPlace.nLatDeg);
-    io.Byte("field 17 (m_natalPlace.nLatMin)", d.m_natalPlace.nLatMin);
-    io.Byte("field 18 (m_natalPlace.nLonDeg)", d.m_natalPlace.nLonDeg);
-    io.Byte("field 19 (m_natalPlace.nLonMin)", d.m_natalPlace.nLonMin);
-    io.Byte("field 20 (m_natalPlace.nLatDeg)", d.m_natalPlace.nLatDeg);
-    io.Flag("field 21 (m_natalPlace.bWest)", d.m_natalPlace.bWest);
-    io.Flag("field 22 (m_natalPlace.bSouth)", d.m_natalPlace.bSouth);
-    io.Float("field 23 (m_natalPlace.fZone)", d.m_natalPlace.fZone);
+    io.Int("field 4 (m_natal.nYear)", d.m_natal.nYear, &r.year);
+    io.Int("field 5 (m_natal.nMonth)", d.m_natal.nMonth, &r.month);
+    io.Int("field 6 (m_natal.nDay)", d.m_natal.nDay, &r.day);
+    io.Int("field 7 (m_natal.nHour)", d.m_natal.nHour, &r.hour);
+    io.Int("field 8 (m_natal.nMinute)", d.m_natal.nMinute, &r.minute);
+    io.Int("field 9 (m_natal.nSecond)", d.m_natal.nSecond, &r.second);
+    io.Int("field 10 (m_natal.nDst)", d.m_natal.nDst, &r.dst);
+    io.Int("field 11 (m_natal.nLmt)", d.m_natal.nLmt, &r.lmt);
+    io.Int("field 12 (m_natal.nEra)", d.m_natal.nEra, &r.era);
+    io.Int("field 13 (m_nChartNumber)", d.m_nChartNumber, &r.chartNumber);
+    io.Int("field 14 (m_nGender)", d.m_nGender, &r.gender);
+    io.Int("field 15 (m_nPersonType)", d.m_nPersonType, &r.personType);
+    io.Byte("field 16 (m_natalPlace.nLatDeg)", d.m_natalPlace.nLatDeg, nullptr);  // replaced by field 20
+    io.Byte("field 17 (m_natalPlace.nLatMin)", d.m_natalPlace.nLatMin, &r.latMinutes);
+    io.Byte("field 18 (m_natalPlace.nLonDeg)", d.m_natalPlace.nLonDeg, &r.lonDegrees);
+    io.Byte("field 19 (m_natalPlace.nLonMin)", d.m_natalPlace.nLonMin, &r.lonMinutes);
+    io.Byte("field 20 (m_natalPlace.nLatDeg)", d.m_natalPlace.nLatDeg, &r.latDegrees);
+    io.Flag("field 21 (m_natalPlace.bWest)", d.m_natalPlace.bWest, r.west);
+    io.Flag("field 22 (m_natalPlace.bSouth)", d.m_natalPlace.bSouth, r.south);
+    io.Float("field 23 (m_natalPlace.fZone)", d.m_natalPlace.fZone, r.zone);
     io.Int("field 24 (m_natalPlace.nPlaceIndex)", d.m_natalPlace.nPlaceIndex);
     io.Text("field 25 (m_strTransitName)", d.m_strTransitName);
     io.Text("field 26 (m_strTransitPlace)", d.m_strTransitPlace);
-    io.Int("field 27 (m_transit.nYear)", d.m_transit.nYear);
-    io.Int("field 28 (m_transit.nMonth)", d.m_transit.nMonth);
-    io.Int("field 29 (m_transit.nDay)", d.m_transit.nDay);
-    io.Int("field 30 (m_transit.nHour)", d.m_transit.nHour);
-    io.Int("field 31 (m_transit.nMinute)", d.m_transit.nMinute);
-    io.Int("field 32 (m_transit.nSecond)", d.m_transit.nSecond);
-    io.Int("field 33 (m_transit.nDst)", d.m_transit.nDst);
-    io.Int("field 34 (m_transit.nLmt)", d.m_transit.nLmt);
-    io.Int("field 35 (m_transit.nEra)", d.m_transit.nEra);
-    io.Byte("field 36 (m_transitPlace.nLatDeg)", d.m_transitPlace.nLatDeg);
-    io.Byte("field 37 (m_transitPlace.nLatMin)", d.m_transitPlace.nLatMin);
-    io.Byte("field 38 (m_transitPlace.nLonDeg)", d.m_transitPlace.nLonDeg);
-    io.Byte("field 39 (m_transitPlace.nLonMin)", d.m_transitPlace.nLonMin);
-    io.Byte("field 40 (m_transitPlace.nLatDeg)", d.m_transitPlace.nLatDeg);
-    io.Flag("field 41 (m_transitPlace.bWest)", d.m_transitPlace.bWest);
-    io.Flag("field 42 (m_transitPlace.bSouth)", d.m_transitPlace.bSouth);
-    io.Float("field 43 (m_transitPlace.fZone)", d.m_transitPlace.fZone);
+    io.Int("field 27 (m_transit.nYear)", d.m_transit.nYear, &r.year);
+    io.Int("field 28 (m_transit.nMonth)", d.m_transit.nMonth, &r.month);
+    io.Int("field 29 (m_transit.nDay)", d.m_transit.nDay, &r.day);
+    io.Int("field 30 (m_transit.nHour)", d.m_transit.nHour, &r.hour);
+    io.Int("field 31 (m_transit.nMinute)", d.m_transit.nMinute, &r.minute);
+    io.Int("field 32 (m_transit.nSecond)", d.m_transit.nSecond, &r.second);
+    io.Int("field 33 (m_transit.nDst)", d.m_transit.nDst, &r.dst);
+    io.Int("field 34 (m_transit.nLmt)", d.m_transit.nLmt, &r.lmt);
+    io.Int("field 35 (m_transit.nEra)", d.m_transit.nEra, &r.era);
+    io.Byte("field 36 (m_transitPlace.nLatDeg)", d.m_transitPlace.nLatDeg, nullptr);  // replaced by field 40
+    io.Byte("field 37 (m_transitPlace.nLatMin)", d.m_transitPlace.nLatMin, &r.latMinutes);
+    io.Byte("field 38 (m_transitPlace.nLonDeg)", d.m_transitPlace.nLonDeg, &r.lonDegrees);
+    io.Byte("field 39 (m_transitPlace.nLonMin)", d.m_transitPlace.nLonMin, &r.lonMinutes);
+    io.Byte("field 40 (m_transitPlace.nLatDeg)", d.m_transitPlace.nLatDeg, &r.latDegrees);
+    io.Flag("field 41 (m_transitPlace.bWest)", d.m_transitPlace.bWest, r.west);
+    io.Flag("field 42 (m_transitPlace.bSouth)", d.m_transitPlace.bSouth, r.south);
+    io.Float("field 43 (m_transitPlace.fZone)", d.m_transitPlace.fZone, r.zone);
     io.Int("field 44 (m_transitPlace.nPlaceIndex)", d.m_transitPlace.nPlaceIndex);
-    io.Double("field 45 (m_dPeriodDays)", d.m_dPeriodDays);
-    io.Int("field 46 (m_nAyanamsaType)", d.m_nAyanamsaType);
-    io.Int("field 47 (m_nYearType)", d.m_nYearType);
+    io.Double("field 45 (m_dPeriodDays)", d.m_dPeriodDays, r.period);
+    io.Int("field 46 (m_nAyanamsaType)", d.m_nAyanamsaType, &r.ayanamsa);
+    io.Int("field 47 (m_nYearType)", d.m_nYearType, &r.yearType);
     io.Stamp("field 48 (m_tCreated)", d.m_tCreated);
     io.Text("field 49 (m_strNotes)", d.m_strNotes);
 }
@@ -160,8 +240,8 @@ void Store(Archive& ar, const CQZDoc& doc) {
 }
 
 // Reads the fields and the block into staged; returns the block's warning.
-std::string Load(Archive& ar, CQZDoc& staged) {
-    FieldReader r(ar);
+std::string Load(Archive& ar, CQZDoc& staged, bool check = true) {
+    FieldReader r(ar, check);
     TransferFields(r, staged);
     ar.SetField("");
     ExtensionRead read = DecodeExtension(ar.ReadRest());
@@ -184,57 +264,6 @@ std::string Named(const std::filesystem::path& path, const std::string& what) {
     return s;
 }
 
-std::string SystemReason(int err) {
-    return std::generic_category().message(err);
-}
-
-// Reads a whole regular file; the buffer is never larger than the file.
-bool ReadWholeFile(const std::filesystem::path& path, std::vector<std::uint8_t>& bytes, std::string& why) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        why = SystemReason(errno);
-        return false;
-    }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0) {
-        why = SystemReason(errno);
-        ::close(fd);
-        return false;
-    }
-    if (!S_ISREG(st.st_mode)) {
-        why = S_ISDIR(st.st_mode) ? "is a directory" : "not a regular file";
-        ::close(fd);
-        return false;
-    }
-    bytes.resize(static_cast<std::size_t>(st.st_size));
-    std::size_t got = 0;
-    while (got < bytes.size()) {
-        const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            why = SystemReason(errno);
-            ::close(fd);
-            return false;
-        }
-        if (n == 0) break;  // the file shrank while we read it
-        got += static_cast<std::size_t>(n);
-    }
-    bytes.resize(got);
-    ::close(fd);
-    return true;
-}
-
-bool WriteAll(int fd, std::span<const std::uint8_t> bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 }  // namespace
 
 std::vector<std::uint8_t> StoreChart(const CQZDoc& doc) {
@@ -247,6 +276,14 @@ std::string LoadChartInput(std::span<const std::uint8_t> bytes, CQZDoc& doc) {
     Archive ar(bytes);
     CQZDoc staged = doc;
     std::string warning = Load(ar, staged);
+    doc = std::move(staged);
+    return warning;
+}
+
+std::string LoadChartInputUnchecked(std::span<const std::uint8_t> bytes, CQZDoc& doc) {
+    Archive ar(bytes);
+    CQZDoc staged = doc;
+    std::string warning = Load(ar, staged, false);
     doc = std::move(staged);
     return warning;
 }
@@ -266,8 +303,9 @@ std::string Serialize(Archive& ar, CQZDoc& doc) {
 FileResult LoadChartFile(const std::filesystem::path& path, CQZDoc& doc) {
     std::vector<std::uint8_t> bytes;
     std::string why;
-    if (!ReadWholeFile(path, bytes, why))
+    if (!ReadRegularFile(path, kChartFileMaxBytes, QZ_TR_NOOP("ChartFile", "chart file"), bytes, why)) {
         return {false, Problem(QZ_TR_NOOP("ChartFile", "cannot read \"%1\": %2"), path, why)};
+    }
     FileResult result;
     try {
         Archive ar(bytes);
@@ -279,69 +317,32 @@ FileResult LoadChartFile(const std::filesystem::path& path, CQZDoc& doc) {
     return result;
 }
 
-FileResult SaveChartFile(const std::filesystem::path& path, const CQZDoc& doc) {
-    const std::vector<std::uint8_t> bytes = StoreChart(doc);
-    return WriteFileAtomically(path, std::span<const std::uint8_t>(bytes.data(), bytes.size()));
-}
-
-FileResult WriteFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
-    const auto fail = [&](const std::string& why) {
-        return FileResult{false, Problem(QZ_TR_NOOP("ChartFile", "cannot save \"%1\": %2"), path, why), {}};
-    };
-
-    // A link is followed, so that the file it names is the one replaced.
-    std::filesystem::path target = path;
-    std::error_code ec;
-    if (std::filesystem::is_symlink(path, ec)) {
-        target = std::filesystem::weakly_canonical(path, ec);
-        if (ec) return fail(ec.message());
+FileResult CheckChartFile(const std::filesystem::path& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return {};
+    std::vector<std::uint8_t> bytes;
+    std::string why;
+    if (!ReadRegularFile(path, kChartFileMaxBytes, QZ_TR_NOOP("ChartFile", "chart file"), bytes, why)) {
+        return {false, Problem(QZ_TR_NOOP("ChartFile", "cannot read \"%1\": %2"), path, why)};
     }
-    std::filesystem::path dir = target.parent_path();
-    if (dir.empty()) dir = ".";
-
-    // The new file takes the old one's permissions, or the usual ones of a new file.
-    mode_t mode;
-    struct stat old {};
-    if (::stat(target.c_str(), &old) == 0) {
-        if (S_ISDIR(old.st_mode)) return fail("is a directory");
-        mode = old.st_mode & 07777;
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
-    }
-
-    std::string tmpLeaf = ".";
-    tmpLeaf += target.filename().string();
-    tmpLeaf += ".XXXXXX";
-    std::string tmpName = (dir / tmpLeaf).string();
-    const int fd = ::mkstemp(tmpName.data());
-    if (fd < 0) return fail(SystemReason(errno));
-    const auto abandon = [&](int err) {
-        ::close(fd);
-        ::unlink(tmpName.c_str());
-        return fail(SystemReason(err));
-    };
-    if (!WriteAll(fd, bytes)) return abandon(errno ? errno : EIO);
-    if (::fchmod(fd, mode) != 0) return abandon(errno);
-    if (::fsync(fd) != 0) return abandon(errno);
-    if (::close(fd) != 0) {
-        const int err = errno;
-        ::unlink(tmpName.c_str());
-        return fail(SystemReason(err));
-    }
-    if (::rename(tmpName.c_str(), target.c_str()) != 0) {
-        const int err = errno;
-        ::unlink(tmpName.c_str());
-        return fail(SystemReason(err));
-    }
-    // The rename itself reaches the disk with the folder.
-    const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
+    try {
+        CQZDoc scratch;
+        LoadChartInput(bytes, scratch);
+    } catch (const ArchiveError& e) {
+        return {false, Problem(QZ_TR_NOOP("ChartFile", "cannot load \"%1\": %2"), path, e.what())};
     }
     return {};
+}
+
+FileResult SaveChartFile(const std::filesystem::path& path, const CQZDoc& doc) {
+    const std::vector<std::uint8_t> bytes = StoreChart(doc);
+    if (bytes.size() > kChartFileMaxBytes) {
+        return {false,
+                Problem(QZ_TR_NOOP("ChartFile", "cannot save \"%1\": %2"), path,
+                        Args(QZ_TR("ChartFile", "the chart has %1 bytes, more than the %2 of any chart file"),
+                             {std::to_string(bytes.size()), std::to_string(kChartFileMaxBytes)}))};
+    }
+    return WriteFileAtomically(path, std::span<const std::uint8_t>(bytes.data(), bytes.size()));
 }
 
 }  // namespace qz::chart

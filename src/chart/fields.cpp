@@ -95,6 +95,7 @@ int Part(const Groups& g, int i, const ValueRule& rule) {
 FieldValue ParseText(const FieldRule& f, std::string_view utf8) {
     std::string text = Utf8ToCp1251(utf8);
     if (static_cast<double>(text.size()) > f.values[0].hi) throw FieldError(f.values[0].TooLong(text.size()));
+    if (std::string fault = TextFault(text); !fault.empty()) throw FieldError(fault);
     return text;
 }
 
@@ -336,6 +337,12 @@ std::string ValueRule::TooLong(std::size_t chars) const {
                 {std::to_string(chars)});
 }
 
+std::string TextFault(std::string_view cp1251) {
+    const std::size_t nul = cp1251.find('\0');
+    if (nul == std::string_view::npos) return {};
+    return "a NUL character at character " + std::to_string(nul + 1) + ", which no chart text holds";
+}
+
 std::string FieldRule::Metavar() const {
     return Fill(metavar, *this);
 }
@@ -355,6 +362,10 @@ const std::vector<FieldRule>& Fields() {
 
 const FieldRule& FieldOf(FieldId id) {
     return Fields()[static_cast<std::size_t>(id)];
+}
+
+ValueRule ItemRule(FieldId id) {
+    return IndexRule(FieldOf(id).items.size());
 }
 
 std::string FieldRef::Name() const {

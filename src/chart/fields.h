@@ -39,6 +39,11 @@ struct ValueRule {
     std::string TooLong(std::size_t chars) const;
 };
 
+// What no chart text may hold, whatever its length: a NUL, the character where texts end wherever they
+// are C strings (the edit controls, printf), so that no program could have typed one. Empty for a good
+// text; otherwise what is wrong, without the field's name ("a NUL character at character 4").
+std::string TextFault(std::string_view cp1251);
+
 inline constexpr double kNoLimit = std::numeric_limits<double>::infinity();
 
 // The values the entry dialogs check one control at a time; the fields below are made of them.
@@ -173,6 +178,10 @@ struct FieldRule {
 // Every field, in FieldId order.
 const std::vector<FieldRule>& Fields();
 const FieldRule& FieldOf(FieldId id);
+
+// What a chart stores for a field chosen from a list or by a switch: the index of one of its items
+// (the gender 0..2, the era 0 AD or 1 BC, a longitude's side 0 E or 1 W).
+ValueRule ItemRule(FieldId id);
 
 // A field as it is named: a field, or the transit twin of one.
 struct FieldRef {

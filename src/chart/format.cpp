@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "astro/angles.h"
 #include "chart/names.h"
 
 namespace qz::chart {
@@ -44,7 +45,10 @@ Sexagesimal SplitSexagesimal(double x) {
     const double minutes = std::trunc((a - whole) * 60.0);
     const double seconds = ((a - whole) * 60.0 - minutes) * 60.0;
     const int sign = x < 0 ? -1 : 1;
-    return Sexagesimal{sign * static_cast<int>(whole), sign * static_cast<int>(minutes), sign * seconds};
+    // Defined for any x: a value beyond int's range (only a record no chart file brings has one) prints
+    // as int's end.
+    return Sexagesimal{sign * astro::TruncateToInt(whole), sign * astro::TruncateToInt(minutes),
+                       sign * seconds};
 }
 
 std::string FormatMomentDate(const MomentData& m) {
@@ -105,7 +109,7 @@ std::string CQZDoc::FormatMjd(double mjd) {
     const CalendarDate date = MjdToCalendar(mjd + kClockToleranceDays);
     const Sexagesimal t = SplitSexagesimal(date.hours);
     return Printf("%02d.%02d.%04d %02d:%02d:%02d", date.day, date.month, date.year, t.whole, t.minutes,
-                  static_cast<int>(t.seconds));
+                  astro::TruncateToInt(t.seconds));
 }
 
 std::string CQZDoc::FormatAyanamsa() const {

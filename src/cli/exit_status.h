@@ -8,8 +8,9 @@ namespace qz::cli {
 inline constexpr int kExitFile = 1;   // a file could not be read or written
 inline constexpr int kExitUsage = 2;  // a bad command line
 
-// Prints "qzchart: MESSAGE" on standard error as one line (line breaks inside are shown as \n) and
-// returns status.
+// Prints "qzchart: MESSAGE" on standard error as one line and returns status. Line breaks, tabs and
+// every other control character in it are shown escaped (\n, \t, \x1B, \u009B), as are bytes that are
+// no UTF-8 (\xFF).
 int Fail(int status, const std::string& message);
 
 // Prints "qzchart: warning: MESSAGE" the same way, when there is a message; the command goes on.

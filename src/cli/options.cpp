@@ -92,11 +92,14 @@ struct CommandSpec {
     void (*finish)(CommandLine& cl);  // its checks once every argument is read, or nullptr
 };
 
+// An empty name is no file: without this check `-o ''` would print to the terminal, as no -o does.
 void SetFile(CommandLine& cl, const std::string& value) {
+    if (value.empty()) Bad(QZ_TR("qzchart", "empty file name"));
     cl.file = value;
 }
 
 void SetOutput(CommandLine& cl, const std::string& value) {
+    if (value.empty()) Bad(QZ_TR("qzchart", "empty file name"));
     cl.output = value;
 }
 
@@ -300,10 +303,10 @@ const std::vector<CommandSpec>& Commands() {
          Command::Events,
          Source::FileOrNew,
          {},
-         {{{"--from"}, "missing DATE", SetFrom},
-          {{"--to"}, "missing DATE", SetTo},
-          {{"--body"}, "missing value", SetBody},
-          {{"--kind"}, "missing value", SetKind},
+         {{{"--from"}, QZ_TR_NOOP("qzchart", "missing DATE"), SetFrom},
+          {{"--to"}, QZ_TR_NOOP("qzchart", "missing DATE"), SetTo},
+          {{"--body"}, QZ_TR_NOOP("qzchart", "missing value"), SetBody},
+          {{"--kind"}, QZ_TR_NOOP("qzchart", "missing value"), SetKind},
           {{"--json"}, "", SetJson, true}},
          "events: ",
          FinishEvents},
@@ -407,6 +410,8 @@ CommandLine ParseCommandLine(std::span<const std::string> args) {
                 continue;
             }
             if (filled == slots.size()) Unknown(t.arg);
+            if (t.arg.empty() && slots[filled] == &CommandLine::file)
+                Bad(name + ": FILE.ast: empty file name");
             cl.*slots[filled++] = t.arg;
         } else if (t.isNew) {
             if (t.value) Bad(t.name + ": " + QZ_TR("qzchart", "takes no value"));
@@ -595,8 +600,9 @@ std::string UsageText() {
   qzchart render FILE.ast --page N|all -o OUT [--dpi D]
                                    draw page N (0 circle, 1 square, 2..9 varga pages) of a chart
                                    to OUT.png, OUT.pdf or OUT.svg; PNG at 150 dpi unless --dpi D
-                                   (10..2400); --page all gives a ten-page PDF, or one file per
-                                   page for PNG and SVG (OUT-0.png ... OUT-9.png)
+                                   (10..2400, a PNG page at most 1213 dpi); --page all gives a
+                                   ten-page PDF, or one file per page for PNG and SVG (OUT-0.png
+                                   ... OUT-9.png)
   qzchart render --new [FIELDS] --page N|all -o OUT [--dpi D]
                                    the same for a new chart made from FIELDS
   qzchart places QUERY [--country CC] [--limit N] [--json]

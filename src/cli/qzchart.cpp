@@ -1,6 +1,9 @@
 // qzchart: the command-line face of the chart core. Makes chart files, prints a chart's whole record
 // as JSON, its reports and a short summary of a new chart, and draws its pages.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -18,14 +21,17 @@
 #include "cli/render_command.h"
 #include "cli/report_command.h"
 #include "cli/translations.h"
+#include "reports/html.h"
 
 namespace {
 
 using namespace qz::chart;
 using namespace qz::cli;
 
+// The whole text, whatever it holds: fputs would stop at a NUL.
 void PrintUtf8(const std::string& cp1251) {
-    std::fputs(Cp1251ToUtf8(cp1251).c_str(), stdout);
+    const std::string utf8 = Cp1251ToUtf8(cp1251);
+    std::fwrite(utf8.data(), 1, utf8.size(), stdout);
 }
 
 void PrintSummary(const CQZDoc& doc) {
@@ -83,7 +89,8 @@ int Run(const CommandLine& cl) {
             Warn(r.warning);
             const std::optional<std::string> text = BuildReport(cl.kind, doc);
             if (cl.output.empty()) {
-                PrintUtf8(*text);
+                // An HTML document says which code page it is written in: here UTF-8.
+                PrintUtf8(qz::reports::DeclareCharset(*text, "utf-8"));
                 return 0;
             }
             // The exact bytes the report window saves: code page 1251 with CR LF line ends.
@@ -120,7 +127,13 @@ int main(int argc, char** argv) {
         // What the fields refuse only together with the atlas (a reading that did not exist), or what
         // only the chart shows (no solar return in the years a chart records).
         return Fail(kExitUsage, e.what());
+    } catch (const std::bad_alloc&) {
+        // Still one line, and no abort: nothing a chart needs comes near the memory there is.
+        return Fail(kExitFile, QZ_TR("qzchart", "out of memory"));
     }
-    if (std::fflush(stdout) != 0) return Fail(kExitFile, QZ_TR("qzchart", "cannot write the output"));
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        return Fail(kExitFile,
+                    Args(QZ_TR("qzchart", "cannot write the standard output: %1"), {std::strerror(errno)}));
+    }
     return status;
 }

@@ -1,6 +1,7 @@
 // qzchart render FILE.ast|--new [FIELDS] --page N|all -o OUT.png|.pdf|.svg [--dpi D]
 #include "cli/render_command.h"
 
+#include <QtGlobal>
 #include <filesystem>
 #include <vector>
 
@@ -40,9 +41,22 @@ chart::FileResult SaveOne(const chart::CQZDoc& doc, const CommandLine& cl, int p
     return {};
 }
 
+// Qt's own messages (font and platform notes, painter warnings) are not the command's: its errors are
+// the one line it prints itself. A fatal one still ends the program, in one line.
+void QtMessage(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type == QtFatalMsg) Fail(kExitFile, "Qt: " + message.toStdString());
+}
+
 }  // namespace
 
 int RunRender(const CommandLine& cl) {
+    // A bad command line is reported before any file is read.
+    if (cl.format == PageFormat::Png) {
+        if (const std::string problem = render::PngSizeProblem(cl.dpi); !problem.empty()) {
+            return Fail(kExitUsage, "render: --dpi: " + problem);
+        }
+    }
+    qInstallMessageHandler(QtMessage);
     chart::CQZDoc doc;
     const chart::FileResult loaded = ChartForCommand(cl, doc);
     if (!loaded) return Fail(kExitFile, loaded.message);

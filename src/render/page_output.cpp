@@ -1,6 +1,8 @@
 // Page output through Qt's paint devices.
 #include "render/page_output.h"
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QGuiApplication>
 #include <QMarginsF>
 #include <QPageLayout>
@@ -12,6 +14,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "chart/format.h"
 #include "drawing/pages.h"
 #include "render/qt_canvas.h"
 
@@ -22,8 +25,23 @@ namespace {
 constexpr double kUnitsPerInch = 254.0;  // page units of 0.1 mm
 constexpr int kPdfResolution = 1200;
 
-chart::FileResult Failed(const std::string& path, const std::string& what) {
-    return {false, path + ": " + what};
+chart::FileResult Failed(const std::string& path, const std::string& why) {
+    std::string s = "cannot save \"";
+    s += path;
+    s += "\": ";
+    s += why;
+    return {false, std::move(s)};
+}
+
+// Every page file is made whole in memory and then written the one safe way chart files are.
+chart::FileResult Write(const std::string& path, const QByteArray& bytes) {
+    return chart::WriteFileAtomically(path,
+                                      std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                                                static_cast<std::size_t>(bytes.size())));
+}
+
+std::int64_t Pixels(QSize size) {
+    return static_cast<std::int64_t>(size.width()) * size.height();
 }
 
 bool Unset(const char* name) {
@@ -64,6 +82,7 @@ void PaintPage(QPainter& painter, const chart::CQZDoc& doc, int mode, double dev
 
 QImage RenderPageToImage(const chart::CQZDoc& doc, int mode, double dpi) {
     QImage image(PageSizeAt(dpi), QImage::Format_RGB32);
+    if (image.isNull()) return image;  // no memory for it
     const int dotsPerMetre = static_cast<int>(std::lround(dpi / 0.0254));
     image.setDotsPerMeterX(dotsPerMetre);
     image.setDotsPerMeterY(dotsPerMetre);
@@ -73,44 +92,80 @@ QImage RenderPageToImage(const chart::CQZDoc& doc, int mode, double dpi) {
     return image;
 }
 
+int MaxPngDpi() {
+    int dpi = static_cast<int>(std::sqrt(kMaxPagePixels * kUnitsPerInch * kUnitsPerInch /
+                                         (static_cast<double>(drawing::kPageWidth) * drawing::kPageHeight)));
+    while (Pixels(PageSizeAt(dpi + 1)) <= kMaxPagePixels) ++dpi;
+    while (Pixels(PageSizeAt(dpi)) > kMaxPagePixels) --dpi;
+    return dpi;
+}
+
+std::string PngSizeProblem(double dpi) {
+    const QSize size = PageSizeAt(dpi);
+    if (Pixels(size) <= kMaxPagePixels) return {};
+    return chart::Printf(
+        "a PNG page at %g dpi has %d x %d pixels, more than the %lld QZ draws; PNG takes at most "
+        "%d dpi (PDF and SVG pages are drawn at any size)",
+        dpi, size.width(), size.height(), static_cast<long long>(kMaxPagePixels), MaxPngDpi());
+}
+
 chart::FileResult SavePagePng(const chart::CQZDoc& doc, int mode, const std::string& path, double dpi) {
+    if (const std::string problem = PngSizeProblem(dpi); !problem.empty()) return Failed(path, problem);
     const QImage image = RenderPageToImage(doc, mode, dpi);
-    if (!image.save(QString::fromStdString(path), "PNG")) return Failed(path, "cannot write the PNG file");
-    return {};
+    if (image.isNull()) {
+        const QSize size = PageSizeAt(dpi);
+        return Failed(
+            path, chart::Printf("no memory for a page image of %d x %d pixels", size.width(), size.height()));
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG")) return Failed(path, "the page could not be encoded as PNG");
+    return Write(path, bytes);
 }
 
 chart::FileResult SavePageSvg(const chart::CQZDoc& doc, int mode, const std::string& path) {
-    // One SVG user unit per page unit: 254 "dpi" makes the document 198 x 297 mm.
-    QSvgGenerator svg;
-    svg.setFileName(QString::fromStdString(path));
-    svg.setSize(QSize(drawing::kPageWidth, drawing::kPageHeight));
-    svg.setViewBox(QRect(0, 0, drawing::kPageWidth, drawing::kPageHeight));
-    svg.setResolution(static_cast<int>(kUnitsPerInch));
-    svg.setTitle(QStringLiteral("QZ chart page"));
-    QPainter painter;
-    if (!painter.begin(&svg)) return Failed(path, "cannot write the SVG file");
-    PaintPage(painter, doc, mode, 1.0);
-    if (!painter.end()) return Failed(path, "cannot write the SVG file");
-    return {};
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    {
+        // One SVG user unit per page unit: 254 "dpi" makes the document 198 x 297 mm.
+        QSvgGenerator svg;
+        svg.setOutputDevice(&buffer);
+        svg.setSize(QSize(drawing::kPageWidth, drawing::kPageHeight));
+        svg.setViewBox(QRect(0, 0, drawing::kPageWidth, drawing::kPageHeight));
+        svg.setResolution(static_cast<int>(kUnitsPerInch));
+        svg.setTitle(QStringLiteral("QZ chart page"));
+        QPainter painter;
+        if (!painter.begin(&svg)) return Failed(path, "the SVG drawing could not be started");
+        PaintPage(painter, doc, mode, 1.0);
+        if (!painter.end()) return Failed(path, "the SVG drawing could not be finished");
+    }
+    return Write(path, bytes);
 }
 
 chart::FileResult SavePagesPdf(const chart::CQZDoc& doc, std::span<const int> modes,
                                const std::string& path) {
-    QPdfWriter pdf(QString::fromStdString(path));
-    pdf.setResolution(kPdfResolution);
-    pdf.setPageLayout(
-        QPageLayout(QPageSize(QSizeF(drawing::kPageWidth / 10.0, drawing::kPageHeight / 10.0),
-                              QPageSize::Millimeter, QStringLiteral("QZ page"), QPageSize::ExactMatch),
-                    QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
-    pdf.setCreator(QStringLiteral("QZ"));
-    QPainter painter;
-    if (!painter.begin(&pdf)) return Failed(path, "cannot write the PDF file");
-    for (std::size_t i = 0; i < modes.size(); ++i) {
-        if (i > 0) pdf.newPage();
-        PaintPage(painter, doc, modes[i], kPdfResolution / kUnitsPerInch);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter pdf(&buffer);
+        pdf.setResolution(kPdfResolution);
+        pdf.setPageLayout(
+            QPageLayout(QPageSize(QSizeF(drawing::kPageWidth / 10.0, drawing::kPageHeight / 10.0),
+                                  QPageSize::Millimeter, QStringLiteral("QZ page"), QPageSize::ExactMatch),
+                        QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+        pdf.setCreator(QStringLiteral("QZ"));
+        QPainter painter;
+        if (!painter.begin(&pdf)) return Failed(path, "the PDF document could not be started");
+        for (std::size_t i = 0; i < modes.size(); ++i) {
+            if (i > 0 && !pdf.newPage()) return Failed(path, "the PDF document could not take another page");
+            PaintPage(painter, doc, modes[i], kPdfResolution / kUnitsPerInch);
+        }
+        if (!painter.end()) return Failed(path, "the PDF document could not be finished");
     }
-    if (!painter.end()) return Failed(path, "cannot write the PDF file");
-    return {};
+    return Write(path, bytes);
 }
 
 PagePlacement PlacePageOnPaper(const QPageLayout& layout, int dpi) {

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QRectF>
+#include <cstdint>
 #include <span>
 #include <string>
 
@@ -32,9 +33,21 @@ QSize PageSizeAt(double dpi);
 void PaintPage(QPainter& painter, const chart::CQZDoc& doc, int mode, double devicePerUnit,
                QPointF origin = {});
 
-// The page as an RGB image of PageSizeAt(dpi), with its resolution recorded.
+// The page as an RGB image of PageSizeAt(dpi), with its resolution recorded; a null image when there is
+// no memory for one that size.
 QImage RenderPageToImage(const chart::CQZDoc& doc, int mode, double dpi);
 
+// The most pixels of a PNG page: 512 MiB of image, about 1213 dpi. A larger page would take gigabytes
+// and minutes (2400 dpi: 525 million pixels).
+inline constexpr std::int64_t kMaxPagePixels = std::int64_t{1} << 27;
+// The highest whole dpi whose page stays within kMaxPagePixels.
+int MaxPngDpi();
+// Empty when a PNG page at dpi stays within kMaxPagePixels; otherwise the message that says so.
+std::string PngSizeProblem(double dpi);
+
+// Each page file is made whole in memory, then written by chart::WriteFileAtomically: an old file stays
+// as it was until the new one is complete on disk, and every failure is reported, naming the file and
+// why ("cannot save "<path>": No space left on device").
 chart::FileResult SavePagePng(const chart::CQZDoc& doc, int mode, const std::string& path, double dpi);
 chart::FileResult SavePageSvg(const chart::CQZDoc& doc, int mode, const std::string& path);
 // One PDF page of 198 x 297 mm per entry of `modes`, in order.

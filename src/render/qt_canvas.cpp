@@ -18,8 +18,14 @@ QColor ToQColor(drawing::Color c) {
     return QColor(c.r, c.g, c.b);
 }
 
+// A page text as Qt draws it. Control characters other than tab and line breaks are shown as U+FFFD:
+// they have no glyph, and an SVG holding them is no XML a reader accepts.
 QString ToQString(const std::string& cp1251) {
-    return QString::fromStdString(chart::Cp1251ToUtf8(cp1251));
+    QString text = QString::fromStdString(chart::Cp1251ToUtf8(cp1251));
+    for (QChar& c : text) {
+        if (c.unicode() < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') c = QChar::ReplacementCharacter;
+    }
+    return text;
 }
 
 // The pages give fonts by their cell height; the em they are drawn at is the one the pages measure

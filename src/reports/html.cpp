@@ -2,7 +2,9 @@
 #include "reports/html.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstring>
 
 #include "astro/angles.h"
 #include "chart/dasa.h"
@@ -93,7 +95,13 @@ std::string EscapeHtml(std::string_view text) {
                 out += "&#39;";
                 break;
             default:
-                out += c;
+                // A control character other than a tab or a line break is no character of an HTML
+                // or XML text: it is shown as the replacement character.
+                if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r') {
+                    out += "&#xFFFD;";
+                } else {
+                    out += c;
+                }
         }
     }
     return out;
@@ -221,6 +229,33 @@ std::string HtmlAccount(const CQZDoc& doc) {
     out += Library("soctypes.txt", doc.m_nPersonType, HtmlH3);
     out += Library("ac-html.txt", 2, Plain);
     return out;
+}
+
+std::string DeclareCharset(std::string html, std::string_view charset) {
+    // Only a declaration within the head counts: a reading's text may mention the word.
+    std::string folded = html;
+    for (char& c : folded) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::size_t headEnd = folded.find("</head>");
+    const std::size_t meta = folded.find("<meta");
+    if (meta == std::string::npos || headEnd == std::string::npos || meta > headEnd) return html;
+    std::size_t at = folded.find("charset", meta);
+    if (at == std::string::npos || at > headEnd) return html;
+    // charset = "name", blanks and a quote allowed around the equals sign.
+    const auto skip = [&folded](std::size_t i, const char* what) {
+        while (i < folded.size() && std::strchr(what, folded[i]) != nullptr) ++i;
+        return i;
+    };
+    at = skip(at + 7, " \t");
+    if (at >= folded.size() || folded[at] != '=') return html;
+    const std::size_t value = skip(at + 1, " \t\"'");
+    std::size_t end = value;
+    while (end < html.size() &&
+           (std::isalnum(static_cast<unsigned char>(html[end])) || html[end] == '-' || html[end] == '_')) {
+        ++end;
+    }
+    if (end == value) return html;
+    html.replace(value, end - value, charset);
+    return html;
 }
 
 }  // namespace qz::reports

@@ -9,8 +9,9 @@
 
 namespace qz::reports {
 
-// Text typed by the user in HTML's safe form: & < > " ' become character references, every other byte
-// (code page 1251 letters included) passes through.
+// Text typed by the user in HTML's safe form: & < > " ' become character references, control
+// characters other than tab and line breaks the reference of U+FFFD, every other byte (code page 1251
+// letters included) passes through.
 std::string EscapeHtml(std::string_view text);
 
 // Two-letter codes of the bodies Lagna .. Ketu standing in sign s of chart entry a (0..24), in their
@@ -26,7 +27,12 @@ std::string SquareChartHtml(const chart::CQZDoc& doc, int a, int style);
 // ayanamsa.
 std::string ChartHtmlPage(const chart::CQZDoc& doc);
 
-// The whole HTML document: ac-html.txt's frame around the divisional charts and the readings.
+// The whole HTML document: ac-html.txt's frame around the divisional charts and the readings. Its head
+// declares code page 1251 ("charset=windows-1251"), the code page it is made in.
 std::string HtmlAccount(const chart::CQZDoc& doc);
+
+// The text with the code page its HTML head declares ("charset=..." of a meta element) changed to
+// charset, for a document that is written in another; a text without one is returned as it is.
+std::string DeclareCharset(std::string html, std::string_view charset);
 
 }  // namespace qz::reports

@@ -7,8 +7,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
+#include <vector>
+
+#include "chart/file_io.h"
+#include "chart/translate.h"
 
 namespace qz::reports {
 
@@ -61,27 +63,24 @@ unsigned OpenErrorCause(int err) {
     }
 }
 
-// Reads a file in text mode: a carriage return before a line feed is dropped.
+// The most bytes a library file may have: the largest holds 200 KB. Anything larger is no library file
+// (a device such as /dev/zero, a file that grows) and is not read.
+constexpr std::uint64_t kLibraryFileMaxBytes = 16u << 20;
+
+// Reads a file in text mode: a carriage return before a line feed is dropped, and a NUL, which stands
+// for no character in a text, too. A FIFO or a device is never read from (nor waited for).
 bool ReadText(const std::string& path, std::string& text, int& err) {
-    errno = 0;
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) {
-        err = errno;
+    std::vector<std::uint8_t> raw;
+    std::string why;
+    if (!chart::ReadRegularFile(path, kLibraryFileMaxBytes, QZ_TR_NOOP("ChartFile", "library file"), raw, why,
+                                &err))
         return false;
-    }
-    std::string raw;
-    char buf[65536];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) raw.append(buf, n);
-    const bool failed = std::ferror(f) != 0;
-    err = failed ? EIO : 0;
-    std::fclose(f);
-    if (failed) return false;
     text.clear();
     text.reserve(raw.size());
     for (size_t i = 0; i < raw.size(); ++i) {
         if (raw[i] == '\r' && i + 1 < raw.size() && raw[i + 1] == '\n') continue;
-        text += raw[i];
+        if (raw[i] == 0) continue;
+        text += static_cast<char>(raw[i]);
     }
     return true;
 }

@@ -299,6 +299,12 @@ void TestDialogs::chartDialogValidatesEachControlOnOk() {
          [](const CQZDoc& d) { return d.m_natalPlace.nLonDeg == 179 && d.m_natalPlace.nLonMin == 59; }},
         {"longitude minutes 60", {{"lonMin", "60"}}, false, {}},
         {"notes of 10001", {{"notes", Repeat('n', 10001)}}, false, {}},
+        // A NUL is where a chart text would end: a file holding one would not load.
+        {"a NUL in the name",
+         {{"name", QStringLiteral("A") + QChar(0) + QStringLiteral("B")}},
+         false,
+         {},
+         "Name: a NUL character at character 2, which no chart text holds."},
         {"notes with line breaks",
          {{"notes", "one\ntwo"}},
          true,
@@ -870,6 +876,17 @@ void TestDialogs::reportWindowSavesWhatItHolds() {
     QString error;
     QVERIFY(!window.SaveTo(dir.filePath("missing/folder/r.txt"), &error));
     QVERIFY(error.contains("r.txt"));
+    // A read-only file is not saved over.
+    const QString readOnly = dir.filePath("read-only.txt");
+    {
+        QFile f(readOnly);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("kept");
+    }
+    QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    QVERIFY(!window.SaveTo(readOnly, &error));
+    QVERIFY2(error.endsWith("the file is read-only (mode 0444)"), qPrintable(error));
+    QVERIFY(ReadFile(readOnly) == "kept");
 }
 
 void TestDialogs::reportWindowSaveAsksForTheFileAndEncoding() {

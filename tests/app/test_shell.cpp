@@ -1,8 +1,11 @@
 // The desktop shell: start-up, the page keys, files and the "save changes?" question, the recent-file
 // list across runs, the exchange buffer commands, report routing, export, zoom and the manual
 // (printing: test_printing.cpp).
+#include <sys/stat.h>
+
 #include <QAction>
 #include <QApplication>
+#include <QBuffer>
 #include <QComboBox>
 #include <QDir>
 #include <QDirIterator>
@@ -269,29 +272,41 @@ class ShellTest : public QObject {
 
     void aFileThatFailsToLoadOpensNothing_data() {
         QTest::addColumn<QByteArray>("bytes");
-        QTest::addColumn<bool>("exists");
-        QTest::newRow("missing") << QByteArray() << false;
-        QTest::newRow("empty") << QByteArray() << true;
+        QTest::addColumn<QString>("kind");  // what stands at the path: nothing, a file or a FIFO
+        QTest::newRow("missing") << QByteArray() << "nothing";
+        QTest::newRow("empty") << QByteArray() << "file";
         QTest::newRow("ends early") << QByteArray(
                                            "\x03"
                                            "Ann\x05Smith",
                                            10)
-                                    << true;
+                                    << "file";
+        QImage image(300, 200, QImage::Format_RGB32);
+        image.fill(Qt::darkCyan);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        QTest::newRow("a PNG image") << png << "file";
+        // Opening it waits for no writer.
+        QTest::newRow("a FIFO") << QByteArray() << "fifo";
     }
     void aFileThatFailsToLoadOpensNothing() {
         QFETCH(QByteArray, bytes);
-        QFETCH(bool, exists);
+        QFETCH(QString, kind);
         const QString bad = files_.filePath(QStringLiteral("broken.ast"));
         QFile::remove(bad);
-        if (exists) {
+        if (kind == QLatin1String("file")) {
             QFile f(bad);
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write(bytes);
+        } else if (kind == QLatin1String("fifo")) {
+            QCOMPARE(::mkfifo(QFile::encodeName(bad).constData(), 0600), 0);
         }
         const QString good = WriteChart(QStringLiteral("good.ast"));
         const QString other = WriteChart(QStringLiteral("other.ast"), "Bob");
         // At start-up the bad file is reported and the others open all the same.
         app_ = std::make_unique<CQZApp>();
+        app_->AddToRecentFileList(bad);  // a file that loaded once, and is no chart now
         {
             MessageBoxAnswer answer(QMessageBox::Ok);
             QVERIFY(app_->InitInstance({good, bad, other}));
@@ -303,6 +318,7 @@ class ShellTest : public QObject {
         QCOMPARE(app_->Documents().first()->Record().m_strName, std::string("Ann"));
         QCOMPARE(app_->Documents().last()->Record().m_strName, std::string("Bob"));
         QVERIFY(!app_->RecentFiles().contains(QFileInfo(bad).absoluteFilePath()));
+        app_->AddToRecentFileList(bad);
         // While running, the open charts stay and no window is added.
         {
             MessageBoxAnswer answer(QMessageBox::Ok);
@@ -311,6 +327,7 @@ class ShellTest : public QObject {
         }
         QCOMPARE(app_->Documents().size(), 2);
         QCOMPARE(WindowCount(), 2);
+        QVERIFY(!app_->RecentFiles().contains(QFileInfo(bad).absoluteFilePath()));
         Stop();
         // With nothing to open the program starts with a new chart.
         app_ = std::make_unique<CQZApp>();
@@ -322,6 +339,34 @@ class ShellTest : public QObject {
         QCOMPARE(app_->Documents().size(), 1);
         QCOMPARE(app_->Documents().first()->Record().m_strName, std::string("Current"));
         QCOMPARE(WindowCount(), 1);
+        if (kind == QLatin1String("file")) QCOMPARE(ReadAll(bad), bytes);
+        QFile::remove(bad);
+    }
+
+    void saveDoesNotReplaceAFileThatIsNoChartAnyMore() {
+        const QString path = WriteChart(QStringLiteral("replaced.ast"));
+        Start({path});
+        ChartDocument* doc = Frame().ActiveDocument();
+        doc->SetModified(true);
+        // Another program writes something else under the chart's name.
+        const QByteArray other("\x89PNG\r\n\x1a\n\0\0\0\rIHDR and more", 28);
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(other);
+        }
+        {
+            MessageBoxAnswer answer(QMessageBox::Ok);
+            QVERIFY(!app_->SaveDocument(*doc));
+            QVERIFY(answer.Seen());
+            QVERIFY2(answer.Text().contains(QStringLiteral("no longer holds a chart")),
+                     qPrintable(answer.Text()));
+        }
+        QCOMPARE(ReadAll(path), other);
+        QVERIFY(doc->IsModified());
+        // Save As to the same name is the user's own choice.
+        QVERIFY(app_->SaveDocumentAs(*doc, path));
+        QCOMPARE(ReadAll(path), ToBytes(chart::StoreChart(doc->Record())));
     }
 
     void pageKeys_data() {

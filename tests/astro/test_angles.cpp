@@ -141,4 +141,35 @@ TEST(Angles, Wrap) {
     EXPECT_EQ(Wrap(-100000000000L, 7), 2L);
 }
 
+TEST(Angles, TruncateToIntIsDefinedForEveryNumber) {
+    static_assert(TruncateToInt(-2.9) == -2);  // usable in constant expressions
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        double x;
+        int truncated;
+    } cases[] = {
+        {0.0, 0},
+        {-0.0, 0},
+        {59.999, 59},
+        {-59.999, -59},
+        {2147483647.0, INT_MAX},
+        {2147483647.9, INT_MAX},
+        {2147483648.0, INT_MAX},
+        {1e30, INT_MAX},
+        {inf, INT_MAX},
+        {-2147483648.0, INT_MIN},
+        {-2147483648.9, INT_MIN},
+        {-1e30, INT_MIN},
+        {-inf, INT_MIN},
+        {std::nan(""), 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(TruncateToInt(c.x), c.truncated) << c.x;
+    EXPECT_EQ(TruncateToInt<long long>(9.3e18), LLONG_MAX);
+    EXPECT_EQ(TruncateToInt<long long>(-9.3e18), LLONG_MIN);
+    EXPECT_EQ(TruncateToInt<long long>(-9223372036854775808.0), LLONG_MIN);
+    EXPECT_EQ(TruncateToInt<long long>(9007199254740993.0), 9007199254740992LL);
+    EXPECT_EQ(TruncateToInt<std::uint8_t>(-1.0), 0);
+    EXPECT_EQ(TruncateToInt<std::uint8_t>(255.5), 255);
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 // Calendar conversions and moment normalisation.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 
 #include "chart/compute.h"
@@ -286,6 +287,18 @@ TEST(Moment, ZoneThatIsNotANumber) {
         EXPECT_EQ(NormalizeMoment(m, p), 0.0);
         EXPECT_EQ(m.dZone, 0.0);
     }
+}
+
+TEST(Calendar, DatesOfMjdsNoChartHasAreDefined) {
+    // A record read without its checks may make any MJD (a zone of 1e30): the year takes int's ends
+    // (the month and day are whatever the arithmetic leaves), and NaN gives zeros.
+    EXPECT_EQ(MjdToCalendar(1e30).year, INT_MAX);
+    EXPECT_EQ(MjdToCalendar(-1e30).year, INT_MIN);
+    const CalendarDate none = MjdToCalendar(NAN);
+    EXPECT_EQ(none.year, 0);
+    EXPECT_EQ(none.month, 0);
+    EXPECT_EQ(none.day, 0);
+    EXPECT_EQ(CQZDoc::FormatMjd(NAN), "00.00.0000 00:00:00");
 }
 
 TEST(Moment, WeekdaysAtEveryHour) {

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "chart/chartfile.h"
 #include "chart/compute.h"
 #include "chart/extension.h"
+#include "chart/fields.h"
 #include "chart/places.h"
 #include "chart/qzdoc.h"
 
@@ -94,6 +96,13 @@ Bytes Concat(std::initializer_list<Bytes> parts) {
     Bytes all;
     for (const Bytes& p : parts) all.insert(all.end(), p.begin(), p.end());
     return all;
+}
+
+// The UTF-16LE units of an ASCII text.
+Bytes WideText(const std::string& ascii) {
+    Bytes b;
+    for (const char c : ascii) b.insert(b.end(), {static_cast<std::uint8_t>(c), 0});
+    return b;
 }
 
 // Everything of kKnownFile after the name field.
@@ -247,7 +256,8 @@ TEST(ChartFileText, ReadsEveryPrefixForm) {
          "\xCC\xE8\x88??"},
         {"wide, 16-bit length", {0xFF, 0xFE, 0xFF, 0xFF, 0x02, 0x00, 'O', 0x00, 'k', 0x00}, "Ok"},
         {"wide, 0xFFFE as the second length is a length",
-         Concat({{0xFF, 0xFE, 0xFF, 0xFF, 0xFE, 0xFF}, Bytes(2 * 65534, 0)}), std::string(65534, '\0')},
+         Concat({{0xFF, 0xFE, 0xFF, 0xFF, 0xFE, 0xFF}, WideText(std::string(65534, 'a'))}),
+         std::string(65534, 'a')},
     };
     for (const Case& c : cases) {
         CQZDoc d;
@@ -341,6 +351,152 @@ TEST(ChartFileErrors, UnreadableOrDamagedFileLeavesTheChart) {
         EXPECT_EQ(r.message.rfind(c.message, 0), 0u) << r.message;
         EXPECT_EQ(StoreChart(d), before);
     }
+}
+
+// kKnownFile with the bytes at an offset replaced.
+Bytes Poked(std::size_t at, const Bytes& value) {
+    Bytes b = kKnownFile;
+    std::copy(value.begin(), value.end(), b.begin() + static_cast<std::ptrdiff_t>(at));
+    return b;
+}
+
+Bytes Le32(std::uint32_t v) {
+    return {static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8),
+            static_cast<std::uint8_t>(v >> 16), static_cast<std::uint8_t>(v >> 24)};
+}
+
+Bytes FloatBytes(float f) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &f, sizeof bits);
+    return Le32(bits);
+}
+
+Bytes DoubleBytes(double d) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &d, sizeof bits);
+    Bytes b = Le32(static_cast<std::uint32_t>(bits));
+    const Bytes high = Le32(static_cast<std::uint32_t>(bits >> 32));
+    b.insert(b.end(), high.begin(), high.end());
+    return b;
+}
+
+TEST(ChartFileValues, AValueNoChartHoldsIsRefusedNamingFieldValueAndRange) {
+    struct Case {
+        std::size_t at;  // offset of the field in kKnownFile
+        Bytes value;
+        const char* message;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const Case cases[] = {
+        {12, Le32(0), "field 4 (m_natal.nYear) at byte 12: year 0 is outside 1..9999"},
+        {12, Le32(10000), "field 4 (m_natal.nYear) at byte 12: year 10000 is outside 1..9999"},
+        {82, Le32(13), "field 28 (m_transit.nMonth) at byte 82: month 13 is outside 1..12"},
+        {20, Le32(32), "field 6 (m_natal.nDay) at byte 20: day 32 is outside 1..31"},
+        {24, Le32(24), "field 7 (m_natal.nHour) at byte 24: hour 24 is outside 0..23"},
+        {28, Le32(0xFFFFFFFF), "field 8 (m_natal.nMinute) at byte 28: minute -1 is outside 0..59"},
+        {98, Le32(60), "field 32 (m_transit.nSecond) at byte 98: second 60 is outside 0..59"},
+        {36, Le32(2), "field 10 (m_natal.nDst) at byte 36: 2 is outside 0..1"},
+        {106, Le32(7), "field 34 (m_transit.nLmt) at byte 106: 7 is outside 0..1"},
+        {110, Le32(0xFFFFFFFF), "field 35 (m_transit.nEra) at byte 110: -1 is outside 0..1"},
+        {48, Le32(0xFFFFFFFF), "field 13 (m_nChartNumber) at byte 48: -1 is outside 0..1000000000"},
+        {52, Le32(3), "field 14 (m_nGender) at byte 52: 3 is outside 0..2"},
+        {56, Le32(17), "field 15 (m_nPersonType) at byte 56: 17 is outside 0..16"},
+        {61, {60}, "field 17 (m_natalPlace.nLatMin) at byte 61: minutes 60 is outside 0..59"},
+        {64, {90}, "field 20 (m_natalPlace.nLatDeg) at byte 64: degrees 90 is outside 0..89"},
+        {116, {180}, "field 38 (m_transitPlace.nLonDeg) at byte 116: degrees 180 is outside 0..179"},
+        {117, {99}, "field 39 (m_transitPlace.nLonMin) at byte 117: minutes 99 is outside 0..59"},
+        {65, {2}, "field 21 (m_natalPlace.bWest) at byte 65: 2 is outside 0..1"},
+        {120, {0xFF}, "field 42 (m_transitPlace.bSouth) at byte 120: -1 is outside 0..1"},
+        {67, FloatBytes(2.2e10f), "field 23 (m_natalPlace.fZone) at byte 67: 2.2e+10 is outside -12..14"},
+        {67, FloatBytes(14.5f), "field 23 (m_natalPlace.fZone) at byte 67: 14.5 is outside -12..14"},
+        {121, FloatBytes(-12.25f), "field 43 (m_transitPlace.fZone) at byte 121: -12.25 is outside -12..14"},
+        {67, FloatBytes(nan), "field 23 (m_natalPlace.fZone) at byte 67: 'nan' is not a number"},
+        {121, FloatBytes(std::numeric_limits<float>::infinity()),
+         "field 43 (m_transitPlace.fZone) at byte 121: 'inf' is not a number"},
+        {129, DoubleBytes(-1.0), "field 45 (m_dPeriodDays) at byte 129: -1 is outside 0..10000000"},
+        {129, DoubleBytes(1e300), "field 45 (m_dPeriodDays) at byte 129: 1e+300 is outside 0..10000000"},
+        {137, Le32(0x80000000), "field 46 (m_nAyanamsaType) at byte 137: -2147483648 is outside 0..10"},
+        {137, Le32(11), "field 46 (m_nAyanamsaType) at byte 137: 11 is outside 0..10"},
+        {141, Le32(3), "field 47 (m_nYearType) at byte 141: 3 is outside 0..2"},
+        {2, {0}, "field 1 (m_strName) at byte 0: a NUL character at character 2, which no chart text holds"},
+        {150,
+         {0},
+         "field 49 (m_strNotes) at byte 149: a NUL character at character 1, which no chart text holds"},
+    };
+    const Bytes before = StoreChart(CQZDoc{});
+    for (const Case& c : cases) {
+        CQZDoc d;
+        try {
+            LoadChartInput(Poked(c.at, c.value), d);
+            ADD_FAILURE() << c.message << ": loaded";
+        } catch (const ArchiveError& e) {
+            EXPECT_EQ(std::string(e.what()), c.message);
+        }
+        EXPECT_EQ(StoreChart(d), before) << c.message << ": the record changed";
+    }
+}
+
+TEST(ChartFileValues, EveryValueAChartCanHoldLoads) {
+    struct Case {
+        const char* what;
+        std::size_t at;
+        Bytes value;
+    };
+    const Case cases[] = {
+        {"31 February", 16, Concat({Le32(2), Le32(31)})},
+        {"year 9999", 12, Le32(9999)},
+        {"year 1", 78, Le32(1)},
+        {"23:59:59", 24, Concat({Le32(23), Le32(59), Le32(59)})},
+        {"chart number 1000000000", 48, Le32(1000000000)},
+        {"latitude 89 59", 61, {59, 0, 0, 89}},
+        {"longitude 179 59", 116, {179, 59}},
+        {"zone -12", 67, FloatBytes(-12.0f)},
+        {"zone 14", 121, FloatBytes(14.0f)},
+        // An older file's western zone, stored as a positive distance from Greenwich.
+        {"zone 13 at a western longitude", 121, FloatBytes(13.0f)},
+        {"period 0", 129, DoubleBytes(0.0)},
+        {"period 10000000", 129, DoubleBytes(1e7)},
+        {"ayanamsa 10", 137, Le32(10)},
+        {"year type 2", 141, Le32(2)},
+        // What no dialog sets and no computation reads as a range.
+        {"any place index", 71, Le32(123456)},
+        {"any time stamp", 145, Le32(0xFFFFFFFF)},
+        // The first copy of the latitude degrees is replaced by the second.
+        {"a first copy outside the range", 60, {200}},
+        {"control characters in a text", 1, {0x1B, '\t'}},
+    };
+    for (const Case& c : cases) {
+        CQZDoc d;
+        EXPECT_NO_THROW(LoadChartInput(Poked(c.at, c.value), d)) << c.what;
+        ComputeChart(d);
+        EXPECT_NE(d.m_natal.dMjd, 0.0) << c.what;
+    }
+}
+
+TEST(ChartFileValues, APngIsNoChartFile) {
+    // The start of a PNG: signature, header chunk and the beginning of its data.
+    Bytes png = {0x89, 'P',  'N',  'G', 0x0D, 0x0A, 0x1A, 0x0A, 0,    0, 0, 0x0D, 'I',  'H',  'D',  'R', 0,
+                 0,    0x07, 0x9A, 0,   0,    0x0B, 0x98, 0x08, 0x02, 0, 0, 0,    0x5E, 0x3C, 0x11, 0xA2};
+    for (int i = 0; i < 4000; ++i) png.push_back(static_cast<std::uint8_t>(i * 7919 % 251));
+    const auto path = TempDir() / "image.png";
+    WriteFile(path, png);
+    CQZDoc d;
+    const Bytes before = StoreChart(d);
+    const FileResult r = LoadChartFile(path, d);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.message, "cannot load \"" + path.string() +
+                             "\": field 1 (m_strName) at byte 0: a NUL character at character 8, which no "
+                             "chart text holds");
+    EXPECT_EQ(StoreChart(d), before);
+    EXPECT_EQ(ReadFile(path), png);
+}
+
+TEST(ChartFileValues, TheDialogsAndQzchartTakeNoNulInAText) {
+    FieldValues v;
+    const std::string withNul("A\0B", 3);
+    EXPECT_THROW(ParseField(*FindField("name"), withNul, v), FieldError);
+    EXPECT_EQ(TextFault(withNul), "a NUL character at character 2, which no chart text holds");
+    EXPECT_EQ(TextFault("A\x1B[31mB"), "");
 }
 
 TEST(ChartFileRoundTrip, SaveLoadSaveIsIdentical) {

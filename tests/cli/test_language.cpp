@@ -94,7 +94,7 @@ std::set<std::string> Options(const std::string& help) {
 
 TEST(CliLanguage, RussianTableWithItsPluralForms) {
     using qz::cli::RussianText;
-    EXPECT_EQ(RussianText("qzchart", "cannot write the output", nullptr, -1), "не удаётся записать вывод");
+    EXPECT_EQ(RussianText("qzchart", "out of memory", nullptr, -1), "не хватает памяти");
     // A text the table lacks stays as written.
     EXPECT_EQ(RussianText("qzchart", "no such text", nullptr, -1), "no such text");
     EXPECT_EQ(RussianText("no such context", "cannot write the output", nullptr, -1),

@@ -1,5 +1,6 @@
 // qzchart as a user runs it: command lines with their exit status, standard output and errors.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -8,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -15,6 +17,7 @@
 #include "chart/chartfile.h"
 #include "chart/moment.h"
 #include "chart/qzdoc.h"
+#include "cli/record_json.h"
 
 namespace {
 
@@ -440,8 +443,15 @@ TEST(CliJson, BytesAfterTheFieldsWarnAndTheChartLoads) {
     }
 }
 
-TEST(CliJson, NonFiniteNumbersAreNull) {
-    // A chart file from elsewhere whose birth zone is not a number.
+TEST(CliJson, NonFiniteNumbersAreNullAndNoChartFileBringsOne) {
+    // A record whose birth zone is not a number (no file can bring one) prints null, never "nan".
+    qz::chart::CQZDoc doc;
+    doc.m_natalPlace.fZone = std::numeric_limits<float>::quiet_NaN();
+    const std::string json = qz::cli::ChartJson(doc);
+    EXPECT_TRUE(Contains(json, "\"fZone\": null\n")) << json.substr(0, 600);
+    EXPECT_FALSE(Contains(json, "nan"));
+
+    // A chart file from elsewhere whose birth zone is not a number is refused.
     const fs::path file = Scratch() / "nan.ast";
     ASSERT_EQ(RunQzchart({"new", "--name", "", "--second-name", "", "-o", file.string()}).status, 0);
     std::string bytes = Slurp(file);
@@ -451,9 +461,157 @@ TEST(CliJson, NonFiniteNumbersAreNull) {
     bytes.replace(zone, 4, reinterpret_cast<const char*>(nan), 4);
     std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
     const Outcome o = RunQzchart({"json", file.string()});
-    ASSERT_EQ(o.status, 0) << o.err;
-    EXPECT_TRUE(Contains(o.out, "\"fZone\": null\n"));
-    EXPECT_FALSE(Contains(o.out, "nan"));
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.out, "");
+    EXPECT_EQ(o.err, "qzchart: cannot load \"" + file.string() +
+                         "\": field 23 (m_natalPlace.fZone) at byte " + std::to_string(zone) +
+                         ": 'nan' is not a number\n");
+}
+
+// Runs a shell command line; its exit status and standard error.
+Outcome RunShell(const std::string& command) {
+    const fs::path err = Scratch() / "shell-stderr";
+    const int raw = std::system(("( " + command + " ) 2>" + Quote(err.string()) + " </dev/null").c_str());
+    Outcome o;
+    o.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    o.err = Slurp(err);
+    return o;
+}
+
+TEST(CliFiles, DevicesFifosAndFilesThatMayNotBeReplaced) {
+    const fs::path dir = Scratch() / "files";
+    fs::create_directories(dir);
+    const std::string readOnly = (dir / "read-only.ast").string();
+    std::ofstream(readOnly) << "old";
+    fs::permissions(readOnly, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const fs::path fifo = dir / "fifo.ast";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const fs::path sparse = dir / "sparse.ast";
+    std::ofstream(sparse).close();
+    fs::resize_file(sparse, 64ull << 30);
+    const std::string longName = (dir / (std::string(251, 'l') + ".ast")).string();
+
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string err;  // the whole of standard error
+    };
+    const Case cases[] = {
+        {{"report", "basic", "--new", "-o", "/dev/null"}, 0, ""},
+        {{"new", "-o", "/dev/null"}, 0, ""},
+        {{"new", "-o", "/dev/full"}, 1, "qzchart: cannot save \"/dev/full\": No space left on device\n"},
+        {{"report", "dasa", "--new", "-o", "/dev/full"},
+         1,
+         "qzchart: cannot save \"/dev/full\": No space left on device\n"},
+        {{"new", "-o", readOnly},
+         1,
+         "qzchart: cannot save \"" + readOnly + "\": the file is read-only (mode 0444)\n"},
+        {{"report", "basic", "--new", "-o", ""}, 2, "qzchart: -o: empty file name (see qzchart --help)\n"},
+        {{"new", "-o", ""}, 2, "qzchart: -o: empty file name (see qzchart --help)\n"},
+        {{"json", ""}, 2, "qzchart: json: FILE.ast: empty file name (see qzchart --help)\n"},
+        {{"json", fifo.string()},
+         1,
+         "qzchart: cannot read \"" + fifo.string() + "\": is a FIFO, not a regular file\n"},
+        {{"report", "basic", sparse.string()},
+         1,
+         "qzchart: cannot read \"" + sparse.string() +
+             "\": 68719476736 bytes, more than the 1048576 of any chart file\n"},
+        {{"new", "-o", longName}, 0, ""},
+    };
+    for (const Case& c : cases) {
+        std::string line = "timeout 20 " + Quote(QZCHART_PATH);
+        for (const auto& a : c.args) {
+            line += ' ';
+            line += Quote(a);
+        }
+        const Outcome o = RunShell(line + " >/dev/null");
+        EXPECT_EQ(o.status, c.status) << line << "\n" << o.err;
+        EXPECT_EQ(o.err, c.err) << line;
+    }
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+    EXPECT_TRUE(fs::is_character_file("/dev/full"));
+    EXPECT_TRUE(fs::is_fifo(fifo));
+    EXPECT_EQ(Slurp(readOnly), "old");
+    EXPECT_GT(fs::file_size(longName), 100u);
+
+    // A FIFO as -o takes the report, as it would from any tool.
+    const fs::path pipe = dir / "report.fifo";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const Outcome piped =
+        RunShell("cat " + Quote(pipe.string()) + " >" + Quote((dir / "through").string()) + " & timeout 20 " +
+                 Quote(QZCHART_PATH) + " report basic --new --date 1990-07-15 -o " + Quote(pipe.string()) +
+                 "; status=$?; wait; exit $status");
+    EXPECT_EQ(piped.status, 0) << piped.err;
+    EXPECT_TRUE(Contains(Slurp(dir / "through"), "\r\nName: Current Event"));
+    EXPECT_TRUE(fs::is_fifo(pipe));
+    // /dev/stdout is written through too, be it a pipe or a file the shell opened.
+    const fs::path viaFile = dir / "via-file.txt", viaPipe = dir / "via-pipe.txt";
+    const std::string report = " report basic --new --date 1990-07-15 --time 12:00 -o /dev/stdout";
+    EXPECT_EQ(RunShell(Quote(QZCHART_PATH) + report + " >" + Quote(viaFile.string())).status, 0);
+    EXPECT_EQ(RunShell(Quote(QZCHART_PATH) + report + " | cat >" + Quote(viaPipe.string())).status, 0);
+    EXPECT_TRUE(Contains(Slurp(viaFile), "\r\nName: Current Event"));
+    EXPECT_EQ(Slurp(viaPipe), Slurp(viaFile));
+    // Standard output that cannot be written is an error too.
+    const Outcome full = RunShell(Quote(QZCHART_PATH) + " report basic --new >/dev/full");
+    EXPECT_EQ(full.status, 1);
+    EXPECT_EQ(full.err, "qzchart: cannot write the standard output: No space left on device\n");
+}
+
+TEST(CliTexts, TextsArePrintedWholeAndErrorsStayOneLine) {
+    const fs::path file = Scratch() / "escape.ast";
+    ASSERT_EQ(
+        RunQzchart({"new", "--name", "Ann\x1B[31m", "--second-name", "O'Neil & <Co>", "-o", file.string()})
+            .status,
+        0);
+    const Outcome html = RunQzchart({"report", "chart-html", file.string()});
+    ASSERT_EQ(html.status, 0) << html.err;
+    EXPECT_TRUE(Contains(html.out, "Ann&#xFFFD;[31m O&#39;Neil &amp; &lt;Co&gt;<br>"));
+    const std::string end = "</table></td></tr>\r\n</table>";  // the end of the page
+    EXPECT_EQ(html.out.rfind(end), html.out.size() - end.size());
+    EXPECT_FALSE(Contains(html.out, "\x1B"));
+
+    // The account declares the code page it is written in.
+    const fs::path account = Scratch() / "account.html";
+    const Outcome printed = RunQzchart({"report", "account-html", file.string()});
+    ASSERT_EQ(RunQzchart({"report", "account-html", file.string(), "-o", account.string()}).status, 0);
+    EXPECT_TRUE(Contains(printed.out, "charset=utf-8\">"));
+    EXPECT_FALSE(Contains(printed.out, "windows-1251"));
+    EXPECT_TRUE(Contains(Slurp(account), "charset=windows-1251\">"));
+
+    // Control characters in a file name or a value are shown escaped, in one line.
+    const std::string odd = (Scratch() / "a\x1B[2J\nb\x9B.ast").string();
+    const Outcome missing = RunQzchart({"json", odd});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.err, "qzchart: cannot read \"" + (Scratch() / "a\\x1B[2J\\nb\\x9B.ast").string() +
+                               "\": No such file or directory\n");
+    const Outcome value = RunQzchart({"json", "--new", "--time", "1\x07\xC2\x9B"});
+    EXPECT_EQ(value.err,
+              "qzchart: --time: expected HH:MM or HH:MM:SS (got '1\\x07\\u009B') (see qzchart --help)\n");
+
+    // A text with a NUL is no chart text: the file is refused.
+    std::string bytes = Slurp(file);
+    bytes[2] = '\0';
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+    const Outcome nul = RunQzchart({"report", "chart-html", file.string()});
+    EXPECT_EQ(nul.status, 1);
+    EXPECT_EQ(nul.err,
+              "qzchart: cannot load \"" + file.string() +
+                  "\": field 1 (m_strName) at byte 0: a NUL character at character 2, which no chart "
+                  "text holds\n");
+    EXPECT_EQ(nul.out, "");
+}
+
+TEST(CliFiles, APngIsNoChartFile) {
+    const fs::path png = Scratch() / "picture.png";
+    ASSERT_EQ(RunQzchart({"render", "--new", "--page", "0", "--dpi", "20", "-o", png.string()}).status, 0);
+    const std::string image = Slurp(png);
+    const Outcome o = RunQzchart({"json", png.string()});
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(
+        o.err.rfind("qzchart: cannot load \"" + png.string() + "\": field 1 (m_strName) at byte 0: ", 0), 0u)
+        << o.err;
+    EXPECT_EQ(o.err.find('\n'), o.err.size() - 1);
+    EXPECT_EQ(Slurp(png), image);
 }
 
 // The value of a member of one of the record's objects, as the JSON prints it ("m_natal", "dZone").

@@ -7,12 +7,15 @@
 #include <QImage>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QXmlStreamReader>
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "../common/small_fs.h"
 #include "chart/qzdoc.h"
 #include "drawing/pages.h"
 #include "drawing/text_metrics.h"
@@ -346,6 +349,96 @@ TEST_F(RenderTest, UnwritablePathsAreReportedWithTheFileName) {
           render::SavePagesPdf(doc, modes, dir + ".pdf")}) {
         EXPECT_FALSE(r);
         EXPECT_NE(r.message.find("no-such-folder"), std::string::npos) << r.message;
+    }
+}
+
+// The three page savers, each over `path`.
+std::vector<std::pair<std::string, chart::FileResult>> SaveEveryKind(const chart::CQZDoc& doc,
+                                                                     const std::filesystem::path& dir) {
+    const int modes[] = {0, 1};
+    return {
+        {"png", render::SavePagePng(doc, 0, (dir / "page.png").string(), 30)},
+        {"svg", render::SavePageSvg(doc, 1, (dir / "page.svg").string())},
+        {"pdf", render::SavePagesPdf(doc, modes, (dir / "page.pdf").string())},
+    };
+}
+
+TEST_F(RenderTest, AFullDiskFailsEveryKindAndKeepsTheOldFiles) {
+    qz::testing::SmallFs fs(512);
+    if (!fs.Mounted()) GTEST_SKIP() << fs.Why();
+    const chart::CQZDoc doc = FixedChart();
+    for (const char* kind : {"png", "svg", "pdf"}) {
+        QFile old(QString::fromStdString((fs.Dir() / (std::string("page.") + kind)).string()));
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("the old page");
+    }
+    fs.Fill();
+    for (const auto& [kind, r] : SaveEveryKind(doc, fs.Dir())) {
+        const std::string path = (fs.Dir() / ("page." + kind)).string();
+        EXPECT_FALSE(r.ok) << kind;
+        EXPECT_EQ(r.message, "cannot save \"" + path + "\": No space left on device") << kind;
+        EXPECT_EQ(ReadAll(path), "the old page") << kind;
+    }
+    std::vector<std::string> names = fs.Entries();
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"page.pdf", "page.png", "page.svg"}));
+}
+
+TEST_F(RenderTest, DevicesAreWrittenThroughAndTheirErrorsAreErrors) {
+    const chart::CQZDoc doc = FixedChart();
+    const int modes[] = {0};
+    EXPECT_TRUE(render::SavePagePng(doc, 0, "/dev/null", 30));
+    EXPECT_TRUE(render::SavePageSvg(doc, 0, "/dev/null"));
+    EXPECT_TRUE(render::SavePagesPdf(doc, modes, "/dev/null"));
+    for (const chart::FileResult& r :
+         {render::SavePagePng(doc, 0, "/dev/full", 30), render::SavePageSvg(doc, 0, "/dev/full"),
+          render::SavePagesPdf(doc, modes, "/dev/full")}) {
+        EXPECT_EQ(r.message, "cannot save \"/dev/full\": No space left on device");
+    }
+    EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
+}
+
+TEST_F(RenderTest, APngPageHasABoundedSize) {
+    const int most = render::MaxPngDpi();
+    const auto pixels = [](double dpi) {
+        const QSize s = render::PageSizeAt(dpi);
+        return static_cast<std::int64_t>(s.width()) * s.height();
+    };
+    EXPECT_LE(pixels(most), render::kMaxPagePixels);
+    EXPECT_GT(pixels(most + 1), render::kMaxPagePixels);
+    EXPECT_GE(most, 1200);  // a printer's resolution still fits
+    EXPECT_EQ(render::PngSizeProblem(most), "");
+    EXPECT_EQ(render::PngSizeProblem(2400),
+              "a PNG page at 2400 dpi has 18709 x 28063 pixels, more than the 134217728 QZ draws; PNG takes "
+              "at most " +
+                  std::to_string(most) + " dpi (PDF and SVG pages are drawn at any size)");
+    const std::string path = (OutDir() / "huge.png").string();
+    const chart::FileResult r = render::SavePagePng(FixedChart(), 0, path, 2400);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.message, "cannot save \"" + path + "\": " + render::PngSizeProblem(2400));
+    EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+TEST_F(RenderTest, TextsWithControlCharactersMakeSvgThatParses) {
+    chart::CQZDoc doc = FixedChart();
+    doc.m_strName = "Ann\x1B[31m\x01<&>\"'";
+    doc.m_strSecondName = std::string("tab\there\x7F\x98");
+    doc.m_strPlace = "\x1F\x0B\x0C";
+    for (const int mode : {0, 1}) {
+        const std::string path = (OutDir() / ("control-" + std::to_string(mode) + ".svg")).string();
+        ASSERT_TRUE(render::SavePageSvg(doc, mode, path));
+        QFile file(QString::fromStdString(path));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        QXmlStreamReader xml(&file);
+        QString text;  // of every text element, one after the other
+        while (!xml.atEnd()) {
+            if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("text")) {
+                text += xml.readElementText();
+            }
+        }
+        EXPECT_FALSE(xml.hasError()) << mode << ": " << xml.errorString().toStdString();
+        // The name whole, its control characters as U+FFFD.
+        EXPECT_TRUE(text.contains(QString::fromUtf8("Ann\xEF\xBF\xBD[31m\xEF\xBF\xBD<&>\"'"))) << mode;
     }
 }
 

@@ -5,12 +5,15 @@
 #include <unistd.h>
 
 #include <QImage>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "../common/small_fs.h"
 #include "drawing/pages.h"
 #include "render/page_output.h"
 
@@ -24,6 +27,23 @@ int Qzchart(const std::string& args) {
                                 std::string(QZCHART_PATH) + " " + args + " >/dev/null 2>&1";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+struct Outcome {
+    int status;
+    std::string err;
+};
+
+// The same, keeping what it printed on standard error.
+Outcome QzchartErr(const std::string& args, const fs::path& errFile, const fs::path& outFile = "/dev/null") {
+    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " +
+                                std::string(QZCHART_PATH) + " " + args + " >" + outFile.string() + " 2>" +
+                                errFile.string();
+    const int status = std::system(command.c_str());
+    std::ifstream in(errFile, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, s.str()};
 }
 
 class RenderCommand : public ::testing::Test {
@@ -94,6 +114,64 @@ TEST_F(RenderCommand, BadCommandLinesAndFilesFail) {
     };
     for (const auto& [args, status] : cases) EXPECT_EQ(Qzchart(args), status) << args;
     EXPECT_FALSE(fs::exists(dir_ / "x.png"));
+}
+
+TEST_F(RenderCommand, AWriteThatFailsIsAnErrorAndTheOldFileStays) {
+    qz::testing::SmallFs small(1024);
+    if (!small.Mounted()) GTEST_SKIP() << small.Why();
+    for (const char* ext : {"png", "pdf", "svg"}) {
+        std::ofstream(small.Dir() / (std::string("page.") + ext)) << "the old page";
+        std::ofstream(small.Dir() / (std::string("all-3.") + ext)) << "the old page";
+    }
+    small.Fill();
+    for (const std::string ext : {"png", "pdf", "svg"}) {
+        for (const std::string page : {"0", "all"}) {
+            const fs::path out = small.Dir() / ((page == "0" ? "page." : "all.") + ext);
+            // The file a failure names: the page file itself, or the first of a set.
+            const fs::path named = page == "0" || ext == "pdf" ? out : small.Dir() / ("all-0." + ext);
+            const Outcome r = QzchartErr(
+                "render " + chart_ + " --page " + page + " --dpi 30 -o " + out.string(), dir_ / "err");
+            EXPECT_EQ(r.status, 1) << ext << " " << page;
+            EXPECT_EQ(r.err, "qzchart: cannot save \"" + named.string() + "\": No space left on device\n")
+                << ext << " " << page;
+        }
+        EXPECT_EQ(ReadAll(small.Dir() / ("page." + ext)), "the old page") << ext;
+        EXPECT_EQ(ReadAll(small.Dir() / ("all-3." + ext)), "the old page") << ext;
+    }
+    std::vector<std::string> names = small.Entries();
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"all-3.pdf", "all-3.png", "all-3.svg", "page.pdf", "page.png",
+                                               "page.svg"}));
+    // A device is written through: /dev/full says it is full, /dev/null takes everything (named by a
+    // link, since the page's kind comes from the name's ending).
+    fs::create_symlink("/dev/full", dir_ / "full.png");
+    fs::create_symlink("/dev/null", dir_ / "null.pdf");
+    const Outcome full =
+        QzchartErr("render " + chart_ + " --page 1 -o " + (dir_ / "full.png").string(), dir_ / "err");
+    EXPECT_EQ(full.status, 1);
+    EXPECT_EQ(full.err,
+              "qzchart: cannot save \"" + (dir_ / "full.png").string() + "\": No space left on device\n");
+    EXPECT_EQ(Qzchart("render " + chart_ + " --page all -o " + (dir_ / "null.pdf").string()), 0);
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+    EXPECT_TRUE(fs::is_symlink(dir_ / "null.pdf"));
+}
+
+TEST_F(RenderCommand, APngOfTooManyPixelsIsABadCommandLine) {
+    const fs::path out = dir_ / "huge.png";
+    const Outcome r =
+        QzchartErr("render " + chart_ + " --page 0 --dpi 2400 -o " + out.string(), dir_ / "err");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "qzchart: render: --dpi: " + qz::render::PngSizeProblem(2400) + "\n");
+    EXPECT_FALSE(fs::exists(out));
+    // PDF and SVG pages do not depend on it.
+    EXPECT_EQ(Qzchart("render " + chart_ + " --page 0 --dpi 2400 -o " + (dir_ / "page.svg").string()), 0);
+    // The help says how far PNG goes.
+    const Outcome help = QzchartErr("--help", dir_ / "err", dir_ / "help");
+    EXPECT_EQ(help.status, 0);
+    const std::string text = ReadAll(dir_ / "help");
+    EXPECT_NE(text.find("a PNG page at most " + std::to_string(qz::render::MaxPngDpi()) + " dpi"),
+              std::string::npos)
+        << text;
 }
 
 }  // namespace

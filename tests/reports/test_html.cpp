@@ -67,8 +67,27 @@ TEST(HtmlText, EscapesTypedText) {
         {"&amp;", "&amp;amp;"},
         {"\xC8\xE2\xE0\xED \xB0", "\xC8\xE2\xE0\xED \xB0"},  // code page 1251 letters pass through
         {"", ""},
+        // Controls other than tab and line breaks are no characters of an HTML or XML text.
+        {"Ann\x1B[31m\x01", "Ann&#xFFFD;[31m&#xFFFD;"},
+        {"a\tb\r\nc\x7F", "a\tb\r\nc\x7F"},
     };
     for (const auto& c : cases) EXPECT_EQ(EscapeHtml(c.in), c.out) << c.in;
+}
+
+TEST(HtmlText, DeclaresTheCharsetItIsWrittenIn) {
+    const struct {
+        const char *in, *out;
+    } cases[] = {
+        {"<head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1251\"></head>",
+         "<head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\"></head>"},
+        {"<HEAD><META CHARSET = 'Windows-1251'></HEAD>", "<HEAD><META CHARSET = 'utf-8'></HEAD>"},
+        // A text without a head, or one naming a code page only in its body, stays as it is.
+        {"<p>saved as charset=windows-1251</p>", "<p>saved as charset=windows-1251</p>"},
+        {"<head><title>x</title></head><body><meta charset=windows-1251></body>",
+         "<head><title>x</title></head><body><meta charset=windows-1251></body>"},
+        {"<head><meta charset=></head>", "<head><meta charset=></head>"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(DeclareCharset(c.in, "utf-8"), c.out) << c.in;
 }
 
 TEST(HtmlSquare, BodiesInSign) {

@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "fake_library.h"
@@ -87,6 +89,25 @@ TEST_F(Interpretation, Errors) {
         EXPECT_EQ(ReadInterpretation("INT\\locked.txt", 1, Plain),
                   "Can't open file INT\\locked.txt, error = 5!!!\r\n");
     }
+}
+
+// What no library file can be is not read: a FIFO (which would wait for a writer for ever), a device
+// (/dev/zero would grow without end) and a file larger than any library file.
+TEST_F(Interpretation, FifosDevicesAndHugeFilesAreNotRead) {
+    ASSERT_EQ(::mkfifo(library_.Path("fifo.txt").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", library_.Path("zero.txt"));
+    std::ofstream(library_.Path("huge.txt")).close();
+    std::filesystem::resize_file(library_.Path("huge.txt"), 64ull << 30);
+    for (const char* name : {"fifo.txt", "zero.txt", "huge.txt"}) {
+        const std::string relative = std::string("INT\\") + name;
+        EXPECT_EQ(ReadInterpretation(relative, 1, Plain),
+                  "Can't open file " + relative + ", error = 0!!!\r\n");
+    }
+}
+
+TEST_F(Interpretation, ANulStandsForNoCharacter) {
+    Write("nul.txt", std::string("x\n#  1 Ti\0tle\nBo\0dy\n", 20));
+    EXPECT_EQ(ReadInterpretation("INT\\nul.txt", 1, Plain), "Title\r\n\r\nBody");
 }
 
 }  // namespace
