@@ -348,10 +348,9 @@ void ComputeChart(CQZDoc& doc) {
     const bool signedZones = doc.m_extension.signedZones;
     const double tNatal = NormalizeMoment(doc.m_natal, doc.m_natalPlace, signedZones);
     const double tTransit = NormalizeMoment(doc.m_transit, doc.m_transitPlace, signedZones);
-    // The precise engine's moments are costly: a transit at the birth moment and place (every new chart)
-    // takes the natal results. The classic series compute both passes, as they always have.
-    if (EngineFor(doc, tNatal).Kind() == astro::EngineKind::kPrecise &&
-        TransitIsBirth(doc, tNatal, tTransit)) {
+    // A transit at the birth moment and place (every new chart) takes the natal results: the same
+    // computation on the same inputs, so the same values, for either engine.
+    if (TransitIsBirth(doc, tNatal, tTransit)) {
         NatalPass(doc, tNatal, true);
         return;
     }
