@@ -70,6 +70,12 @@ const std::array<NakshatraRow, 27> kNakshatras = {{
     {"Revati", "REV", "Ревати", 1, 2, 1, 2, 0, 0, 9},
 }};
 
+const std::array<const char*, 14> kYoniAnimals = {"Horse", "Elephant", "Sheep",    "Serpent", "Dog",
+                                                  "Cat",   "Rat",      "Cow",      "Buffalo", "Tiger",
+                                                  "Hare",  "Monkey",   "Mongoose", "Lion"};
+const std::array<const char*, 3> kGanaNames = {"Rakshasa", "Manushya", "Deva"};
+const std::array<const char*, 3> kNadiNames = {"Kapa", "Pitha", "Vata"};
+
 // divisor, code, English, Russian, meaning, Russian meaning
 const std::array<VargaRow, 21> kVargas = {{
     {0, "T-1", "TRANSIT", "TRANSIT", "Existence at the physical level", "Существование на физическом уровне"},
@@ -166,8 +172,8 @@ const std::array<PointRow, 51> kPoints = {{
 const std::array<const char*, 108> kPadaSyllables = {
     "CHU", "CHAY", "CHO", "LA",      // Aswini
     "LE", "LU", "LAY", "LO",         // Bharani
-    "AA", "EE", "U", "A",            // Krittika
-    "O", "VA", "VE", "VI",           // Rohini
+    "AA", "EE", "U", "E",            // Krittika
+    "O", "VA", "VE", "VU",           // Rohini
     "VAY", "VO", "KA", "KI",         // Mrigasira
     "KU", "KHAM", "JNA", "CHA",      // Aridra
     "KAY", "KO", "HA", "HI",         // Punarvasau
@@ -177,7 +183,7 @@ const std::array<const char*, 108> kPadaSyllables = {
     "MO", "TA", "TI", "TU",          // P.Phalguni
     "TAY", "TO", "PA", "PI",         // U.Phalguni
     "PU", "SHAW", "NA", "DHA",       // Hasta
-    "PAY", "PO", "RO", "RI",         // Chitra
+    "PAY", "PO", "RA", "RI",         // Chitra
     "RU", "RAY", "RO", "THA",        // Swati
     "THI", "THU", "THAY", "THO",     // Visakha
     "NA", "NI", "NU", "NAY",         // Anuradha

@@ -56,6 +56,11 @@ struct NakshatraRow {
 };
 extern const std::array<NakshatraRow, 27> kNakshatras;
 
+// The words for the yoni, gana and nadi columns of a nakshatra row, as the reports print them.
+extern const std::array<const char*, 14> kYoniAnimals;
+extern const std::array<const char*, 3> kGanaNames;
+extern const std::array<const char*, 3> kNadiNames;
+
 // Divisional charts by aCharts index 0..20 (0 the transit); entries 21..24 have no row.
 struct VargaRow {
     int divisor;

@@ -36,15 +36,10 @@ constexpr int kYoniPoints[14][14] = {
     {1, 0, 1, 2, 1, 1, 2, 1, 2, 1, 1, 2, 2, 4},  // Lion
 };
 
-constexpr const char* kYoniAnimals[14] = {"Horse", "Elephant", "Sheep",    "Serpent", "Dog",
-                                          "Cat",   "Rat",      "Cow",      "Buffalo", "Tiger",
-                                          "Hare",  "Monkey",   "Mongoose", "Lion"};
 constexpr const char* kYoniWords[5] = {"Very bad.", "Bad.", "Mediocree.", "Good.", "Very good."};
 
-constexpr const char* kGanaNames[3] = {"Rakshasa", "Manushya", "Deva"};
 constexpr int kRakshasa = 0;
 
-constexpr const char* kNadiNames[3] = {"Kapa", "Pitha", "Vata"};
 constexpr int kPitha = 1;
 // Nadi of a pada of the zodiac by its index mod 6.
 constexpr int kPadaNadi[6] = {2, 1, 0, 0, 1, 2};
@@ -148,13 +143,14 @@ KutaResult CompareKutas(const MoonPlace& femaleMoon, const MoonPlace& maleMoon) 
 
     // Gana
     if (f.row.gana == kRakshasa && m.row.gana != kRakshasa) {
-        t[1] = Printf("0 - Bad, F: Rakshasa, M: %s.", kGanaNames[m.row.gana]);
+        t[1] = Printf("0 - Bad, F: Rakshasa, M: %s.", chart::kGanaNames[m.row.gana]);
     } else if (f.row.gana == m.row.gana) {
         s += 6;
-        t[1] = Printf("6 - Good, Female and Male gana: %s.", kGanaNames[f.row.gana]);
+        t[1] = Printf("6 - Good, Female and Male gana: %s.", chart::kGanaNames[f.row.gana]);
     } else {
         s += 2;
-        t[1] = Printf("2 - Mediocre, F: %s, M: %s.", kGanaNames[f.row.gana], kGanaNames[m.row.gana]);
+        t[1] = Printf("2 - Mediocre, F: %s, M: %s.", chart::kGanaNames[f.row.gana],
+                      chart::kGanaNames[m.row.gana]);
     }
 
     // Mahendra
@@ -168,7 +164,8 @@ KutaResult CompareKutas(const MoonPlace& femaleMoon, const MoonPlace& maleMoon) 
     const int p = kYoniPoints[f.row.yoni][m.row.yoni];
     s += p;
     t[4] = Printf("%d - %s F: %s %s, M: %s %s.", p, kYoniWords[p], chart::GenderName(f.row.yoniSex),
-                  kYoniAnimals[f.row.yoni], chart::GenderName(m.row.yoniSex), kYoniAnimals[m.row.yoni]);
+                  chart::kYoniAnimals[f.row.yoni], chart::GenderName(m.row.yoniSex),
+                  chart::kYoniAnimals[m.row.yoni]);
 
     // Rasi
     if (d >= 6) {
@@ -238,19 +235,21 @@ KutaResult CompareKutas(const MoonPlace& femaleMoon, const MoonPlace& maleMoon) 
     // Nadi
     if (f.row.nadi != m.row.nadi) {
         s += 8;
-        t[11] = Printf("8 - Good, F: %s, M: %s.", kNadiNames[f.row.nadi], kNadiNames[m.row.nadi]);
+        t[11] =
+            Printf("8 - Good, F: %s, M: %s.", chart::kNadiNames[f.row.nadi], chart::kNadiNames[m.row.nadi]);
     } else if (f.row.nadi == kPitha) {
-        t[11] = Printf("0 - Bad, Both are: %s.", kNadiNames[kPitha]);
+        t[11] = Printf("0 - Bad, Both are: %s.", chart::kNadiNames[kPitha]);
     } else {
         // Kapa or Vata on both sides: the nadis of the two padas decide.
         const int pf = kPadaNadi[f.star.padaIndex % 6];
         const int pm = kPadaNadi[m.star.padaIndex % 6];
         if (pf != pm) {
             s += 8;
-            t[11] = Printf("8 - Good, F: %s, M: %s. In %s.", kNadiNames[pf], kNadiNames[pm],
-                           kNadiNames[f.row.nadi]);
+            t[11] = Printf("8 - Good, F: %s, M: %s. In %s.", chart::kNadiNames[pf], chart::kNadiNames[pm],
+                           chart::kNadiNames[f.row.nadi]);
         } else {
-            t[11] = Printf("0 - Bad, Both are still: %s. In %s.", kNadiNames[pf], kNadiNames[f.row.nadi]);
+            t[11] = Printf("0 - Bad, Both are still: %s. In %s.", chart::kNadiNames[pf],
+                           chart::kNadiNames[f.row.nadi]);
         }
     }
     return r;

@@ -112,6 +112,9 @@ TEST(NamesTables, LookUpsByIndexAndOutOfRange) {
         {PadaSyllable(0), "CHU"},
         {PadaSyllable(107), "CHI"},
         {PadaSyllable(49), "SHAW"},
+        {PadaSyllable(11), "E"},   // Krittika 4
+        {PadaSyllable(15), "VU"},  // Rohini 4
+        {PadaSyllable(54), "RA"},  // Chitra 3
         {VargaCode(13), "D-16"},
         {VargaName(20), "SHASHTYAMSA"},
         {PointName(14), "Ym.Ghantaka"},

@@ -265,7 +265,7 @@ TEST(TransitPanel, LunarDayTithiAndPadaOfTheZodiac) {
         {10.25, 190.0, "Swati - Z15(Ra) (25.0%)", "P2 - N058 (0.0%) Sound: \"RAY\"",
          "D15 - Q2 (quarter) (97.9%)", "T15 -  Poornima"},
         // Just after it the dark half begins.
-        {0.0, 180.6, "Chitra - Z14(Ma) (54.5%)", "P3 - N055 (18.0%) Sound: \"RO\"",
+        {0.0, 180.6, "Chitra - Z14(Ma) (54.5%)", "P3 - N055 (18.0%) Sound: \"RA\"",
          "D16 - Q3 (quarter) (5.0%)", "T01 - Krishna Pratipat"},
         // Across 0 Aries: the Sun at 350, the Moon at 5, an elongation of 15.
         {350.0, 5.0, "Aswini - Z01(Ke) (37.5%)", "P2 - N002 (50.0%) Sound: \"CHAY\"",

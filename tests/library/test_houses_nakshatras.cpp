@@ -129,7 +129,8 @@ TEST(HousesNakshatrasContent, NakshatraTextNamesItsVimsottariLord) {
     }
 }
 
-// Viparita raja yoga: the lord of the 6th, 8th or 12th in the 6th, 8th or 12th, and nowhere else.
+// Viparita raja yoga: the lord of the 6th, 8th or 12th in one of them (in its own house too: the
+// Harsha, Sarala and Vimala yogas), and nowhere else.
 TEST(HousesNakshatrasContent, ViparitaYogaOnlyBetweenDusthanas) {
     const std::set<int> dusthana = {6, 8, 12};
     const ParsedFile file = ParseLibraryFile(LibraryPath("ho-h.txt"));

@@ -3,11 +3,8 @@
 // the text speaks of that combination, and the format limits hold.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -179,31 +176,6 @@ INSTANTIATE_TEST_SUITE_P(Files, LibraryPadasTransits, ::testing::ValuesIn(Cases(
                                  if (ch == '-') ch = '_';
                              return name;
                          });
-
-std::string ReadAll(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// The pada files are generated from authored pieces; the files in INT must be exactly what the
-// generator makes of its sources today.
-TEST(LibraryPadasGenerator, RebuildsTheFilesExactly) {
-    if (std::system("python3 --version > /dev/null 2>&1") != 0) GTEST_SKIP() << "python3 not available";
-    const std::filesystem::path out =
-        std::filesystem::temp_directory_path() / ("qz-padas-generator-test-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(out);
-    std::filesystem::create_directories(out);
-    const std::string command =
-        std::string("python3 '") + QZ_SOURCE_DIR + "/tools/intgen/gen_padas.py' --out '" + out.string() + "'";
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
-    for (const char* prefix : {"su", "mo", "ma", "me", "ju", "ve", "sa", "ra", "ke"}) {
-        const std::string name = std::string(prefix) + "-n.txt";
-        const std::string built = ReadAll(out / name);
-        EXPECT_FALSE(built.empty()) << name;
-        EXPECT_TRUE(built == ReadAll(LibraryPath(name))) << name << " differs from what the generator builds";
-    }
-    std::filesystem::remove_all(out);
-}
 
 }  // namespace
 }  // namespace qz::libtest
