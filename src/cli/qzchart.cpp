@@ -12,7 +12,7 @@
 #include "cli/exit_status.h"
 #include "cli/options.h"
 #include "cli/record_json.h"
-#include "cli/render_command.h"
+#include "cli/renderer.h"
 #include "cli/report_command.h"
 
 namespace {
@@ -47,7 +47,7 @@ void PrintSummary(const CQZDoc& doc) {
     PrintUtf8(s);
 }
 
-int Run(const CommandLine& cl) {
+int Run(const CommandLine& cl, const std::vector<std::string>& args) {
     switch (cl.command) {
         case Command::Help:
             std::fputs(UsageText().c_str(), stdout);
@@ -88,7 +88,8 @@ int Run(const CommandLine& cl) {
             return w ? 0 : Fail(kExitFile, w.message);
         }
         case Command::Render:
-            return RunRender(cl);
+            // Drawing is the one command that needs Qt: a program of its own (qzchart-render).
+            return RunRenderer(args);
     }
     return 0;
 }
@@ -103,7 +104,7 @@ int main(int argc, char** argv) {
     } catch (const UsageError& e) {
         return Fail(kExitUsage, std::string(e.what()) + " (see qzchart --help)");
     }
-    const int status = Run(cl);
+    const int status = Run(cl, args);
     if (std::fflush(stdout) != 0) return Fail(kExitFile, "cannot write the output");
     return status;
 }
