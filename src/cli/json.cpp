@@ -1,6 +1,8 @@
 // JSON output of qzchart.
 #include "cli/json.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -58,6 +60,8 @@ void JsonWriter::BeforeValue() {
 }
 
 void JsonWriter::BeginObject(bool flat) {
+    // A chart's record is some 160 KB: room for it at once rather than a dozen doublings.
+    if (out_.empty()) out_.reserve(std::size_t{1} << 18);
     BeforeValue();
     out_ += '{';
     stack_.push_back({false, flat, 0});
@@ -85,7 +89,18 @@ void JsonWriter::EndArray() {
 
 JsonWriter& JsonWriter::Key(std::string_view key) {
     BeforeValue();
-    out_ += JsonQuote(key);
+    // The record's keys are member names: plain ASCII that needs no escape, appended as it is.
+    const bool plain = std::all_of(key.begin(), key.end(), [](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return u >= 0x20 && u < 0x7F && c != '"' && c != '\\';
+    });
+    if (plain) {
+        out_ += '"';
+        out_ += key;
+        out_ += '"';
+    } else {
+        out_ += JsonQuote(key);
+    }
     out_ += ": ";
     afterKey_ = true;
     return *this;
@@ -93,7 +108,13 @@ JsonWriter& JsonWriter::Key(std::string_view key) {
 
 void JsonWriter::Int(std::int64_t v) {
     BeforeValue();
-    out_ += std::to_string(v);
+    if (v >= 0 && v < 10) {  // most of the record's numbers: signs, houses, flags
+        out_ += static_cast<char>('0' + v);
+        return;
+    }
+    char buf[24];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    out_.append(buf, r.ptr);
 }
 
 void JsonWriter::Double(double v) {
@@ -102,9 +123,10 @@ void JsonWriter::Double(double v) {
         out_ += "null";
         return;
     }
+    // The digits of printf's %.17g (to_chars with a precision is defined as that), without its cost.
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%.17g", v);
-    out_ += buf;
+    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 17);
+    out_.append(buf, r.ptr);
 }
 
 void JsonWriter::Text(std::string_view cp1251) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace qz::cli {
@@ -26,6 +27,8 @@ class JsonWriter {
     void Text(std::string_view cp1251);
 
     const std::string& Str() const { return out_; }
+    // The text, moved out; the writer is empty afterwards.
+    std::string Take() { return std::move(out_); }
 
   private:
     struct Frame {

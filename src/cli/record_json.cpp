@@ -185,7 +185,9 @@ std::string ChartJson(const CQZDoc& d) {
         w.Key("node").Text(d.m_extension.node == 1 ? "true" : "mean");
     }
     w.EndObject();
-    return w.Str() + "\n";
+    std::string text = w.Take();
+    text += '\n';
+    return text;
 }
 
 }  // namespace qz::cli
