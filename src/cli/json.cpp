@@ -64,7 +64,7 @@ void JsonWriter::BeginObject(bool flat) {
     if (out_.empty()) out_.reserve(std::size_t{1} << 18);
     BeforeValue();
     out_ += '{';
-    stack_.push_back({false, flat, 0});
+    stack_.push_back({false, flat || oneLine_, 0});
 }
 
 void JsonWriter::EndObject() {
@@ -77,7 +77,7 @@ void JsonWriter::EndObject() {
 void JsonWriter::BeginArray(bool flat) {
     BeforeValue();
     out_ += '[';
-    stack_.push_back({true, flat, 0});
+    stack_.push_back({true, flat || oneLine_, 0});
 }
 
 void JsonWriter::EndArray() {

@@ -12,6 +12,9 @@ namespace qz::cli {
 
 class JsonWriter {
   public:
+    // oneLine: every object and array flat, so that the whole text is one line (JSON lines).
+    explicit JsonWriter(bool oneLine = false) : oneLine_(oneLine) {}
+
     // Objects and arrays are laid out one member per line; a flat one keeps its members on one line.
     void BeginObject(bool flat = false);
     void EndObject();
@@ -42,6 +45,7 @@ class JsonWriter {
     std::string out_;
     std::vector<Frame> stack_;
     bool afterKey_ = false;
+    bool oneLine_ = false;
 };
 
 // JSON string literal (with quotes) of a UTF-8 text.

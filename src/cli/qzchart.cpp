@@ -9,6 +9,7 @@
 #include "chart/cp1251.h"
 #include "chart/names.h"
 #include "chart/qzdoc.h"
+#include "cli/batch.h"
 #include "cli/exit_status.h"
 #include "cli/options.h"
 #include "cli/record_json.h"
@@ -87,6 +88,8 @@ int Run(const CommandLine& cl, const std::vector<std::string>& args) {
             const FileResult w = WriteFileAtomically(cl.output, *text);
             return w ? 0 : Fail(kExitFile, w.message);
         }
+        case Command::Batch:
+            return RunBatch(cl);
         case Command::Render:
             // Drawing is the one command that needs Qt: a program of its own (qzchart-render).
             return RunRenderer(args);

@@ -140,8 +140,8 @@ void Point(JsonWriter& w, const SpecialPoint& p) {
 
 }  // namespace
 
-std::string ChartJson(const CQZDoc& d) {
-    JsonWriter w;
+std::string ChartJson(const CQZDoc& d, bool oneLine) {
+    JsonWriter w(oneLine);
     w.BeginObject();
     Place(w, "m_natalPlace", d.m_natalPlace);
     Place(w, "m_transitPlace", d.m_transitPlace);
