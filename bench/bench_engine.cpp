@@ -4,6 +4,7 @@
 
 #include "astro/engine.h"
 #include "astro/ephemeris.h"
+#include "astro/lanes.h"
 
 namespace {
 
@@ -54,6 +55,34 @@ void BM_ThirteenBodiesPreciseEngine(benchmark::State& state) {
     ThirteenBodiesOf(state, PreciseEngine(NodeKind::kMean));
 }
 BENCHMARK(BM_ThirteenBodiesPreciseEngine);
+
+// Four moments as lanes of one vector pass, on the code in effect (AVX2 where the processor has it) and
+// on the build for any x86-64: the time for all four (compare with four times BM_ThirteenBodies).
+void ThirteenBodiesLanes(benchmark::State& state, LaneTarget target) {
+    SetLaneTarget(target);
+    BodyLanes rec[12], asc;
+    Lanes t{0.2297, 0.2297 - 1.0 / 876600.0, 0.3, -0.5};
+    const Lanes ayanamsa{CalcAyanamsa(1, t[0]), CalcAyanamsa(1, t[1]), CalcAyanamsa(1, t[2]),
+                         CalcAyanamsa(1, t[3])};
+    const Lanes eastLon = Splat(131.9), lat = Splat(43.1333);
+    for (auto _ : state) {
+        t += 1e-9;
+        const MomentLanes m = MakeMomentLanes(t, ayanamsa);
+        CalcAscendantLanes(asc, m, eastLon, lat);
+        CalcBodiesLanes(rec, m);
+        benchmark::DoNotOptimize(rec);
+        benchmark::DoNotOptimize(asc);
+    }
+    SetLaneTarget(BestLaneTarget());
+}
+void BM_ThirteenBodiesFourLanes(benchmark::State& state) {
+    ThirteenBodiesLanes(state, BestLaneTarget());
+}
+BENCHMARK(BM_ThirteenBodiesFourLanes);
+void BM_ThirteenBodiesFourLanesBaseline(benchmark::State& state) {
+    ThirteenBodiesLanes(state, LaneTarget::kBaseline);
+}
+BENCHMARK(BM_ThirteenBodiesFourLanesBaseline);
 
 void BM_Ayanamsa(benchmark::State& state) {
     double t = 0.2297;

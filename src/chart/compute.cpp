@@ -9,6 +9,7 @@
 
 #include "astro/angles.h"
 #include "astro/engine.h"
+#include "astro/lanes.h"
 #include "chart/astakavarga.h"
 #include "chart/karakas.h"
 #include "chart/moment.h"
@@ -71,6 +72,58 @@ void TransitPass(CQZDoc& doc, double t) {
     PlaceTransitEntries(doc);
 }
 
+// The classic engine's moments of a chart as lanes of one vector pass: lane 0 the hour before birth
+// (the speeds), lane 1 the birth, lane 2 the transit (when it is another moment; else the birth again).
+struct MomentLanesOfChart {
+    astro::BodyLanes lagna;
+    astro::BodyLanes bodies[12];  // in the order of astro::Body
+    double ayanamsa[astro::kLanes];
+};
+constexpr int kLaneBefore = 0, kLaneBirth = 1, kLaneTransit = 2;
+
+void ComputeMomentLanes(const CQZDoc& doc, double tNatal, double tTransit, MomentLanesOfChart& out) {
+    const double t[astro::kLanes] = {tNatal - kOneHourCenturies, tNatal, tTransit, tNatal};
+    for (int k = 0; k < astro::kLanes; ++k) out.ayanamsa[k] = astro::CalcAyanamsa(doc.m_nAyanamsaType, t[k]);
+    const astro::Lanes tl{t[0], t[1], t[2], t[3]};
+    const astro::Lanes al{out.ayanamsa[0], out.ayanamsa[1], out.ayanamsa[2], out.ayanamsa[3]};
+    const double natalLon = PlaceLongitude(doc.m_natalPlace), natalLat = PlaceLatitude(doc.m_natalPlace);
+    const astro::Lanes eastLon{natalLon, natalLon, PlaceLongitude(doc.m_transitPlace), natalLon};
+    const astro::Lanes lat{natalLat, natalLat, PlaceLatitude(doc.m_transitPlace), natalLat};
+    const astro::MomentLanes m = astro::MakeMomentLanes(tl, al);
+    astro::CalcAscendantLanes(out.lagna, m, eastLon, lat);
+    astro::CalcBodiesLanes(out.bodies, m);
+}
+
+// Lane k of a lanes record into a body record: the fields the body's scalar routine writes (the Moon,
+// the nodes and the ascendant have no heliocentric ones).
+void StoreLane(astro::BodyPosition& rec, const astro::BodyLanes& lanes, int k, bool heliocentric) {
+    const astro::BodyPosition lane = astro::LaneOf(lanes, k);
+    if (heliocentric) {
+        rec = lane;
+        return;
+    }
+    const double helioLon = rec.dHelioLon, helioLat = rec.dHelioLat, helioDist = rec.dHelioDist;
+    rec = lane;
+    rec.dHelioLon = helioLon;
+    rec.dHelioLat = helioLat;
+    rec.dHelioDist = helioDist;
+}
+
+bool Heliocentric(Body b) {
+    return b != Body::kMoon && b != Body::kRahu && b != Body::kKetu;
+}
+
+// TransitPass from the lanes' transit lane.
+void TransitFromLanes(CQZDoc& doc, const MomentLanesOfChart& lanes) {
+    doc.m_bodies[kBodyLagna].aCharts[0].dLon = lanes.lagna.dLon[kLaneTransit];
+    for (const EngineBody& e : kEngineOrder)
+        doc.m_bodies[e.body].aCharts[0].dLon = lanes.bodies[static_cast<int>(e.calc)].dLon[kLaneTransit];
+    doc.m_bTransitDay =
+        SunAboveHorizon(doc.m_bodies[kBodyLagna].aCharts[0].dLon, doc.m_bodies[kBodySun].aCharts[0].dLon);
+    ComputeSunAndSpecialLagnas(doc, 0);
+    PlaceTransitEntries(doc);
+}
+
 // The transit entries when the transit is the birth moment and place: the natal pass's own results.
 void TransitFromNatal(CQZDoc& doc) {
     for (int b = 0; b < kSignedBodies; ++b) doc.m_bodies[b].aCharts[0].dLon = doc.m_bodies[b].aCharts[1].dLon;
@@ -89,9 +142,9 @@ bool TransitIsBirth(const CQZDoc& doc, double tNatal, double tTransit) {
            PlaceLatitude(doc.m_natalPlace) == PlaceLatitude(doc.m_transitPlace);
 }
 
-// transitFromNatal: the transit entries are copied from the natal results before the passes that read
-// them.
-void NatalPass(CQZDoc& doc, double t, bool transitFromNatal) {
+// The natal positions from the chart's engine: before[] the longitudes an hour before birth (the speeds),
+// the body records at birth; returns the ayanamsa of the birth.
+double NatalPositions(CQZDoc& doc, double t, double before[kSpeedBodies]) {
     const astro::Engine& engine = EngineFor(doc, t);
     const double eastLon = PlaceLongitude(doc.m_natalPlace);
     const double lat = PlaceLatitude(doc.m_natalPlace);
@@ -99,7 +152,6 @@ void NatalPass(CQZDoc& doc, double t, bool transitFromNatal) {
 
     // An hour before birth, for the speeds (Ketu follows Rahu and is not needed).
     const double t1 = t - kOneHourCenturies;
-    double before[kSpeedBodies] = {};
     const astro::Moment m1 = engine.MomentAt(t1, doc.m_nAyanamsaType);
     engine.Ascendant(bodies[kBodyLagna], m1, eastLon, lat);
     before[kBodyLagna] = bodies[kBodyLagna].dLon;
@@ -111,18 +163,40 @@ void NatalPass(CQZDoc& doc, double t, bool transitFromNatal) {
 
     // At birth.
     const astro::Moment m = engine.MomentAt(t, doc.m_nAyanamsaType);
-    doc.m_dAyanamsa = m.ayanamsa;
+    engine.Ascendant(bodies[kBodyLagna], m, eastLon, lat);
+    for (const EngineBody& e : kEngineOrder) engine.Calc(e.calc, bodies[e.body], m);
+    return m.ayanamsa;
+}
+
+// The same from the lanes' first two lanes.
+double NatalPositionsFromLanes(CQZDoc& doc, const MomentLanesOfChart& lanes, double before[kSpeedBodies]) {
+    CBodyRecord* const bodies = doc.m_bodies;
+    before[kBodyLagna] = lanes.lagna.dLon[kLaneBefore];
+    StoreLane(bodies[kBodyLagna], lanes.lagna, kLaneBirth, false);
+    for (const EngineBody& e : kEngineOrder) {
+        const astro::BodyLanes& b = lanes.bodies[static_cast<int>(e.calc)];
+        if (e.body != kBodyKetu) before[e.body] = b.dLon[kLaneBefore];
+        StoreLane(bodies[e.body], b, kLaneBirth, Heliocentric(e.calc));
+    }
+    return lanes.ayanamsa[kLaneBirth];
+}
+
+// transitFromNatal: the transit entries are copied from the natal results before the passes that read
+// them. lanes: the classic moments already computed, or nullptr for the chart's engine.
+void NatalPass(CQZDoc& doc, double t, bool transitFromNatal, const MomentLanesOfChart* lanes) {
+    CBodyRecord* const bodies = doc.m_bodies;
+    double before[kSpeedBodies] = {};
+    doc.m_dAyanamsa =
+        lanes != nullptr ? NatalPositionsFromLanes(doc, *lanes, before) : NatalPositions(doc, t, before);
     doc.m_dYearLength = astro::CalcYearLength(doc.m_nYearType);
 
     CBodyRecord& lagna = bodies[kBodyLagna];
-    engine.Ascendant(lagna, m, eastLon, lat);
     double d = lagna.dLon - before[kBodyLagna];
     if (d < -180.0) d += 360.0;
     lagna.dSpeed = d;  // degrees per hour
 
     for (const EngineBody& e : kEngineOrder) {
         CBodyRecord& rec = bodies[e.body];
-        engine.Calc(e.calc, rec, m);
         if (e.body == kBodyKetu) continue;
         d = rec.dLon - before[e.body];
         if (d < -180.0) d += 360.0;
@@ -350,12 +424,24 @@ void ComputeChart(CQZDoc& doc) {
     const double tTransit = NormalizeMoment(doc.m_transit, doc.m_transitPlace, signedZones);
     // A transit at the birth moment and place (every new chart) takes the natal results: the same
     // computation on the same inputs, so the same values, for either engine.
-    if (TransitIsBirth(doc, tNatal, tTransit)) {
-        NatalPass(doc, tNatal, true);
+    const bool transitIsBirth = TransitIsBirth(doc, tNatal, tTransit);
+    // The classic engine computes its moments as lanes of one vector pass where the processor has AVX2
+    // (elsewhere the lanes would cost more than the scalar routines); the values are the same.
+    if (astro::CurrentLaneTarget() == astro::LaneTarget::kAvx2 &&
+        EngineFor(doc, tNatal).Kind() == astro::EngineKind::kClassic &&
+        EngineFor(doc, tTransit).Kind() == astro::EngineKind::kClassic) {
+        MomentLanesOfChart lanes;
+        ComputeMomentLanes(doc, tNatal, transitIsBirth ? tNatal : tTransit, lanes);
+        if (!transitIsBirth) TransitFromLanes(doc, lanes);
+        NatalPass(doc, tNatal, transitIsBirth, &lanes);
+        return;
+    }
+    if (transitIsBirth) {
+        NatalPass(doc, tNatal, true, nullptr);
         return;
     }
     TransitPass(doc, tTransit);
-    NatalPass(doc, tNatal, false);
+    NatalPass(doc, tNatal, false, nullptr);
 }
 
 void ComputeTransit(CQZDoc& doc) {

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "astro/lanes.h"
 #include "chart/compute.h"
 #include "chart/qzdoc.h"
 #include "cli/record_json.h"
@@ -101,7 +102,8 @@ std::string ChartInputs(const CQZDoc& doc) {
     return out.str();
 }
 
-TEST(Golden, EveryComputedValueOfTheRandomChartsIsUnchanged) {
+// The digests of every chart, computed on the code the chart computation runs on now.
+void ExpectGoldenDigests() {
     std::vector<std::string> digests;
     std::vector<std::string> jsons;
     std::vector<std::string> inputs;
@@ -148,6 +150,19 @@ TEST(Golden, EveryComputedValueOfTheRandomChartsIsUnchanged) {
             std::ofstream(std::string(dump) + "/chart-" + std::to_string(n) + ".json") << jsons[n];
     }
     EXPECT_EQ(changed, 0) << changed << " of " << kCharts << " charts differ";
+}
+
+// On the processor's best code: the classic moments as lanes of one vector pass where it has AVX2.
+TEST(Golden, EveryComputedValueOfTheRandomChartsIsUnchanged) {
+    astro::SetLaneTarget(astro::BestLaneTarget());
+    ExpectGoldenDigests();
+}
+
+// On the code for any x86-64, whose charts take the scalar routines: the same digests.
+TEST(Golden, TheScalarRoutinesGiveTheSameDigests) {
+    astro::SetLaneTarget(astro::LaneTarget::kBaseline);
+    ExpectGoldenDigests();
+    astro::SetLaneTarget(astro::BestLaneTarget());
 }
 
 }  // namespace
