@@ -262,6 +262,19 @@ template <const PlanetSeries& S, int g, class R>
     AddTerms(w, group.rows.row, group.rows.count);
 }
 
+// The unrolled loops over a series' mean anomalies and groups (functions rather than lambdas, so that
+// they are inlined into the lanes entry points and built for their target).
+template <const PlanetSeries& S, class R, int... a>
+[[gnu::always_inline]] inline void SetAnomalies(MeanAnomaliesT<R>& m, R t, std::integer_sequence<int, a...>) {
+    (SetAnomaly<S, a>(m, t), ...);
+}
+
+template <const PlanetSeries& S, class R, int... g>
+[[gnu::always_inline]] inline void SumGroups(SeriesWorkT<R>& w, const MeanAnomaliesT<R>& m,
+                                             std::integer_sequence<int, g...>) {
+    (SumGroup<S, g>(w, m), ...);
+}
+
 }  // namespace detail
 
 // The common part of every planet's routine: the mean anomalies at T, the own table, then each group's
@@ -273,15 +286,9 @@ template <const PlanetSeries& S, class R>
     w.t = t;
     w.dl = w.dr = w.db = R{};
     MeanAnomaliesT<R> m{};
-    [&]<int... a>(std::integer_sequence<int, a...>) {
-        (detail::SetAnomaly<S, a>(m, t), ...);
-    }
-    (std::make_integer_sequence<int, S.anomalyCount>{});
+    detail::SetAnomalies<S>(m, t, std::make_integer_sequence<int, S.anomalyCount>{});
     BuildOwnTable(w, m[S.body], S.OwnMin(), S.OwnMax());
-    [&]<int... g>(std::integer_sequence<int, g...>) {
-        (detail::SumGroup<S, g>(w, m), ...);
-    }
-    (std::make_integer_sequence<int, S.groupCount>{});
+    detail::SumGroups<S>(w, m, std::make_integer_sequence<int, S.groupCount>{});
     return m;
 }
 
@@ -392,21 +399,24 @@ struct RatesT {
     R dlon{}, dr{}, dlat{};  // 1e-4 rad/day and 1e-4 AU/day
 };
 
+// Cosine and sine of m, 2m, 3m and 4m, up to the top multiple.
+template <class R>
+[[gnu::always_inline]] inline void Multiples(R m, int top, R& c1, R& s1, R& c2, R& s2, R& c3, R& s3, R& c4,
+                                             R& s4) {
+    fast::SinCos(m, s1, c1);
+    if (top >= 2) AddAngles(c1, s1, c1, s1, c2, s2);
+    if (top >= 3) AddAngles(c2, s2, c1, s1, c3, s3);
+    if (top >= 4) AddAngles(c3, s3, c1, s1, c4, s4);
+}
+
 // Heliocentric rates of each planet, from its mean anomaly.
 template <class R>
 [[gnu::always_inline]] inline RatesT<R> PlanetRatesT(int number, R t) {
     RatesT<R> q;
-    R m, c1, s1, c2, s2, c3, s3, c4, s4;
-    auto multiples = [&](double a, double b, int top) {
-        m = Revolutions(a, b, t);
-        fast::SinCos(m, s1, c1);
-        if (top >= 2) AddAngles(c1, s1, c1, s1, c2, s2);
-        if (top >= 3) AddAngles(c2, s2, c1, s1, c3, s3);
-        if (top >= 4) AddAngles(c3, s3, c1, s1, c4, s4);
-    };
+    R c1, s1, c2, s2, c3, s3, c4, s4;
     switch (number) {
         case kMercury:
-            multiples(0.4855407, 415.2014314, 4);
+            Multiples(Revolutions(0.4855407, 415.2014314, t), 4, c1, s1, c2, s2, c3, s3, c4, s4);
             q.dlon = 714.00 + 292.66 * c1 + 71.96 * c2 + 18.16 * c3 + 4.61 * c4 + 3.81 * s2 + 2.43 * s3 +
                      1.08 * s4;
             q.dr = 55.94 * s1 + 11.36 * s2 + 2.60 * s3;
@@ -414,43 +424,43 @@ template <class R>
                      1.72 * s4;
             break;
         case kVenus:
-            multiples(0.1400197, 162.5494552, 1);
+            Multiples(Revolutions(0.1400197, 162.5494552, t), 1, c1, s1, c2, s2, c3, s3, c4, s4);
             q.dlon = 280.00 + 3.79 * c1;
             q.dr = 1.37 * s1;
             q.dlat = 9.54 * c1 - 13.57 * s1;
             break;
         case kMars:
-            multiples(0.0538553, 53.1662736, 2);
+            Multiples(Revolutions(0.0538553, 53.1662736, t), 2, c1, s1, c2, s2, c3, s3, c4, s4);
             q.dlon = 91.50 + 17.07 * c1 + 2.03 * c2;
             q.dr = 12.98 * s1 + 1.21 * c2;
             q.dlat = 0.83 * c1 + 2.80 * s1;
             break;
         case kJupiter:
-            multiples(0.0565314, 8.4302963, 1);
+            Multiples(Revolutions(0.0565314, 8.4302963, t), 1, c1, s1, c2, s2, c3, s3, c4, s4);
             q.dlon = 14.50 + 1.41 * c1;
             q.dr = 3.66 * s1;
             q.dlat = 0.33 * s1;
             break;
         case kSaturn:
-            multiples(0.8829867, 3.3947688, 1);
+            Multiples(Revolutions(0.8829867, 3.3947688, t), 1, c1, s1, c2, s2, c3, s3, c4, s4);
             q.dlon = 5.84 + 0.65 * c1;
             q.dr = 3.09 * s1;
             q.dlat = 0.24 * s1;
             break;
         case kUranus:
-            multiples(0.3967117, 1.1902849, 1);
+            Multiples(Revolutions(0.3967117, 1.1902849, t), 1, c1, s1, c2, s2, c3, s3, c4, s4);
             q.dlon = 2.05 + 0.19 * c1;
             q.dr = 1.86 * s1;
             q.dlat = -0.03 * s1;
             break;
         case kNeptune:
-            multiples(0.7214906, 0.6068526, 1);
+            Multiples(Revolutions(0.7214906, 0.6068526, t), 1, c1, s1, c2, s2, c3, s3, c4, s4);
             q.dlon = 1.04 + 0.02 * c1;
             q.dr = 0.27 * s1;
             q.dlat = 0.03 * s1;
             break;
         case kPluto:
-            multiples(0.0385795, 0.4026667, 3);
+            Multiples(Revolutions(0.0385795, 0.4026667, t), 3, c1, s1, c2, s2, c3, s3, c4, s4);
             q.dlon = 0.69 + 0.34 * c1 + 0.12 * c2 + 0.05 * c3;
             q.dr = 6.66 * s1 + 1.64 * s2;
             q.dlat = -0.08 * c1 - 0.17 * s1 - 0.09 * s2;
