@@ -169,6 +169,10 @@ class CQZDoc {
     int m_bTransitDay = 0;
     int m_aKaraka[kKarakaCount] = {};  // body index of AK, AmK, BK, MK, PiK, PK, GK, DK
 
+    // Takes every input member of another chart and keeps the derived ones, which the next computation
+    // overwrites: a record reused chart after chart (qzchart batch) without copying the whole of it.
+    void AssignInputs(const CQZDoc& other);
+
     // A new chart: the defaults, the current local date and time as birth and transit moment, the
     // creation stamp, then the full computation. Returns true.
     bool OnNewDocument();
