@@ -753,7 +753,8 @@ void ComputeRow(const RowContext& c, Row& row, CQZDoc& doc) {
             values = InputColumns::JsonLine(row.record);
         }
         CheckFieldChoices(values);
-        doc = *c.base;
+        // The new chart's inputs; the derived members the computation overwrites stay where they are.
+        doc.AssignInputs(*c.base);
         try {
             chart::ApplyFields(values, doc);
         } catch (const chart::FieldError& e) {
