@@ -2,6 +2,8 @@
 // classes, aspects, tallies and the order of bodies inside each house.
 #include "chart/compute.h"
 
+#include <emmintrin.h>
+
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -379,6 +381,17 @@ constexpr std::uint64_t kTallyOf[kTallyBodies] = {
     TallyBytes(1, 0, 1, 1, 0),  // Ketu
 };
 
+// The number of bits set in each mask of the ten tally bodies (std::popcount is a library call on the
+// processors without the instruction).
+struct BitCounts {
+    std::uint8_t v[1 << kTallyBodies] = {};
+    constexpr BitCounts() {
+        for (unsigned m = 0; m < (1u << kTallyBodies); ++m)
+            v[m] = static_cast<std::uint8_t>(std::popcount(m));
+    }
+};
+constexpr BitCounts kBitCount;
+
 }  // namespace
 
 void ComputeTallies(CQZDoc& doc, int k) {
@@ -406,15 +419,23 @@ void ComputeTallies(CQZDoc& doc, int k) {
         std::memcpy(tally, &bytes, 8);
     }
 
-    // Rank inside each house by longitude; equal longitudes keep the index order.
+    // Rank inside each house by longitude; equal longitudes keep the index order: the count of the
+    // house's other bodies that come before. Every pair is compared without a branch (which bodies share
+    // a house differs in every chart, and a loop over them mispredicted at every turn), into a mask of
+    // the bodies before j, then counted among the house's members.
+    static_assert(kTallyBodies == 10);
+    const __m128d pairs[5] = {_mm_loadu_pd(lon), _mm_loadu_pd(lon + 2), _mm_loadu_pd(lon + 4),
+                              _mm_loadu_pd(lon + 6), _mm_loadu_pd(lon + 8)};
     for (int j = 0; j < kTallyBodies; ++j) {
-        int rank = 0;
-        for (unsigned others = members[house[j]] & ~(1u << j); others != 0; others &= others - 1) {
-            const int o = std::countr_zero(others);
-            rank += static_cast<int>(lon[o] < lon[j]) |
-                    (static_cast<int>(lon[o] == lon[j]) & static_cast<int>(o < j));
+        const __m128d x = _mm_set1_pd(lon[j]);
+        unsigned less = 0,
+                 equal = 0;  // bit o: lon[o] < lon[j], lon[o] == lon[j] (false for NaN, as < and ==)
+        for (int p = 0; p < 5; ++p) {
+            less |= static_cast<unsigned>(_mm_movemask_pd(_mm_cmplt_pd(pairs[p], x))) << (2 * p);
+            equal |= static_cast<unsigned>(_mm_movemask_pd(_mm_cmpeq_pd(pairs[p], x))) << (2 * p);
         }
-        bodies[j].aCharts[k].nOrder = static_cast<std::uint8_t>(rank);
+        const unsigned before = less | (equal & ((1u << j) - 1));
+        bodies[j].aCharts[k].nOrder = kBitCount.v[members[house[j]] & before];
     }
 }
 

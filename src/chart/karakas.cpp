@@ -148,13 +148,15 @@ void ComputeArudhas(CQZDoc& doc) {
         lordAquarius = StrongerCoLord(CoLordSign::kAquarius, candidate(kSaturn), candidate(kRahu),
                                       lordScorpio, lordAquarius);
 
-        int sign = doc.m_bodies[0].aCharts[k].nSign % 12;  // of house 0
+        // The lords of this chart, and the sign each stands in: looked up, not chosen by branches.
+        int lords[12];
+        std::memcpy(lords, kSignLord, sizeof lords);
+        lords[kScorpio] = lordScorpio;
+        lords[kAquarius] = lordAquarius;
+        const int first = doc.m_bodies[0].aCharts[k].nSign % 12;  // the sign of house 0
         for (int h = 0; h < 12; ++h) {
-            const int lord = sign == kScorpio    ? lordScorpio
-                             : sign == kAquarius ? lordAquarius
-                                                 : kSignLord[sign];
-            doc.m_houses[h].aTally[k][7] = kArudha.v[sign][doc.m_bodies[lord].aCharts[k].nSign % 12];
-            sign = sign == 11 ? 0 : sign + 1;
+            const int sign = first + h < 12 ? first + h : first + h - 12;
+            doc.m_houses[h].aTally[k][7] = kArudha.v[sign][doc.m_bodies[lords[sign]].aCharts[k].nSign % 12];
         }
     }
 }
