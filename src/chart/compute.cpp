@@ -60,15 +60,14 @@ void TransitPass(CQZDoc& doc, double t) {
     const astro::Engine& engine = EngineFor(doc, t);
     const astro::Moment m = engine.MomentAt(t, doc.m_nAyanamsaType);
 
-    CBodyRecord& lagna = doc.m_bodies[kBodyLagna];
+    // Only the longitudes are kept (the natal pass then writes the body records).
+    astro::BodyPosition lagna, at[12];
     engine.Ascendant(lagna, m, PlaceLongitude(doc.m_transitPlace), PlaceLatitude(doc.m_transitPlace));
-    lagna.aCharts[0].dLon = lagna.dLon;
-    for (const EngineBody& e : kEngineOrder) {
-        CBodyRecord& rec = doc.m_bodies[e.body];
-        engine.Calc(e.calc, rec, m);
-        rec.aCharts[0].dLon = rec.dLon;
-    }
-    doc.m_bTransitDay = SunAboveHorizon(lagna.aCharts[0].dLon, doc.m_bodies[kBodySun].aCharts[0].dLon);
+    doc.m_bodies[kBodyLagna].aCharts[0].dLon = lagna.dLon;
+    engine.CalcBodies(at, m, true);
+    for (const EngineBody& e : kEngineOrder)
+        doc.m_bodies[e.body].aCharts[0].dLon = at[static_cast<int>(e.calc)].dLon;
+    doc.m_bTransitDay = SunAboveHorizon(lagna.dLon, doc.m_bodies[kBodySun].aCharts[0].dLon);
 
     ComputeSunAndSpecialLagnas(doc, 0);
     PlaceTransitEntries(doc);
@@ -152,21 +151,23 @@ double NatalPositions(CQZDoc& doc, double t, double before[kSpeedBodies]) {
     const double lat = PlaceLatitude(doc.m_natalPlace);
     CBodyRecord* const bodies = doc.m_bodies;
 
-    // An hour before birth, for the speeds (Ketu follows Rahu and is not needed).
+    // An hour before birth, for the speeds: the longitudes alone (Ketu follows Rahu and is not needed).
+    astro::BodyPosition at[12];
     const double t1 = t - kOneHourCenturies;
     const astro::Moment m1 = engine.MomentAt(t1, doc.m_nAyanamsaType);
     engine.Ascendant(bodies[kBodyLagna], m1, eastLon, lat);
     before[kBodyLagna] = bodies[kBodyLagna].dLon;
-    for (const EngineBody& e : kEngineOrder) {
-        if (e.body == kBodyKetu) continue;
-        engine.Calc(e.calc, bodies[e.body], m1);
-        before[e.body] = bodies[e.body].dLon;
-    }
+    engine.CalcBodies(at, m1, true);
+    for (const EngineBody& e : kEngineOrder)
+        if (e.body != kBodyKetu) before[e.body] = at[static_cast<int>(e.calc)].dLon;
 
-    // At birth.
+    // At birth, every field (a field an engine does not write keeps the record's value).
     const astro::Moment m = engine.MomentAt(t, doc.m_nAyanamsaType);
     engine.Ascendant(bodies[kBodyLagna], m, eastLon, lat);
-    for (const EngineBody& e : kEngineOrder) engine.Calc(e.calc, bodies[e.body], m);
+    for (const EngineBody& e : kEngineOrder) at[static_cast<int>(e.calc)] = bodies[e.body];
+    engine.CalcBodies(at, m, false);
+    for (const EngineBody& e : kEngineOrder)
+        static_cast<astro::BodyPosition&>(bodies[e.body]) = at[static_cast<int>(e.calc)];
     return m.ayanamsa;
 }
 
