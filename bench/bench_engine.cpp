@@ -1,6 +1,7 @@
 // The engine's cost for one moment: the thirteen body routines in the chart's calling order, the same
 // through the engine interface for both engines, and the ayanamsa alone.
 #include <benchmark/benchmark.h>
+#include <swephexp.h>
 
 #include "astro/engine.h"
 #include "astro/ephemeris.h"
@@ -83,6 +84,26 @@ void BM_ThirteenBodiesFourLanesBaseline(benchmark::State& state) {
     ThirteenBodiesLanes(state, LaneTarget::kBaseline);
 }
 BENCHMARK(BM_ThirteenBodiesFourLanesBaseline);
+
+// Swiss Ephemeris alone on the twelve bodies of three moments (a chart's transit, the hour before birth
+// and birth), with its built-in ephemeris: the yardstick a whole classic chart is measured against.
+void BM_SwissEphemerisBodiesOfThreeMoments(benchmark::State& state) {
+    constexpr int kPlanets[12] = {SE_SUN,    SE_MOON,      SE_MERCURY,   SE_VENUS,  SE_MARS,    SE_JUPITER,
+                                  SE_SATURN, SE_MEAN_NODE, SE_MEAN_NODE, SE_URANUS, SE_NEPTUNE, SE_PLUTO};
+    double jd = 2459580.5;
+    double x[6];
+    char err[AS_MAXCH];
+    for (auto _ : state) {
+        jd += 1e-7;
+        for (const double moment : {jd + 7000.0, jd - 1.0 / 24.0, jd}) {
+            for (const int planet : kPlanets) {
+                swe_calc(moment, planet, SEFLG_MOSEPH, x, err);
+                benchmark::DoNotOptimize(x);
+            }
+        }
+    }
+}
+BENCHMARK(BM_SwissEphemerisBodiesOfThreeMoments);
 
 void BM_Ayanamsa(benchmark::State& state) {
     double t = 0.2297;
