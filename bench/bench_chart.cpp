@@ -183,6 +183,40 @@ void BM_ComputeChartRandomTransits(benchmark::State& state) {
 }
 BENCHMARK(BM_ComputeChartRandomTransits);
 
+// The same random charts four side by side (ComputeCharts, as qzchart batch computes them): the time
+// per chart is the time per iteration over 4 (and 1 / items_per_second).
+void RotatingChartsFour(benchmark::State& state, int transitQuarters) {
+    const std::vector<ChartInput> inputs = RandomInputs(4096, transitQuarters);
+    CQZDoc docs[4];
+    CQZDoc* const group[4] = {&docs[0], &docs[1], &docs[2], &docs[3]};
+    std::size_t next = 0;
+    for (auto _ : state) {
+        for (CQZDoc& doc : docs) {
+            const ChartInput& in = inputs[next];
+            next = next + 1 == inputs.size() ? 0 : next + 1;
+            doc.m_natal = in.natal;
+            doc.m_transit = in.transit;
+            doc.m_natalPlace = in.natalPlace;
+            doc.m_transitPlace = in.transitPlace;
+            doc.m_nAyanamsaType = in.ayanamsaType;
+            doc.m_nYearType = in.yearType;
+        }
+        qz::chart::ComputeCharts(group);
+        benchmark::DoNotOptimize(docs[3].m_bodies[2].dLon);
+    }
+    state.SetItemsProcessed(state.iterations() * 4);
+}
+
+void BM_ComputeChartsFourRandom(benchmark::State& state) {
+    RotatingChartsFour(state, 0);
+}
+BENCHMARK(BM_ComputeChartsFourRandom);
+
+void BM_ComputeChartsFourRandomTransits(benchmark::State& state) {
+    RotatingChartsFour(state, 3);
+}
+BENCHMARK(BM_ComputeChartsFourRandomTransits);
+
 void BM_ComputeTransit(benchmark::State& state) {
     CQZDoc doc = DefaultChart();
     qz::chart::ComputeChart(doc);

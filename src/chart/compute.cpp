@@ -4,9 +4,11 @@
 
 #include <emmintrin.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <span>
 #include <string>
 
 #include "astro/angles.h"
@@ -73,26 +75,43 @@ void TransitPass(CQZDoc& doc, double t) {
     PlaceTransitEntries(doc);
 }
 
-// The classic engine's moments of a chart as lanes of one vector pass: lane 0 the hour before birth
-// (the speeds), lane 1 the birth, lane 2 the transit (when it is another moment; else the birth again).
-struct MomentLanesOfChart {
+// Four classic moments computed as lanes of one vector pass: the ascendant and the twelve bodies of
+// each, with the moment's ayanamsa.
+struct LaneSet {
     astro::BodyLanes lagna;
     astro::BodyLanes bodies[12];  // in the order of astro::Body
     double ayanamsa[astro::kLanes];
 };
-constexpr int kLaneBefore = 0, kLaneBirth = 1, kLaneTransit = 2;
 
-void ComputeMomentLanes(const CQZDoc& doc, double tNatal, double tTransit, MomentLanesOfChart& out) {
-    const double t[astro::kLanes] = {tNatal - kOneHourCenturies, tNatal, tTransit, tNatal};
-    for (int k = 0; k < astro::kLanes; ++k) out.ayanamsa[k] = astro::CalcAyanamsa(doc.m_nAyanamsaType, t[k]);
+// One moment of a chart: a lane of a set.
+struct LaneSource {
+    const LaneSet* set;
+    int lane;
+};
+
+// The moments t[k] (with the ayanamsa of type[k]) at the places (eastLon[k], lat[k]).
+void ComputeLaneSet(const double t[astro::kLanes], const int type[astro::kLanes],
+                    const double eastLon[astro::kLanes], const double lat[astro::kLanes], LaneSet& out) {
+    for (int k = 0; k < astro::kLanes; ++k) {
+        // A lane that repeats the one before it repeats its ayanamsa too.
+        out.ayanamsa[k] = k > 0 && t[k] == t[k - 1] && type[k] == type[k - 1]
+                              ? out.ayanamsa[k - 1]
+                              : astro::CalcAyanamsa(type[k], t[k]);
+    }
     const astro::Lanes tl{t[0], t[1], t[2], t[3]};
     const astro::Lanes al{out.ayanamsa[0], out.ayanamsa[1], out.ayanamsa[2], out.ayanamsa[3]};
-    const double natalLon = PlaceLongitude(doc.m_natalPlace), natalLat = PlaceLatitude(doc.m_natalPlace);
-    const astro::Lanes eastLon{natalLon, natalLon, PlaceLongitude(doc.m_transitPlace), natalLon};
-    const astro::Lanes lat{natalLat, natalLat, PlaceLatitude(doc.m_transitPlace), natalLat};
     const astro::MomentLanes m = astro::MakeMomentLanes(tl, al);
-    astro::CalcAscendantLanes(out.lagna, m, eastLon, lat);
+    astro::CalcAscendantLanes(out.lagna, m, astro::Lanes{eastLon[0], eastLon[1], eastLon[2], eastLon[3]},
+                              astro::Lanes{lat[0], lat[1], lat[2], lat[3]});
     astro::CalcBodiesLanes(out.bodies, m);
+}
+
+// Whether the lanes compute a chart: the classic engine at both its moments, on a processor with AVX2
+// (elsewhere the lanes would cost more than the scalar routines). The values are the same either way.
+bool LanesFor(const CQZDoc& doc, double tNatal, double tTransit) {
+    return astro::CurrentLaneTarget() == astro::LaneTarget::kAvx2 &&
+           EngineFor(doc, tNatal).Kind() == astro::EngineKind::kClassic &&
+           EngineFor(doc, tTransit).Kind() == astro::EngineKind::kClassic;
 }
 
 // Lane k of a lanes record into a body record: the fields the body's scalar routine writes (the Moon,
@@ -114,11 +133,12 @@ bool Heliocentric(Body b) {
     return b != Body::kMoon && b != Body::kRahu && b != Body::kKetu;
 }
 
-// TransitPass from the lanes' transit lane.
-void TransitFromLanes(CQZDoc& doc, const MomentLanesOfChart& lanes) {
-    doc.m_bodies[kBodyLagna].aCharts[0].dLon = lanes.lagna.dLon[kLaneTransit];
+// TransitPass from the transit's lane.
+void TransitFromLanes(CQZDoc& doc, LaneSource transit) {
+    const LaneSet& set = *transit.set;
+    doc.m_bodies[kBodyLagna].aCharts[0].dLon = set.lagna.dLon[transit.lane];
     for (const EngineBody& e : kEngineOrder)
-        doc.m_bodies[e.body].aCharts[0].dLon = lanes.bodies[static_cast<int>(e.calc)].dLon[kLaneTransit];
+        doc.m_bodies[e.body].aCharts[0].dLon = set.bodies[static_cast<int>(e.calc)].dLon[transit.lane];
     doc.m_bTransitDay =
         SunAboveHorizon(doc.m_bodies[kBodyLagna].aCharts[0].dLon, doc.m_bodies[kBodySun].aCharts[0].dLon);
     ComputeSunAndSpecialLagnas(doc, 0);
@@ -171,26 +191,32 @@ double NatalPositions(CQZDoc& doc, double t, double before[kSpeedBodies]) {
     return m.ayanamsa;
 }
 
-// The same from the lanes' first two lanes.
-double NatalPositionsFromLanes(CQZDoc& doc, const MomentLanesOfChart& lanes, double before[kSpeedBodies]) {
+// The same from the lanes of the hour before birth and of the birth.
+double NatalPositionsFromLanes(CQZDoc& doc, LaneSource hourBefore, LaneSource birth,
+                               double before[kSpeedBodies]) {
     CBodyRecord* const bodies = doc.m_bodies;
-    before[kBodyLagna] = lanes.lagna.dLon[kLaneBefore];
-    StoreLane(bodies[kBodyLagna], lanes.lagna, kLaneBirth, false);
+    before[kBodyLagna] = hourBefore.set->lagna.dLon[hourBefore.lane];
+    StoreLane(bodies[kBodyLagna], birth.set->lagna, birth.lane, false);
     for (const EngineBody& e : kEngineOrder) {
-        const astro::BodyLanes& b = lanes.bodies[static_cast<int>(e.calc)];
-        if (e.body != kBodyKetu) before[e.body] = b.dLon[kLaneBefore];
-        StoreLane(bodies[e.body], b, kLaneBirth, Heliocentric(e.calc));
+        const int b = static_cast<int>(e.calc);
+        if (e.body != kBodyKetu) before[e.body] = hourBefore.set->bodies[b].dLon[hourBefore.lane];
+        StoreLane(bodies[e.body], birth.set->bodies[b], birth.lane, Heliocentric(e.calc));
     }
-    return lanes.ayanamsa[kLaneBirth];
+    return birth.set->ayanamsa[birth.lane];
 }
+
+// The natal moments as lanes: the hour before birth and the birth.
+struct NatalLanes {
+    LaneSource hourBefore, birth;
+};
 
 // transitFromNatal: the transit entries are copied from the natal results before the passes that read
 // them. lanes: the classic moments already computed, or nullptr for the chart's engine.
-void NatalPass(CQZDoc& doc, double t, bool transitFromNatal, const MomentLanesOfChart* lanes) {
+void NatalPass(CQZDoc& doc, double t, bool transitFromNatal, const NatalLanes* lanes) {
     CBodyRecord* const bodies = doc.m_bodies;
     double before[kSpeedBodies] = {};
-    doc.m_dAyanamsa =
-        lanes != nullptr ? NatalPositionsFromLanes(doc, *lanes, before) : NatalPositions(doc, t, before);
+    doc.m_dAyanamsa = lanes != nullptr ? NatalPositionsFromLanes(doc, lanes->hourBefore, lanes->birth, before)
+                                       : NatalPositions(doc, t, before);
     doc.m_dYearLength = astro::CalcYearLength(doc.m_nYearType);
 
     CBodyRecord& lagna = bodies[kBodyLagna];
@@ -447,15 +473,22 @@ void ComputeChart(CQZDoc& doc) {
     // A transit at the birth moment and place (every new chart) takes the natal results: the same
     // computation on the same inputs, so the same values, for either engine.
     const bool transitIsBirth = TransitIsBirth(doc, tNatal, tTransit);
-    // The classic engine computes its moments as lanes of one vector pass where the processor has AVX2
-    // (elsewhere the lanes would cost more than the scalar routines); the values are the same.
-    if (astro::CurrentLaneTarget() == astro::LaneTarget::kAvx2 &&
-        EngineFor(doc, tNatal).Kind() == astro::EngineKind::kClassic &&
-        EngineFor(doc, tTransit).Kind() == astro::EngineKind::kClassic) {
-        MomentLanesOfChart lanes;
-        ComputeMomentLanes(doc, tNatal, transitIsBirth ? tNatal : tTransit, lanes);
-        if (!transitIsBirth) TransitFromLanes(doc, lanes);
-        NatalPass(doc, tNatal, transitIsBirth, &lanes);
+    if (LanesFor(doc, tNatal, tTransit)) {
+        // One pass: lane 0 the hour before birth, 1 the birth, 2 the transit (or the birth again), 3 the
+        // birth again.
+        const double natalLon = PlaceLongitude(doc.m_natalPlace), natalLat = PlaceLatitude(doc.m_natalPlace);
+        const double t[astro::kLanes] = {tNatal - kOneHourCenturies, tNatal,
+                                         transitIsBirth ? tNatal : tTransit, tNatal};
+        const int type[astro::kLanes] = {doc.m_nAyanamsaType, doc.m_nAyanamsaType, doc.m_nAyanamsaType,
+                                         doc.m_nAyanamsaType};
+        const double eastLon[astro::kLanes] = {natalLon, natalLon, PlaceLongitude(doc.m_transitPlace),
+                                               natalLon};
+        const double lat[astro::kLanes] = {natalLat, natalLat, PlaceLatitude(doc.m_transitPlace), natalLat};
+        LaneSet set;
+        ComputeLaneSet(t, type, eastLon, lat, set);
+        if (!transitIsBirth) TransitFromLanes(doc, LaneSource{&set, 2});
+        const NatalLanes natal{{&set, 0}, {&set, 1}};
+        NatalPass(doc, tNatal, transitIsBirth, &natal);
         return;
     }
     if (transitIsBirth) {
@@ -464,6 +497,62 @@ void ComputeChart(CQZDoc& doc) {
     }
     TransitPass(doc, tTransit);
     NatalPass(doc, tNatal, false, nullptr);
+}
+
+void ComputeCharts(std::span<CQZDoc* const> docs) {
+    constexpr int n = astro::kLanes;
+    for (std::size_t first = 0; first < docs.size(); first += n) {
+        // The group's charts that the lanes compute, the others (precise charts, no AVX2) one by one.
+        CQZDoc* group[n];
+        double tNatal[n], tTransit[n];
+        bool transitIsBirth[n];
+        int count = 0;
+        for (std::size_t i = first; i < std::min(first + n, docs.size()); ++i) {
+            CQZDoc& doc = *docs[i];
+            const bool signedZones = doc.m_extension.signedZones;
+            // NormalizeMoment is idempotent on a moment it has normalised: ComputeChart may run it again.
+            const double tn = NormalizeMoment(doc.m_natal, doc.m_natalPlace, signedZones);
+            const double tt = NormalizeMoment(doc.m_transit, doc.m_transitPlace, signedZones);
+            if (!LanesFor(doc, tn, tt)) {
+                ComputeChart(doc);
+                continue;
+            }
+            group[count] = &doc;
+            tNatal[count] = tn;
+            tTransit[count] = tt;
+            transitIsBirth[count] = TransitIsBirth(doc, tn, tt);
+            ++count;
+        }
+        if (count == 0) continue;
+        // Three passes of the group's charts side by side: the births, the hours before, the transits
+        // (when any chart has one of its own). A lane beyond the group repeats the last chart.
+        double t[n], before[n], transit[n], natalLon[n], natalLat[n], transitLon[n], transitLat[n];
+        int type[n];
+        bool anyTransit = false;
+        for (int k = 0; k < n; ++k) {
+            const int c = std::min(k, count - 1);
+            const CQZDoc& doc = *group[c];
+            t[k] = tNatal[c];
+            before[k] = tNatal[c] - kOneHourCenturies;
+            transit[k] = transitIsBirth[c] ? tNatal[c] : tTransit[c];
+            anyTransit = anyTransit || !transitIsBirth[c];
+            type[k] = doc.m_nAyanamsaType;
+            natalLon[k] = PlaceLongitude(doc.m_natalPlace);
+            natalLat[k] = PlaceLatitude(doc.m_natalPlace);
+            transitLon[k] = PlaceLongitude(doc.m_transitPlace);
+            transitLat[k] = PlaceLatitude(doc.m_transitPlace);
+        }
+        LaneSet births, hoursBefore, transits;
+        ComputeLaneSet(t, type, natalLon, natalLat, births);
+        ComputeLaneSet(before, type, natalLon, natalLat, hoursBefore);
+        if (anyTransit) ComputeLaneSet(transit, type, transitLon, transitLat, transits);
+        for (int c = 0; c < count; ++c) {
+            CQZDoc& doc = *group[c];
+            if (!transitIsBirth[c]) TransitFromLanes(doc, LaneSource{&transits, c});
+            const NatalLanes natal{{&hoursBefore, c}, {&births, c}};
+            NatalPass(doc, tNatal[c], transitIsBirth[c], &natal);
+        }
+    }
 }
 
 void ComputeTransit(CQZDoc& doc) {

@@ -222,5 +222,27 @@ TEST(Golden, ARecordReusedChartAfterChartGivesTheSameDigests) {
     }
 }
 
+// The charts computed four side by side (ComputeCharts), the precise ones among them (which it
+// computes one by one): the same digests.
+TEST(Golden, ChartsComputedSideBySideGiveTheSameDigests) {
+    std::vector<CQZDoc> classic, precise;
+    Rng rng{kSeed};
+    for (int n = 0; n < kClassicSet.count; ++n) classic.push_back(kClassicSet.make(rng));
+    rng = Rng{kSeed};
+    for (int n = 0; n < kPreciseSet.count; ++n) precise.push_back(kPreciseSet.make(rng));
+    std::vector<CQZDoc*> order;
+    std::size_t p = 0;
+    for (std::size_t c = 0; c < classic.size(); ++c) {
+        order.push_back(&classic[c]);
+        if (c % 7 == 3 && p < precise.size()) order.push_back(&precise[p++]);
+    }
+    while (p < precise.size()) order.push_back(&precise[p++]);
+    ComputeCharts(order);
+    std::size_t next = 0;
+    ExpectGoldenDigests(kClassicSet, [&](CQZDoc& doc) { doc = classic[next++]; });
+    next = 0;
+    ExpectGoldenDigests(kPreciseSet, [&](CQZDoc& doc) { doc = precise[next++]; });
+}
+
 }  // namespace
 }  // namespace qz::chart
