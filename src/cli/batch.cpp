@@ -17,6 +17,7 @@
 #include <cstring>
 #include <filesystem>
 #include <mutex>
+#include <span>
 #include <thread>
 
 #include "chart/compute.h"
@@ -741,8 +742,12 @@ void FailedRow(const RowContext& c, Row& row, const std::string& message) {
     row.out += '\n';
 }
 
-void ComputeRow(const RowContext& c, Row& row, CQZDoc& doc) {
-    if (row.tooLong) return FailedRow(c, row, "longer than " + std::to_string(kMaxRecord) + " bytes");
+// The row's chart into doc, its fields applied; false (and the row failed) for a bad row.
+bool PrepareRow(const RowContext& c, Row& row, CQZDoc& doc) {
+    if (row.tooLong) {
+        FailedRow(c, row, "longer than " + std::to_string(kMaxRecord) + " bytes");
+        return false;
+    }
     try {
         chart::FieldValues values;
         if (c.inputFormat == InputFormat::Csv) {
@@ -760,12 +765,18 @@ void ComputeRow(const RowContext& c, Row& row, CQZDoc& doc) {
         } catch (const chart::FieldError& e) {
             throw chart::FieldError("--" + e.Field() + ": " + e.what());
         }
-        chart::ComputeChart(doc);
     } catch (const chart::FieldError& e) {
-        return FailedRow(c, row, e.what());
+        FailedRow(c, row, e.what());
+        return false;
     } catch (const UsageError& e) {
-        return FailedRow(c, row, e.what());
+        FailedRow(c, row, e.what());
+        return false;
     }
+    return true;
+}
+
+// The output of a row whose chart is computed.
+void WriteRow(const RowContext& c, Row& row, const CQZDoc& doc) {
     row.error.clear();
     row.out.clear();
     if (c.settings->format == BatchFormat::Jsonl) {
@@ -779,6 +790,22 @@ void ComputeRow(const RowContext& c, Row& row, CQZDoc& doc) {
         col.write(doc, row.out);
     }
     row.out += '\n';
+}
+
+// A few rows at once: their charts are computed side by side.
+constexpr std::size_t kRowsAtOnce = 4;
+
+void ComputeRows(const RowContext& c, Row* rows, std::size_t count, CQZDoc (&docs)[kRowsAtOnce]) {
+    CQZDoc* ready[kRowsAtOnce];
+    Row* readyRows[kRowsAtOnce];
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!PrepareRow(c, rows[i], docs[n])) continue;
+        ready[n] = &docs[n];
+        readyRows[n++] = &rows[i];
+    }
+    chart::ComputeCharts(std::span<CQZDoc* const>(ready, n));
+    for (std::size_t i = 0; i < n; ++i) WriteRow(c, *readyRows[i], *ready[i]);
 }
 
 // Workers that compute the rows of one block at a time; Start hands them a block, Wait returns when
@@ -814,7 +841,7 @@ class Workers {
 
   private:
     void Loop() {
-        CQZDoc doc;  // each worker's own record, reused row after row
+        CQZDoc docs[kRowsAtOnce];  // each worker's own records, reused row after row
         std::uint64_t seen = 0;
         for (;;) {
             std::vector<Row>* rows;
@@ -827,12 +854,10 @@ class Workers {
                 rows = rows_;
                 count = count_;
             }
-            // Rows are taken a few at a time: fewer trips to the shared counter.
-            constexpr std::size_t kGrain = 4;
-            for (std::size_t i; (i = next_.fetch_add(kGrain)) < count;) {
-                for (std::size_t j = i; j < std::min(i + kGrain, count); ++j)
-                    ComputeRow(context_, (*rows)[j], doc);
-            }
+            // Rows are taken a few at a time: their charts side by side, and fewer trips to the shared
+            // counter.
+            for (std::size_t i; (i = next_.fetch_add(kRowsAtOnce)) < count;)
+                ComputeRows(context_, rows->data() + i, std::min(kRowsAtOnce, count - i), docs);
             {
                 const std::lock_guard<std::mutex> hold(lock_);
                 if (--pending_ == 0) done_.notify_one();
