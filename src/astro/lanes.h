@@ -207,6 +207,9 @@ void CalcAscendantLanes(BodyLanes& rec, const FrameLanes& f, const Lanes& eastLo
 // Ketu, Uranus, Neptune, Pluto).
 void CalcBodiesLanes(BodyLanes rec[12], const MomentLanes& m);
 
+// The Sun alone (the sunrises need nothing else).
+void CalcSunLanes(BodyLanes& rec, const MomentLanes& m);
+
 // One lane of a lanes record.
 inline BodyPosition LaneOf(const BodyLanes& r, int i) {
     return BodyPosition{r.dTropLon[i], r.dLon[i],    r.dEclLon[i],   r.dEclLat[i],   r.dDist[i],

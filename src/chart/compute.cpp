@@ -133,7 +133,7 @@ bool Heliocentric(Body b) {
     return b != Body::kMoon && b != Body::kRahu && b != Body::kKetu;
 }
 
-// TransitPass from the transit's lane.
+// TransitPass's positions from the transit's lane (the special lagnas and the entries follow).
 void TransitFromLanes(CQZDoc& doc, LaneSource transit) {
     const LaneSet& set = *transit.set;
     doc.m_bodies[kBodyLagna].aCharts[0].dLon = set.lagna.dLon[transit.lane];
@@ -141,8 +141,6 @@ void TransitFromLanes(CQZDoc& doc, LaneSource transit) {
         doc.m_bodies[e.body].aCharts[0].dLon = set.bodies[static_cast<int>(e.calc)].dLon[transit.lane];
     doc.m_bTransitDay =
         SunAboveHorizon(doc.m_bodies[kBodyLagna].aCharts[0].dLon, doc.m_bodies[kBodySun].aCharts[0].dLon);
-    ComputeSunAndSpecialLagnas(doc, 0);
-    PlaceTransitEntries(doc);
 }
 
 // The transit entries when the transit is the birth moment and place: the natal pass's own results.
@@ -210,9 +208,9 @@ struct NatalLanes {
     LaneSource hourBefore, birth;
 };
 
-// transitFromNatal: the transit entries are copied from the natal results before the passes that read
-// them. lanes: the classic moments already computed, or nullptr for the chart's engine.
-void NatalPass(CQZDoc& doc, double t, bool transitFromNatal, const NatalLanes* lanes) {
+// The natal positions, speeds and day flag (the first part of NatalPass). lanes: the classic moments
+// already computed, or nullptr for the chart's engine.
+void NatalPositionsAndSpeeds(CQZDoc& doc, double t, const NatalLanes* lanes) {
     CBodyRecord* const bodies = doc.m_bodies;
     double before[kSpeedBodies] = {};
     doc.m_dAyanamsa = lanes != nullptr ? NatalPositionsFromLanes(doc, lanes->hourBefore, lanes->birth, before)
@@ -240,8 +238,13 @@ void NatalPass(CQZDoc& doc, double t, bool transitFromNatal, const NatalLanes* l
         bodies[b].aCharts[1].dLon = bodies[b].dLon;
     }
     doc.m_bDayBirth = SunAboveHorizon(lagna.dLon, bodies[kBodySun].dLon);
+}
 
-    ComputeSunAndSpecialLagnas(doc, 1);
+// The rest of NatalPass, once the natal special lagnas are in: transitFromNatal, the transit entries
+// are copied from the natal results before the passes that read them.
+void NatalCharts(CQZDoc& doc, bool transitFromNatal) {
+    CBodyRecord* const bodies = doc.m_bodies;
+    const CBodyRecord& lagna = bodies[kBodyLagna];
     for (int b = kBodyBhavaLagna; b < kSignedBodies; ++b) {
         CBodyRecord& rec = bodies[b];
         rec.dLon = rec.aCharts[1].dLon;
@@ -272,6 +275,36 @@ void NatalPass(CQZDoc& doc, double t, bool transitFromNatal, const NatalLanes* l
     ComputeAstakavarga(doc);
     ComputeKarakas(doc);
     ComputeSpecialPoints(doc);
+}
+
+// The natal pass with the chart's engine: positions, the special lagnas, then the charts.
+void NatalPass(CQZDoc& doc, double t, bool transitFromNatal) {
+    NatalPositionsAndSpeeds(doc, t, nullptr);
+    ComputeSunAndSpecialLagnas(doc, 1);
+    NatalCharts(doc, transitFromNatal);
+}
+
+// The same for charts whose moments the lanes computed (moments[c] of docs[c]), their sunrises and
+// special lagnas on lanes too: the transits' (for the charts that have one of their own), then the
+// births', so that each chart's work record ends as its natal entry leaves it.
+void NatalPassesFromLanes(CQZDoc* const docs[], const double tNatal[], const bool transitIsBirth[],
+                          const LaneSource transits[], const NatalLanes natal[], int count) {
+    SpecialLagnaJob jobs[kMaxSpecialJobs];
+    int n = 0;
+    for (int c = 0; c < count; ++c) {
+        if (transitIsBirth[c]) continue;
+        TransitFromLanes(*docs[c], transits[c]);
+        jobs[n++] = SpecialLagnaJob{docs[c], 0};
+    }
+    for (int c = 0; c < count; ++c) {
+        NatalPositionsAndSpeeds(*docs[c], tNatal[c], &natal[c]);
+        jobs[n++] = SpecialLagnaJob{docs[c], 1};
+    }
+    ComputeSunAndSpecialLagnasLanes(std::span<const SpecialLagnaJob>(jobs, n));
+    for (int c = 0; c < count; ++c) {
+        if (!transitIsBirth[c]) PlaceTransitEntries(*docs[c]);
+        NatalCharts(*docs[c], transitIsBirth[c]);
+    }
 }
 
 }  // namespace
@@ -486,17 +519,18 @@ void ComputeChart(CQZDoc& doc) {
         const double lat[astro::kLanes] = {natalLat, natalLat, PlaceLatitude(doc.m_transitPlace), natalLat};
         LaneSet set;
         ComputeLaneSet(t, type, eastLon, lat, set);
-        if (!transitIsBirth) TransitFromLanes(doc, LaneSource{&set, 2});
+        CQZDoc* const docs[1] = {&doc};
+        const LaneSource transit{&set, 2};
         const NatalLanes natal{{&set, 0}, {&set, 1}};
-        NatalPass(doc, tNatal, transitIsBirth, &natal);
+        NatalPassesFromLanes(docs, &tNatal, &transitIsBirth, &transit, &natal, 1);
         return;
     }
     if (transitIsBirth) {
-        NatalPass(doc, tNatal, true, nullptr);
+        NatalPass(doc, tNatal, true);
         return;
     }
     TransitPass(doc, tTransit);
-    NatalPass(doc, tNatal, false, nullptr);
+    NatalPass(doc, tNatal, false);
 }
 
 void ComputeCharts(std::span<CQZDoc* const> docs) {
@@ -546,12 +580,13 @@ void ComputeCharts(std::span<CQZDoc* const> docs) {
         ComputeLaneSet(t, type, natalLon, natalLat, births);
         ComputeLaneSet(before, type, natalLon, natalLat, hoursBefore);
         if (anyTransit) ComputeLaneSet(transit, type, transitLon, transitLat, transits);
+        LaneSource transitSources[n];
+        NatalLanes natal[n];
         for (int c = 0; c < count; ++c) {
-            CQZDoc& doc = *group[c];
-            if (!transitIsBirth[c]) TransitFromLanes(doc, LaneSource{&transits, c});
-            const NatalLanes natal{{&hoursBefore, c}, {&births, c}};
-            NatalPass(doc, tNatal[c], transitIsBirth[c], &natal);
+            transitSources[c] = LaneSource{&transits, c};
+            natal[c] = NatalLanes{{&hoursBefore, c}, {&births, c}};
         }
+        NatalPassesFromLanes(group, tNatal, transitIsBirth, transitSources, natal, count);
     }
 }
 
