@@ -284,7 +284,7 @@ void ComputeAstakavarga(CQZDoc& doc) {
     for (int m = 0; m < kChartCount; ++m) {
         SignLanes v[kBinduReceivers + 1] = {};
         for (int q = 0; q < kBinduContributors; ++q) {
-            const int x = doc.m_bodies[q].aCharts[m].nSign % 12;
+            const int x = Mod12(doc.m_bodies[q].aCharts[m].nSign);
             for (int r = 0; r < kBinduReceivers; ++r) v[r + 1] += LoadLanes(kGiven.lanes[q][x][r]);
         }
         for (int r = 1; r <= 7; ++r) v[0] += v[r];  // Rahu stays out of the sarvashtakavarga
@@ -296,7 +296,7 @@ void ComputeAstakavarga(CQZDoc& doc) {
 
         // Signs whose house holds one of Sun .. Saturn.
         std::uint8_t planetsInSign[16] = {};
-        int sign = doc.m_bodies[0].aCharts[m].nSign % 12;
+        int sign = Mod12(doc.m_bodies[0].aCharts[m].nSign);
         for (int h = 0; h < 12; ++h) {
             planetsInSign[sign] = doc.m_houses[h].aTally[m][1];
             sign = sign == 11 ? 0 : sign + 1;

@@ -407,11 +407,11 @@ void ComputeAspects(CQZDoc& doc) {
     for (int k = 0; k < kChartCount; ++k) {
         // Offset in a target sign's block of kAspects of each aspecting body's row and source sign.
         int source[kAspectCount];
-        for (int i = 1; i < kAspectCount; ++i) source[i] = 12 * i + bodies[i].aCharts[k].nSign % 12;
+        for (int i = 1; i < kAspectCount; ++i) source[i] = 12 * i + Mod12(bodies[i].aCharts[k].nSign);
         for (int t = 0; t < kTallyBodies; ++t) {
             ChartEntry& e = bodies[t].aCharts[k];
             e.aAspect[0] = kHouseClassOf.v[e.nHouse];
-            const std::uint8_t* block = &kAspects.v[e.nSign % 12][0][0];
+            const std::uint8_t* block = &kAspects.v[Mod12(e.nSign)][0][0];
             for (int i = 1; i < kAspectCount; ++i) e.aAspect[i] = block[source[i]];
         }
     }
@@ -469,7 +469,7 @@ void ComputeTallies(CQZDoc& doc, int k) {
     double lon[kTallyBodies];
     unsigned members[kHouseCount] = {};  // bit j: body j stands in the house
     for (int j = 0; j < kTallyBodies; ++j) {
-        house[j] = bodies[j].aCharts[k].nHouse % kHouseCount;
+        house[j] = Mod12(bodies[j].aCharts[k].nHouse);
         lon[j] = bodies[j].aCharts[k].dLon;
         members[house[j]] |= 1u << j;
         std::uint8_t* tally = doc.m_houses[house[j]].aTally[k];

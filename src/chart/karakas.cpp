@@ -137,7 +137,7 @@ void ComputeArudhas(CQZDoc& doc) {
             const ChartEntry& e = doc.m_bodies[body].aCharts[k];
             CoLordCandidate c;
             c.nSign = e.nSign;
-            c.nGrahas = doc.m_houses[e.nHouse % 12].aTally[k][2];
+            c.nGrahas = doc.m_houses[Mod12(e.nHouse)].aTally[k][2];
             c.dLon = e.dLon;
             std::memcpy(c.aAspect, e.aAspect, sizeof c.aAspect);
             return c;
@@ -153,10 +153,10 @@ void ComputeArudhas(CQZDoc& doc) {
         std::memcpy(lords, kSignLord, sizeof lords);
         lords[kScorpio] = lordScorpio;
         lords[kAquarius] = lordAquarius;
-        const int first = doc.m_bodies[0].aCharts[k].nSign % 12;  // the sign of house 0
+        const int first = Mod12(doc.m_bodies[0].aCharts[k].nSign);  // the sign of house 0
         for (int h = 0; h < 12; ++h) {
             const int sign = first + h < 12 ? first + h : first + h - 12;
-            doc.m_houses[h].aTally[k][7] = kArudha.v[sign][doc.m_bodies[lords[sign]].aCharts[k].nSign % 12];
+            doc.m_houses[h].aTally[k][7] = kArudha.v[sign][Mod12(doc.m_bodies[lords[sign]].aCharts[k].nSign)];
         }
     }
 }
