@@ -296,11 +296,8 @@ void ComputeAstakavarga(CQZDoc& doc) {
 
         // Signs whose house holds one of Sun .. Saturn.
         std::uint8_t planetsInSign[16] = {};
-        int sign = Mod12(doc.m_bodies[0].aCharts[m].nSign);
-        for (int h = 0; h < 12; ++h) {
-            planetsInSign[sign] = doc.m_houses[h].aTally[m][1];
-            sign = sign == 11 ? 0 : sign + 1;
-        }
+        const int first = Mod12(doc.m_bodies[0].aCharts[m].nSign);
+        for (int h = 0; h < 12; ++h) planetsInSign[kMod12.v[first + h]] = doc.m_houses[h].aTally[m][1];
         const SignLanes held = reinterpret_cast<SignLanes>(LoadLanes(planetsInSign) != 0);
         const SignLanes fixed = held | kNoPartner;
         const SignLanes partnerHeld = SameRuler(held);

@@ -155,7 +155,7 @@ void ComputeArudhas(CQZDoc& doc) {
         lords[kAquarius] = lordAquarius;
         const int first = Mod12(doc.m_bodies[0].aCharts[k].nSign);  // the sign of house 0
         for (int h = 0; h < 12; ++h) {
-            const int sign = first + h < 12 ? first + h : first + h - 12;
+            const int sign = kMod12.v[first + h];
             doc.m_houses[h].aTally[k][7] = kArudha.v[sign][Mod12(doc.m_bodies[lords[sign]].aCharts[k].nSign)];
         }
     }
