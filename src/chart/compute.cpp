@@ -2,12 +2,13 @@
 // classes, aspects, tallies and the order of bodies inside each house.
 #include "chart/compute.h"
 
-#include <emmintrin.h>
+#include <immintrin.h>
 
 #include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <span>
 #include <string>
 
@@ -270,7 +271,7 @@ void NatalCharts(CQZDoc& doc, bool transitFromNatal) {
     }
 
     ComputeAspects(doc);
-    for (int k = 0; k < kChartCount; ++k) ComputeTallies(doc, k);
+    ComputeAllTallies(doc);
     ComputeArudhas(doc);
     ComputeAstakavarga(doc);
     ComputeKarakas(doc);
@@ -454,7 +455,30 @@ constexpr BitCounts kBitCount;
 
 }  // namespace
 
-void ComputeTallies(CQZDoc& doc, int k) {
+namespace {
+
+// The rank masks of ComputeTallies four longitudes a vector (AVX, built for that target).
+[[gnu::target("avx2")]] void RankMasksOnAvx2(const double lon[10], unsigned less[10], unsigned equal[10]) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();  // compares false: no bits beyond 9
+    const double padded[12] = {lon[0], lon[1], lon[2], lon[3], lon[4], lon[5],
+                               lon[6], lon[7], lon[8], lon[9], nan,    nan};
+    const __m256d quads[3] = {_mm256_loadu_pd(padded), _mm256_loadu_pd(padded + 4),
+                              _mm256_loadu_pd(padded + 8)};
+    for (int j = 0; j < 10; ++j) {
+        const __m256d x = _mm256_set1_pd(lon[j]);
+        less[j] = equal[j] = 0;
+        for (int p = 0; p < 3; ++p) {
+            less[j] |= static_cast<unsigned>(_mm256_movemask_pd(_mm256_cmp_pd(quads[p], x, _CMP_LT_OQ)))
+                       << (4 * p);
+            equal[j] |= static_cast<unsigned>(_mm256_movemask_pd(_mm256_cmp_pd(quads[p], x, _CMP_EQ_OQ)))
+                        << (4 * p);
+        }
+    }
+}
+
+// ComputeTallies, the ranks compared two longitudes a vector (SSE2) or, on AVX2, four.
+template <bool kAvx2>
+[[gnu::always_inline]] inline void TalliesOf(CQZDoc& doc, int k) {
     CBodyRecord* const bodies = doc.m_bodies;
     // Bytes [0] .. [6] cleared, [7] and [8] kept; [0] .. [4] are then counted in place, eight bytes at a
     // time (byte [7] never receives a carry).
@@ -484,19 +508,41 @@ void ComputeTallies(CQZDoc& doc, int k) {
     // a house differs in every chart, and a loop over them mispredicted at every turn), into a mask of
     // the bodies before j, then counted among the house's members.
     static_assert(kTallyBodies == 10);
-    const __m128d pairs[5] = {_mm_loadu_pd(lon), _mm_loadu_pd(lon + 2), _mm_loadu_pd(lon + 4),
-                              _mm_loadu_pd(lon + 6), _mm_loadu_pd(lon + 8)};
-    for (int j = 0; j < kTallyBodies; ++j) {
-        const __m128d x = _mm_set1_pd(lon[j]);
-        unsigned less = 0,
-                 equal = 0;  // bit o: lon[o] < lon[j], lon[o] == lon[j] (false for NaN, as < and ==)
-        for (int p = 0; p < 5; ++p) {
-            less |= static_cast<unsigned>(_mm_movemask_pd(_mm_cmplt_pd(pairs[p], x))) << (2 * p);
-            equal |= static_cast<unsigned>(_mm_movemask_pd(_mm_cmpeq_pd(pairs[p], x))) << (2 * p);
+    unsigned less[kTallyBodies],
+        equal[kTallyBodies];  // bit o: lon[o] < lon[j], lon[o] == lon[j] (false for NaN)
+    if constexpr (kAvx2) {
+        RankMasksOnAvx2(lon, less, equal);
+    } else {
+        const __m128d pairs[5] = {_mm_loadu_pd(lon), _mm_loadu_pd(lon + 2), _mm_loadu_pd(lon + 4),
+                                  _mm_loadu_pd(lon + 6), _mm_loadu_pd(lon + 8)};
+        for (int j = 0; j < kTallyBodies; ++j) {
+            const __m128d x = _mm_set1_pd(lon[j]);
+            less[j] = equal[j] = 0;
+            for (int p = 0; p < 5; ++p) {
+                less[j] |= static_cast<unsigned>(_mm_movemask_pd(_mm_cmplt_pd(pairs[p], x))) << (2 * p);
+                equal[j] |= static_cast<unsigned>(_mm_movemask_pd(_mm_cmpeq_pd(pairs[p], x))) << (2 * p);
+            }
         }
-        const unsigned before = less | (equal & ((1u << j) - 1));
+    }
+    for (int j = 0; j < kTallyBodies; ++j) {
+        const unsigned before = less[j] | (equal[j] & ((1u << j) - 1));
         bodies[j].aCharts[k].nOrder = kBitCount.v[members[house[j]] & before];
     }
+}
+
+[[gnu::target("avx2")]] void AllTalliesOnAvx2(CQZDoc& doc) {
+    for (int k = 0; k < kChartCount; ++k) TalliesOf<true>(doc, k);
+}
+
+}  // namespace
+
+void ComputeTallies(CQZDoc& doc, int k) {
+    TalliesOf<false>(doc, k);
+}
+
+void ComputeAllTallies(CQZDoc& doc) {
+    if (astro::CurrentLaneTarget() == astro::LaneTarget::kAvx2) return AllTalliesOnAvx2(doc);
+    for (int k = 0; k < kChartCount; ++k) ComputeTallies(doc, k);
 }
 
 void ComputeChart(CQZDoc& doc) {

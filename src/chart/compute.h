@@ -61,5 +61,7 @@ void ComputeAspects(CQZDoc& doc);
 
 // Tallies and the longitude order inside each house for chart entry k (0..24).
 void ComputeTallies(CQZDoc& doc, int k);
+// The same for every entry (on AVX2 where the processor has it; the same values).
+void ComputeAllTallies(CQZDoc& doc);
 
 }  // namespace qz::chart
