@@ -6,11 +6,14 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QPushButton>
 #include <QSvgRenderer>
 #include <QVBoxLayout>
 
+#include "app/data_edit.h"
 #include "astro/engine.h"
 #include "places/atlas.h"
+#include "places/zones.h"
 
 // The dialogs' resources live in a library; make sure they are registered before the first use.
 static void InitDialogResources() {
@@ -81,11 +84,18 @@ AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
         this);
     licence->setObjectName(QStringLiteral("licence"));
     licence->setWordWrap(true);
+    // The GeoNames licence asks for the credit wherever its data is shown; the zone database is the
+    // system's, so its version is this machine's.
+    const std::string tzdb = places::TzdbVersion();
     auto* credits = new QLabel(
-        QStringLiteral("Built with Qt %1 (The Qt Company, LGPL-3.0). The precise engine: Swiss Ephemeris %2 "
-                       "by Astrodienst AG, Dieter Koch and Alois Treindl (AGPL-3.0).\n%3")
+        QStringLiteral(
+            "Built with Qt %1 (The Qt Company, LGPL-3.0). The precise engine: Swiss Ephemeris %2 "
+            "by Astrodienst AG, Dieter Koch and Alois Treindl (AGPL-3.0).\n%3\nTime zone database: %4.")
             .arg(QString::fromLatin1(qVersion()), QString::fromStdString(astro::LibraryVersion()),
-                 QString::fromUtf8(places::kAtlasCredit)),
+                 QString::fromUtf8(places::kAtlasCredit),
+                 tzdb.empty()
+                     ? QStringLiteral("the system's (version unknown)")
+                     : QStringLiteral("version %1 (the system's)").arg(QString::fromStdString(tzdb))),
         this);
     credits->setObjectName(QStringLiteral("credits"));
     credits->setWordWrap(true);
@@ -94,6 +104,8 @@ AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    entry::Explain(buttons->button(QDialogButtonBox::Ok), QStringLiteral("OK"),
+                   QStringLiteral("Closes the About box."));
 
     auto* texts = new QVBoxLayout;
     texts->addStretch();

@@ -10,6 +10,7 @@ void ChartBuffer::Store(const chart::CQZDoc& doc) {
     place_ = doc.m_natalPlace;
     place_.fZone = doc.ZoneEast(doc.m_natalPlace);  // signed: the other chart may read zones otherwise
     moment_ = doc.m_natal;
+    link_ = doc.m_extension.natalAtlas;
     title_ = doc.m_strName + " " + doc.m_strSecondName;
     filled_ = true;
     chart::SetStatusMessage(StoreMessage(doc));
@@ -20,6 +21,7 @@ void ChartBuffer::ApplyToTransit(chart::CQZDoc& doc) const {
     doc.m_transitPlace = place_;
     doc.SetZoneEast(doc.m_transitPlace, place_.fZone);
     doc.m_transit = moment_;
+    doc.m_extension.transitAtlas = link_;  // the same moment and place: the zone name still holds
     doc.m_strTransitName = title_;
     doc.m_dPeriodDays = 30.0;
 }

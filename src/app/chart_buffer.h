@@ -12,7 +12,7 @@ namespace qz::app {
 class ChartBuffer {
   public:
     // "Chart to Bufer": copies the chart's natal place (its zone as hours east, whichever way the chart
-    // reads zones) and moment whole, takes "name second name" as
+    // reads zones), its atlas place and zone name, and moment whole, takes "name second name" as
     // the title and shows " Copy to Bufer: <date time>  <place>" in the status bar. The chart is not
     // changed.
     void Store(const chart::CQZDoc& doc);
@@ -21,7 +21,8 @@ class ChartBuffer {
     // reaches the transit computation.
     bool IsEmpty() const { return !filled_; }
 
-    // "Transit from Bufer", first half: copies the place and moment blocks whole into the transit,
+    // "Transit from Bufer", first half: copies the place (with its atlas link) and moment blocks whole
+    // into the transit,
     // sets the transit title to the buffer's title and the period to 30 days; the transit place name
     // keeps its text. Does nothing while the buffer is empty. The caller then runs ComputeTransit,
     // calls AnnounceTransit (the computation writes its own status line, which this one replaces),
@@ -43,6 +44,7 @@ class ChartBuffer {
     // All zero at program start, as the first Store finds them.
     chart::PlaceData place_{0, 0, 0, 0, 0, 0, 0, 0.0f};
     chart::MomentData moment_{0, 0, 0, 0, 0, 0, 0, 0.0, 0.0, 0, 0, 0};
+    chart::AtlasLink link_;
     std::string title_;
     bool filled_ = false;
 };

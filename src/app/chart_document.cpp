@@ -1,9 +1,10 @@
-// The chart document: file handling, the modified flag, its views and its commands.
+// The chart document: file handling, the modified flag, the undo stack, its views and its commands.
 #include "app/chart_document.h"
 
 #include <QFileInfo>
 #include <QWidget>
 #include <algorithm>
+#include <ctime>
 #include <filesystem>
 
 #include "app/chart_buffer.h"
@@ -13,7 +14,9 @@
 #include "app/qz_view.h"
 #include "app/transit_edit.h"
 #include "chart/compute.h"
+#include "chart/cp1251.h"
 #include "chart/status.h"
+#include "places/chart_place.h"
 
 namespace qz::app {
 
@@ -25,31 +28,37 @@ std::filesystem::path ToPath(const QString& path) {
 
 }  // namespace
 
-ChartDocument::ChartDocument(QObject* parent) : QObject(parent) {}
+ChartDocument::ChartDocument(QObject* parent) : QObject(parent) {
+    // A long animation is one change; the stack keeps the last thousand.
+    undo_.setUndoLimit(1000);
+    connect(&undo_, &QUndoStack::cleanChanged, this, [this](bool clean) { SetModified(!clean); });
+}
 
-void ChartDocument::NewDocument(int untitledNumber) {
+void ChartDocument::NewDocument(int untitledNumber, int chartNumber, const chart::HomePlace& home) {
     doc_ = chart::CQZDoc{};
-    doc_.OnNewDocument();
+    doc_.NewInputAt(std::time(nullptr), home);
     const NewChartEngine engine = DefaultEngine();
-    if (engine.engine != doc_.m_extension.engine || engine.node != doc_.m_extension.node) {
-        doc_.m_extension.engine = engine.engine;
-        doc_.m_extension.node = engine.node;
-        chart::ComputeChart(doc_);
-    }
-    chart::SetStatusMessage(chart::ChartStatusLine(doc_));
+    doc_.m_extension.engine = engine.engine;
+    doc_.m_extension.node = engine.node;
+    doc_.m_nChartNumber = chartNumber;
+    chart::ComputeChart(doc_);
+    Announce(chart::ChartStatusLine(doc_));
     path_.clear();
     SetTitle(QStringLiteral("QZ%1").arg(untitledNumber));
+    undo_.clear();
     SetModified(false);
 }
 
 chart::FileResult ChartDocument::Open(const QString& path) {
     chart::FileResult result = chart::LoadChartFile(ToPath(path), doc_);
     if (!result) return result;
-    chart::SetStatusMessage(chart::ChartStatusLine(doc_));
+    Announce(chart::ChartStatusLine(doc_));
     path_ = QFileInfo(path).absoluteFilePath();
     SetTitle(QFileInfo(path).fileName());
+    undo_.clear();
     SetModified(false);
     UpdateAllViews();
+    emit recordChanged();
     return result;
 }
 
@@ -58,8 +67,14 @@ chart::FileResult ChartDocument::SaveAs(const QString& path) {
     if (!result) return result;
     path_ = QFileInfo(path).absoluteFilePath();
     SetTitle(QFileInfo(path).fileName());
+    undo_.setClean();
     SetModified(false);
     return result;
+}
+
+void ChartDocument::Announce(const std::string& line) {
+    statusLine_ = QString::fromStdString(chart::Cp1251ToUtf8(line));
+    chart::SetStatusMessage(line);
 }
 
 void ChartDocument::SetModified(bool modified) {
@@ -91,47 +106,116 @@ void ChartDocument::RemoveView(CQZView* view) {
     }
 }
 
-void ChartDocument::OnEditChart(QWidget* parent) {
-    CDataEdit dialog(doc_, parent);
-    if (dialog.exec() != QDialog::Accepted) return;
-    chart::ComputeChart(doc_);
-    chart::SetStatusMessage(chart::ChartStatusLine(doc_));
-    SetModified(true);
+bool ChartDocument::Change(const QString& text, Recompute recompute,
+                           const std::function<bool(chart::CQZDoc&)>& edit, int run) {
+    ChartInput before = ChartInput::Of(doc_);
+    if (!edit(doc_)) return false;
+    ChartInput after = ChartInput::Of(doc_);
+    if (after == before) return false;
+    Recomputed(recompute);
+    undo_.push(new ChartChange(*this, text, std::move(before), std::move(after), recompute, run));
+    return true;
+}
+
+void ChartDocument::Restore(const ChartInput& input, Recompute recompute) {
+    input.ApplyTo(doc_);
+    Recomputed(recompute);
+}
+
+void ChartDocument::Recomputed(Recompute recompute) {
+    if (recompute == Recompute::kTransit) {
+        chart::ComputeTransit(doc_);
+        Announce(chart::kTransitStatusLine);
+    } else {
+        chart::ComputeChart(doc_);
+        Announce(chart::ChartStatusLine(doc_));
+    }
     UpdateAllViews();
+    emit recordChanged();
+}
+
+namespace {
+
+chart::Side SideOf(events::Which which) {
+    return which == events::Which::kBirth ? chart::Side::Birth : chart::Side::Transit;
+}
+
+Recompute RecomputeOf(events::Which which) {
+    return which == events::Which::kBirth ? Recompute::kChart : Recompute::kTransit;
+}
+
+QString MomentName(events::Which which) {
+    return which == events::Which::kBirth ? QStringLiteral("Birth") : QStringLiteral("Transit");
+}
+
+}  // namespace
+
+bool ChartDocument::StepMoment(events::Which which, events::StepSize step, int count, int run) {
+    const QString text = QStringLiteral("%1 %2%3").arg(
+        MomentName(which), count < 0 ? QStringLiteral("\u2212") : QStringLiteral("+"),
+        QString::fromLatin1(events::StepName(step)));
+    return Change(
+        text, RecomputeOf(which),
+        [&](chart::CQZDoc& d) {
+            return events::StepMoment(d, which, step, count, places::ZoneHistoryOf(d, SideOf(which)));
+        },
+        run);
+}
+
+bool ChartDocument::SetMomentNow(events::Which which) {
+    const events::Instant now = events::Now();
+    return Change(MomentName(which) + QStringLiteral(" Now"), RecomputeOf(which), [&](chart::CQZDoc& d) {
+        return events::SetMomentInstant(d, which, now, places::ZoneHistoryOf(d, SideOf(which)));
+    });
+}
+
+bool ChartDocument::MoveTransitTo(events::Instant at, const QString& text) {
+    return Change(text, Recompute::kTransit, [&](chart::CQZDoc& d) {
+        return events::SetMomentInstant(d, events::Which::kTransit, at,
+                                        places::ZoneHistoryOf(d, chart::Side::Transit));
+    });
+}
+
+void ChartDocument::OnEditChart(QWidget* parent) {
+    Change(QStringLiteral("Edit Chart"), Recompute::kChart, [parent](chart::CQZDoc& d) {
+        CDataEdit dialog(d, parent);
+        return dialog.exec() == QDialog::Accepted;
+    });
 }
 
 void ChartDocument::OnEditTransit(QWidget* parent) {
-    CDataTranEdit dialog(doc_, parent);
-    if (dialog.exec() != QDialog::Accepted) return;
-    chart::ComputeTransit(doc_);
-    chart::SetStatusMessage(chart::kTransitStatusLine);
-    SetModified(true);
-    UpdateAllViews();
+    Change(QStringLiteral("Edit Transit"), Recompute::kTransit, [parent](chart::CQZDoc& d) {
+        CDataTranEdit dialog(d, parent);
+        return dialog.exec() == QDialog::Accepted;
+    });
 }
 
 void ChartDocument::OnCurrentTransit() {
-    SetCurrentTransit(doc_);
-    chart::ComputeTransit(doc_);
-    chart::SetStatusMessage(chart::kTransitStatusLine);
-    SetModified(true);
-    UpdateAllViews();
+    Change(QStringLiteral("Current Transit"), Recompute::kTransit, [](chart::CQZDoc& d) {
+        SetCurrentTransit(d, HomePlaceSetting());
+        return true;
+    });
 }
 
 void ChartDocument::OnChartToBuffer(ChartBuffer& buffer) {
     buffer.Store(doc_);
+    statusLine_ = QString::fromStdString(chart::Cp1251ToUtf8(ChartBuffer::StoreMessage(doc_)));
 }
 
 void ChartDocument::OnTransitFromBuffer(const ChartBuffer& buffer) {
     if (buffer.IsEmpty()) return;
-    buffer.ApplyToTransit(doc_);
-    chart::ComputeTransit(doc_);
+    const bool changed =
+        Change(QStringLiteral("Transit from Bufer"), Recompute::kTransit, [&](chart::CQZDoc& d) {
+            buffer.ApplyToTransit(d);
+            return true;
+        });
+    if (!changed) return;
     ChartBuffer::AnnounceTransit(doc_);
-    SetModified(true);
-    UpdateAllViews();
+    statusLine_ = QString::fromStdString(chart::Cp1251ToUtf8(ChartBuffer::TransitMessage(doc_)));
 }
 
-void ChartDocument::ShowReport(const std::string& text, QWidget* parent) {
-    CExtInter window(text, parent);
+void ChartDocument::ShowReport(const std::string& text, QWidget* parent, bool html) {
+    CExtInter window(text, parent, html ? CExtInter::Kind::Html : CExtInter::Kind::Text);
     if (window.exec() == QDialog::Accepted) UpdateAllViews();
 }
 

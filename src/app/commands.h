@@ -40,6 +40,28 @@ enum CommandId : int {
     kIdZoomOut = 162,
     kIdZoomActual = 163,
     kIdEphemerisOptions = 164,
+    kIdHomePlace = 165,
+    kIdPreviousVargas = 166,
+    kIdFitPage = 167,
+    kIdFitWidth = 168,
+    // The eight varga pages by name (display modes 2..9); the circle and square pages are 140 and 141.
+    kIdVargaPage2 = 170,
+    kIdVargaPage9 = 177,
+    // Undo and redo, and time in motion: stepping, animation and the event search.
+    kIdUndo = 180,
+    kIdRedo = 181,
+    kIdStepForward = 182,
+    kIdStepBack = 183,
+    kIdTransitNow = 184,
+    kIdBirthStepForward = 185,
+    kIdBirthStepBack = 186,
+    kIdBirthNow = 187,
+    kIdFinerStep = 188,
+    kIdCoarserStep = 189,
+    kIdPlayPause = 190,
+    kIdFindEvent = 191,
+    kIdFindNext = 192,
+    kIdFindPrevious = 193,
     // Commands of the framework.
     kIdFileNew = 57600,
     kIdFileOpen = 57601,
@@ -105,7 +127,17 @@ struct MenuLayout {
 const std::vector<MenuLayout>& DocumentMenus();
 const std::vector<MenuLayout>& BareMenus();
 
+// Places of the toolbar that hold a list rather than a button: the step of the stepping commands and the
+// rate of the animation.
+inline constexpr int kIdStepChooser = -1;
+inline constexpr int kIdRateChooser = -2;
+
 // The toolbar in order; 0 is a separator.
 std::span<const int> ToolbarButtons();
+
+// The command that shows the page of a display mode (0..9), and the page's name as its menu item says
+// it ("Chart Circle", "Vargas D-1, D-9, D-2, D-3, D-12, D-30 (Wheels)").
+int PageCommand(int mode);
+QString PageName(int mode);
 
 }  // namespace qz::app

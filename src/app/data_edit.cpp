@@ -10,9 +10,16 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
+#include <QWhatsThis>
 #include <cmath>
+#include <optional>
 
+#include "app/atlas_entry.h"
 #include "astro/engine.h"
 #include "chart/cp1251.h"
 #include "chart/places.h"
@@ -29,13 +36,24 @@ std::string ToRecord(const QString& text) {
     return chart::Utf8ToCp1251(text.toStdString());
 }
 
+namespace {
+
+// "1000000000", not "1e+09".
+QString Bound(double v) {
+    return QString::number(static_cast<long long>(v));
+}
+
+}  // namespace
+
 void FieldCheck::Fail(QWidget* control, std::string_view title, const std::string& what) {
     ok_ = false;
     std::string message(title);
     message += ": ";
     message += what;
     message += '.';
-    QMessageBox::warning(dialog_, QStringLiteral("QZ"), QString::fromStdString(message));
+    message_ = QString::fromStdString(message);
+    if (quiet_) return;
+    QMessageBox::warning(dialog_, QStringLiteral("QZ"), message_);
     control->setFocus(Qt::OtherFocusReason);
     if (auto* edit = qobject_cast<QLineEdit*>(control)) edit->selectAll();
 }
@@ -44,17 +62,22 @@ void FieldCheck::Require(bool good, QWidget* control, chart::FieldId field, cons
     if (ok_ && !good) Fail(control, chart::FieldOf(field).title, what);
 }
 
+void FieldCheck::Require(bool good, QWidget* control, std::string_view title, const std::string& what) {
+    if (ok_ && !good) Fail(control, title, what);
+}
+
 long long FieldCheck::Whole(QLineEdit* edit, chart::FieldId field, const chart::ValueRule& rule) {
     if (!ok_) return 0;
     bool parsed = false;
     const QString text = edit->text().trimmed();
     const long long value = text.toLongLong(&parsed, 10);
-    if (!parsed) {
-        Fail(edit, chart::FieldOf(field).title, rule.NotWhole(text.toStdString()));
-        return 0;
-    }
-    if (!rule.Holds(static_cast<double>(value))) {
-        Fail(edit, chart::FieldOf(field).title, rule.Outside(std::to_string(value)));
+    if (!parsed || !rule.Holds(static_cast<double>(value))) {
+        const std::string title = edit->accessibleName().isEmpty() ? chart::FieldOf(field).title
+                                                                   : edit->accessibleName().toStdString();
+        Fail(edit, title,
+             QStringLiteral("enter a whole number from %1 to %2")
+                 .arg(Bound(rule.lo), Bound(rule.hi))
+                 .toStdString());
         return 0;
     }
     return value;
@@ -108,9 +131,14 @@ int FieldCheck::Index(QComboBox* list, std::string_view title) {
     return index;
 }
 
-QLineEdit* NewNumberEdit(QWidget* parent, const char* objectName, int digits) {
+QLineEdit* NewNumberEdit(QWidget* parent, const char* objectName, int digits, const char* label) {
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(QString::fromLatin1(objectName));
+    if (label != nullptr) edit->setAccessibleName(QString::fromUtf8(label));
+    // Letters and signs are refused as they are typed; a value out of range is reported by the problem
+    // line and on OK. Text set by the program is not filtered, so whatever a file holds still shows.
+    edit->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("\\s*\\d{0,%1}\\s*").arg(digits)), edit));
     const int width = edit->fontMetrics().horizontalAdvance(QString(digits + 1, QLatin1Char('0')));
     edit->setMinimumWidth(width + 12);
     edit->setMaximumWidth(std::max(width + 12, 60) * 2);
@@ -140,29 +168,156 @@ void PlaceControls::Build(QWidget* parent, QGridLayout* grid, int firstRow) {
     for (const chart::PlaceRow& row : chart::PlaceTable()) list_->addItem(FromRecord(row.name));
     list_->setCurrentIndex(-1);
 
-    zone_ = NewNumberEdit(parent, "zone", 4);
-    latDeg_ = NewNumberEdit(parent, "latDeg", 2);
-    latMin_ = NewNumberEdit(parent, "latMin", 2);
+    list_->setAccessibleName(QStringLiteral("Place"));
+    zone_ = NewNumberEdit(parent, "zone", 4, "Zone");
+    // Hours with a sign and a fraction: 5, +1, -3.5, 5.75.
+    zone_->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("\\s*[+-]?\\d{0,2}(\\.\\d{0,4})?\\s*")), zone_));
+    latDeg_ = NewNumberEdit(parent, "latDeg", 2, "Latitude degrees");
+    latMin_ = NewNumberEdit(parent, "latMin", 2, "Latitude minutes");
     northSouth_ = NewList(parent, "northSouth", chart::FieldId::Lat);
-    lonDeg_ = NewNumberEdit(parent, "lonDeg", 3);
-    lonMin_ = NewNumberEdit(parent, "lonMin", 2);
+    northSouth_->setAccessibleName(QStringLiteral("North or south"));
+    lonDeg_ = NewNumberEdit(parent, "lonDeg", 3, "Longitude degrees");
+    lonMin_ = NewNumberEdit(parent, "lonMin", 2, "Longitude minutes");
     eastWest_ = NewList(parent, "eastWest", chart::FieldId::Lon);
+    eastWest_->setAccessibleName(QStringLiteral("East or west"));
+    note_ = new QLabel(parent);
+    note_->setObjectName(QStringLiteral("placeNote"));
+    note_->setVisible(false);
 
-    grid->addWidget(list_, firstRow, 0, 1, 4);
-    grid->addWidget(new QLabel(QStringLiteral("Zone:"), parent), firstRow + 1, 0);
+    Explain(
+        list_, QStringLiteral("Place"),
+        QStringLiteral("The name of the place. Choosing one of the 60 places of the list fills in its zone "
+                       "and coordinates. A name typed by hand keeps the zone and coordinates shown: OK "
+                       "then asks you once to check them."));
+    Explain(zone_, QStringLiteral("Zone"),
+            QStringLiteral("The time zone in hours from Greenwich, -12 to 14, fractions allowed (5.5). "
+                           "Without a sign it lies on the side of the longitude: 5 at a western longitude is "
+                           "New York's -5. With a sign it is hours east as written: +1 at a western "
+                           "longitude is Madrid's."));
+    const QString latitude = QStringLiteral("Degrees 0 to 89 and minutes 0 to 59, north (N) or south (S).");
+    const QString longitude = QStringLiteral("Degrees 0 to 179 and minutes 0 to 59, east (E) or west (W).");
+    for (QWidget* w :
+         {static_cast<QWidget*>(latDeg_), static_cast<QWidget*>(latMin_), static_cast<QWidget*>(northSouth_)})
+        Explain(w, QStringLiteral("Latitude"), latitude);
+    for (QWidget* w :
+         {static_cast<QWidget*>(lonDeg_), static_cast<QWidget*>(lonMin_), static_cast<QWidget*>(eastWest_)})
+        Explain(w, QStringLiteral("Longitude"), longitude);
+
+    auto* zoneLabel = new QLabel(QStringLiteral("&Zone:"), parent);
+    zoneLabel->setBuddy(zone_);
+    auto* latLabel = new QLabel(QStringLiteral("&Latitude:"), parent);
+    latLabel->setBuddy(latDeg_);
+    auto* lonLabel = new QLabel(QStringLiteral("Lon&gitude:"), parent);
+    lonLabel->setBuddy(lonDeg_);
+    // The note stands right under the name it is about.
+    auto* nameBox = new QVBoxLayout;
+    nameBox->setContentsMargins(0, 0, 0, 0);
+    nameBox->addWidget(list_);
+    nameBox->addWidget(note_);
+    grid->addLayout(nameBox, firstRow, 0, 1, 4);
+    grid->addWidget(zoneLabel, firstRow + 1, 0);
     grid->addWidget(zone_, firstRow + 1, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Latitude:"), parent), firstRow + 2, 0);
+    grid->addWidget(latLabel, firstRow + 2, 0);
     grid->addWidget(latDeg_, firstRow + 2, 1);
     grid->addWidget(latMin_, firstRow + 2, 2);
     grid->addWidget(northSouth_, firstRow + 2, 3);
-    grid->addWidget(new QLabel(QStringLiteral("Longitude:"), parent), firstRow + 3, 0);
+    grid->addWidget(lonLabel, firstRow + 3, 0);
     grid->addWidget(lonDeg_, firstRow + 3, 1);
     grid->addWidget(lonMin_, firstRow + 3, 2);
     grid->addWidget(eastWest_, firstRow + 3, 3);
 
     // A row chosen from the list (again, too) fills the coordinates and the zone.
-    QObject::connect(list_, &QComboBox::activated, parent, [this](int row) { ApplyRow(row); });
-    QObject::connect(list_, &QComboBox::currentIndexChanged, parent, [this](int row) { ApplyRow(row); });
+    const auto chosen = [this](int row) {
+        ApplyRow(row);
+        if (row >= 0 && onRowChosen) onRowChosen();
+    };
+    QObject::connect(list_, &QComboBox::activated, parent, chosen);
+    QObject::connect(list_, &QComboBox::currentIndexChanged, parent, chosen);
+    const auto coordinates = [this] {
+        // Coordinates typed by hand are no atlas place's any more.
+        knownName_.clear();
+        UpdateNote();
+        if (onCoordinatesEdited) onCoordinatesEdited();
+    };
+    for (QLineEdit* edit : {latDeg_, latMin_, lonDeg_, lonMin_}) {
+        QObject::connect(edit, &QLineEdit::textEdited, parent, coordinates);
+    }
+    for (QComboBox* side : {northSouth_, eastWest_})
+        QObject::connect(side, &QComboBox::activated, parent, coordinates);
+    QObject::connect(zone_, &QLineEdit::textEdited, parent, [this] {
+        if (onZoneEdited) onZoneEdited();
+    });
+    QObject::connect(list_, &QComboBox::editTextChanged, parent, [this] { UpdateNote(); });
+}
+
+bool PlaceControls::TypedNameUnknown() const {
+    const QString text = list_->currentText().trimmed();
+    if (text.isEmpty() || text == loadedName_.trimmed() || text == knownName_.trimmed()) return false;
+    return chart::FindPlace(ToRecord(list_->currentText())) < 0;
+}
+
+void PlaceControls::UpdateNote() {
+    const bool unknown = TypedNameUnknown();
+    if (unknown) {
+        note_->setText(QStringLiteral("Not in the place table: the zone and coordinates shown are taken."));
+        note_->setToolTip(
+            QStringLiteral("\u201C%1\u201D is not one of the 60 places: the chart takes the zone "
+                           "and coordinates shown below as they stand.")
+                .arg(list_->currentText().trimmed()));
+    }
+    note_->setVisible(unknown);
+}
+
+void PlaceControls::SetPlace(const chart::PlaceData& place, const QString& name) {
+    {
+        const QSignalBlocker block(list_);
+        list_->setCurrentIndex(-1);
+        list_->setEditText(name);
+    }
+    // A place the atlas gave is known, though the table lacks it.
+    knownName_ = name;
+    UpdateNote();
+    latDeg_->setText(QString::number(place.nLatDeg));
+    latMin_->setText(QString::number(place.nLatMin));
+    northSouth_->setCurrentIndex(place.bSouth);
+    lonDeg_->setText(QString::number(place.nLonDeg));
+    lonMin_->setText(QString::number(place.nLonMin));
+    eastWest_->setCurrentIndex(place.bWest);
+}
+
+void PlaceControls::SetZone(double zoneEast) {
+    zone_->setText(QString::fromStdString(chart::ZoneText(zoneEast, eastWest_->currentIndex() == 1)));
+}
+
+namespace {
+
+// A whole number of a rule's range typed into an edit box, or nothing.
+std::optional<int> Quietly(const QLineEdit* edit, const chart::ValueRule& rule) {
+    bool parsed = false;
+    const int value = edit->text().trimmed().toInt(&parsed, 10);
+    if (!parsed || !rule.Holds(value)) return std::nullopt;
+    return value;
+}
+
+}  // namespace
+
+bool PlaceControls::ReadCoordinates(chart::PlaceData& place) const {
+    const auto latDeg = Quietly(latDeg_, chart::kLatDegreesRule),
+               latMin = Quietly(latMin_, chart::kArcMinutesRule);
+    const auto lonDeg = Quietly(lonDeg_, chart::kLonDegreesRule),
+               lonMin = Quietly(lonMin_, chart::kArcMinutesRule);
+    if (!latDeg || !latMin || !lonDeg || !lonMin || northSouth_->currentIndex() < 0 ||
+        eastWest_->currentIndex() < 0) {
+        return false;
+    }
+    place.nLatDeg = static_cast<std::uint8_t>(*latDeg);
+    place.nLatMin = static_cast<std::uint8_t>(*latMin);
+    place.bSouth = static_cast<std::int8_t>(northSouth_->currentIndex());
+    place.nLonDeg = static_cast<std::uint8_t>(*lonDeg);
+    place.nLonMin = static_cast<std::uint8_t>(*lonMin);
+    place.bWest = static_cast<std::int8_t>(eastWest_->currentIndex());
+    return true;
 }
 
 void PlaceControls::Load(const chart::PlaceData& place, double zoneEast, const std::string& name) {
@@ -180,6 +335,10 @@ void PlaceControls::Load(const chart::PlaceData& place, double zoneEast, const s
     lonDeg_->setText(QString::number(place.nLonDeg));
     lonMin_->setText(QString::number(place.nLonMin));
     eastWest_->setCurrentIndex(place.bWest == 0 || place.bWest == 1 ? place.bWest : -1);
+    loadedName_ = list_->currentText();
+    knownName_.clear();
+    confirmedName_.clear();
+    UpdateNote();
 }
 
 void PlaceControls::ApplyRow(int row) {
@@ -209,6 +368,23 @@ void PlaceControls::Read(FieldCheck& check, chart::PlaceData& place, double& zon
     place.nLonDeg = static_cast<std::uint8_t>(check.Whole(lonDeg_, FieldId::Lon, chart::kLonDegreesRule));
     place.nLonMin = static_cast<std::uint8_t>(check.Whole(lonMin_, FieldId::Lon, chart::kArcMinutesRule));
     place.bWest = static_cast<std::int8_t>(check.Index(eastWest_, FieldId::Lon));
+    // A typed name that the table does not know leaves the coordinates as they are: say so once, with
+    // the focus on them, before they are taken. The line shown while typing says it already.
+    if (check.Quiet() || !check.Ok() || !TypedNameUnknown()) return;
+    const QString typed = list_->currentText().trimmed();
+    if (typed == confirmedName_) return;
+    confirmedName_ = typed;
+    const QString where =
+        QStringLiteral("zone %1, %2\u00B0%3\u2032 %4, %5\u00B0%6\u2032 %7")
+            .arg(zone_->text().trimmed(), latDeg_->text().trimmed(),
+                 latMin_->text().trimmed().rightJustified(2, QLatin1Char('0')), northSouth_->currentText(),
+                 lonDeg_->text().trimmed(), lonMin_->text().trimmed().rightJustified(2, QLatin1Char('0')),
+                 eastWest_->currentText());
+    check.Require(false, zone_, "Place",
+                  QStringLiteral("\u201C%1\u201D is not in the place table, so the chart takes the zone and "
+                                 "coordinates shown (%2). Check them, then press OK again")
+                      .arg(typed, where)
+                      .toStdString());
 }
 
 void SetIndex(QComboBox* list, int index) {
@@ -225,34 +401,104 @@ QGroupBox* NewNumberGroup(QWidget* parent, const char* title, const char* object
     return group;
 }
 
+QAbstractButton* NewWhatsThisButton(QWidget* parent) {
+    auto* button = new QToolButton(parent);
+    button->setObjectName(QStringLiteral("whatsThis"));
+    button->setText(QStringLiteral("?"));
+    button->setToolTip(QStringLiteral("What's This?"));
+    button->setFocusPolicy(Qt::TabFocus);
+    Explain(button, QStringLiteral("What's This?"),
+            QStringLiteral("Click here, then on a control, to read what it is for. Shift+F1 explains the "
+                           "control that has the focus."));
+    QObject::connect(button, &QToolButton::clicked, [] { QWhatsThis::enterWhatsThisMode(); });
+    return button;
+}
+
 QDialogButtonBox* NewOkCancel(QDialog* dialog) {
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
     QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    Explain(buttons->button(QDialogButtonBox::Ok), QStringLiteral("OK"),
+            QStringLiteral("Checks every value and takes them; a value that is not right is named, and the "
+                           "dialog stays open with the focus on it."));
+    Explain(buttons->button(QDialogButtonBox::Cancel), QStringLiteral("Cancel"),
+            QStringLiteral("Closes the dialog and changes nothing."));
+    buttons->addButton(NewWhatsThisButton(buttons), QDialogButtonBox::HelpRole);
     return buttons;
 }
 
+void Explain(QWidget* control, const QString& title, const QString& text) {
+    control->setWhatsThis(
+        QStringLiteral("<b>%1</b><p>%2</p>").arg(title.toHtmlEscaped(), text.toHtmlEscaped()));
+}
+
+QLabel* NewProblemLine(QDialog* dialog, std::function<QString()> check) {
+    auto* line = new QLabel(dialog);
+    line->setObjectName(QStringLiteral("problem"));
+    line->setWordWrap(true);
+    QPalette palette = line->palette();
+    palette.setColor(QPalette::WindowText, QColor(0xB0, 0x00, 0x20));
+    line->setPalette(palette);
+    Explain(line, QStringLiteral("Problem"),
+            QStringLiteral("While you type, the first value that OK would refuse is named here."));
+    // Checked once the event that changed a control is over, so that a list filling the coordinates
+    // of its place is checked with them.
+    auto* timer = new QTimer(line);
+    timer->setSingleShot(true);
+    timer->setInterval(0);
+    QObject::connect(timer, &QTimer::timeout, line, [line, check] { line->setText(check()); });
+    const auto watch = [timer] { timer->start(); };
+    for (QLineEdit* edit : dialog->findChildren<QLineEdit*>())
+        QObject::connect(edit, &QLineEdit::textChanged, line, watch);
+    for (QComboBox* list : dialog->findChildren<QComboBox*>())
+        QObject::connect(list, &QComboBox::currentIndexChanged, line, watch);
+    for (QPlainTextEdit* edit : dialog->findChildren<QPlainTextEdit*>())
+        QObject::connect(edit, &QPlainTextEdit::textChanged, line, watch);
+    timer->start();
+    return line;
+}
+
 void ClockControls::Build(QWidget* parent, QGroupBox*& dateGroup, QGroupBox*& timeGroup) {
-    dateGroup = new QGroupBox(QStringLiteral("Date: DD.MM.YYYY"), parent);
+    dateGroup = new QGroupBox(QStringLiteral("&Date: DD.MM.YYYY"), parent);
     auto* dateLayout = new QHBoxLayout(dateGroup);
-    day_ = NewNumberEdit(dateGroup, "day", 2);
-    month_ = NewNumberEdit(dateGroup, "month", 2);
-    year_ = NewNumberEdit(dateGroup, "year", 4);
+    day_ = NewNumberEdit(dateGroup, "day", 2, "Day");
+    month_ = NewNumberEdit(dateGroup, "month", 2, "Month");
+    year_ = NewNumberEdit(dateGroup, "year", 4, "Year");
     era_ = NewList(dateGroup, "era", chart::FieldId::Bc);
+    era_->setAccessibleName(QStringLiteral("Era"));
+    const QString date = QStringLiteral(
+        "Day 1 to 31, month 1 to 12, year 1 to 9999 and the era (AD or BC). Dates up to 4 October 1582 "
+        "are in the Julian calendar, later ones in the Gregorian; a date that does not exist there (31 "
+        "April, 29 February 1900, 5 to 14 October 1582) is refused.");
     for (QWidget* w : {static_cast<QWidget*>(day_), static_cast<QWidget*>(month_),
-                       static_cast<QWidget*>(year_), static_cast<QWidget*>(era_)})
+                       static_cast<QWidget*>(year_), static_cast<QWidget*>(era_)}) {
         dateLayout->addWidget(w);
+        Explain(w, QStringLiteral("Date"), date);
+    }
     dateLayout->addStretch();
 
-    timeGroup = new QGroupBox(QStringLiteral("Time"), parent);
+    timeGroup = new QGroupBox(QStringLiteral("T&ime"), parent);
     auto* timeLayout = new QHBoxLayout(timeGroup);
-    hour_ = NewNumberEdit(timeGroup, "hour", 2);
-    minute_ = NewNumberEdit(timeGroup, "minute", 2);
-    second_ = NewNumberEdit(timeGroup, "second", 2);
+    hour_ = NewNumberEdit(timeGroup, "hour", 2, "Hour");
+    minute_ = NewNumberEdit(timeGroup, "minute", 2, "Minute");
+    second_ = NewNumberEdit(timeGroup, "second", 2, "Second");
+    for (QWidget* w :
+         {static_cast<QWidget*>(hour_), static_cast<QWidget*>(minute_), static_cast<QWidget*>(second_)}) {
+        Explain(w, QStringLiteral("Time"),
+                QStringLiteral("The clock time at the place: hour 0 to 23, minutes and seconds 0 to 59."));
+    }
     timeLayout->addWidget(hour_);
     timeLayout->addWidget(minute_);
     timeLayout->addWidget(second_);
     timeLayout->addStretch();
+
+    const auto edited = [this] {
+        if (onEdited) onEdited();
+    };
+    for (QLineEdit* edit : {day_, month_, year_, hour_, minute_, second_}) {
+        QObject::connect(edit, &QLineEdit::textEdited, parent, edited);
+    }
+    QObject::connect(era_, &QComboBox::activated, parent, edited);
 }
 
 void ClockControls::Load(const chart::MomentData& m) {
@@ -271,9 +517,28 @@ void ClockControls::Read(FieldCheck& check, chart::MomentData& m) const {
     m.nMonth = static_cast<int>(check.Whole(month_, FieldId::Date, chart::kMonthRule));
     m.nYear = static_cast<int>(check.Whole(year_, FieldId::Date, chart::kYearRule));
     m.nEra = check.Index(era_, FieldId::Bc);
+    if (check.Ok()) {
+        check.Require(chart::DateExists(m.nYear, m.nMonth, m.nDay, m.nEra), day_, FieldId::Date,
+                      chart::MissingDate(m.nYear, m.nMonth, m.nDay, m.nEra));
+    }
     m.nHour = static_cast<int>(check.Whole(hour_, FieldId::Time, chart::kHourRule));
     m.nMinute = static_cast<int>(check.Whole(minute_, FieldId::Time, chart::kMinuteRule));
     m.nSecond = static_cast<int>(check.Whole(second_, FieldId::Time, chart::kSecondRule));
+}
+
+bool ClockControls::ReadQuietly(chart::MomentData& m) const {
+    const auto day = Quietly(day_, chart::kDayRule), month = Quietly(month_, chart::kMonthRule);
+    const auto year = Quietly(year_, chart::kYearRule), hour = Quietly(hour_, chart::kHourRule);
+    const auto minute = Quietly(minute_, chart::kMinuteRule), second = Quietly(second_, chart::kSecondRule);
+    if (!day || !month || !year || !hour || !minute || !second || era_->currentIndex() < 0) return false;
+    m.nDay = *day;
+    m.nMonth = *month;
+    m.nYear = *year;
+    m.nEra = era_->currentIndex();
+    m.nHour = *hour;
+    m.nMinute = *minute;
+    m.nSecond = *second;
+    return true;
 }
 
 }  // namespace entry
@@ -293,12 +558,21 @@ QGroupBox* NewGroup(const char* title, QWidget* parent) {
 CDataEdit::CDataEdit(chart::CQZDoc& doc, QWidget* parent) : QDialog(parent), doc_(doc) {
     setWindowTitle(QStringLiteral("Chart Data Edit"));
 
-    auto* nameGroup = NewGroup("Name and Second Name", this);
+    using entry::Explain;
+    auto* nameGroup = NewGroup("&Name and Second Name", this);
     auto* nameLayout = new QVBoxLayout(nameGroup);
     name_ = new QLineEdit(nameGroup);
     name_->setObjectName(QStringLiteral("name"));
+    name_->setAccessibleName(QStringLiteral("Name"));
+    Explain(name_, QStringLiteral("Name"),
+            QStringLiteral("The name of the person or event, at most 30 characters; it heads the pages and "
+                           "reports and is proposed as the chart's file name."));
     secondName_ = new QLineEdit(nameGroup);
     secondName_->setObjectName(QStringLiteral("secondName"));
+    secondName_->setAccessibleName(QStringLiteral("Second name"));
+    Explain(secondName_, QStringLiteral("Second name"),
+            QStringLiteral("The second line of the name (a family name, or what the event was), at most 30 "
+                           "characters."));
     nameLayout->addWidget(name_);
     nameLayout->addWidget(secondName_);
 
@@ -306,34 +580,66 @@ CDataEdit::CDataEdit(chart::CQZDoc& doc, QWidget* parent) : QDialog(parent), doc
     QGroupBox* timeGroup;
     when_.Build(this, dateGroup, timeGroup);
 
-    auto* placeGroup = NewGroup("Place", this);
+    auto* placeGroup = NewGroup("&Place", this);
     auto* placeLayout = new QGridLayout(placeGroup);
     // The country list is offered as it always was; it neither filters the places nor is stored.
     country_ = NewList(placeGroup, "country", {"Russia", "USA", "India"});
+    country_->setAccessibleName(QStringLiteral("Country"));
+    Explain(country_, QStringLiteral("Country"),
+            QStringLiteral("Kept as it always was: it does not narrow the place list and is not stored."));
     placeLayout->addWidget(country_, 0, 0, 1, 4);
-    place_.Build(placeGroup, placeLayout, 1);
+    place_.Build(placeGroup, placeLayout, 2);
     dst_ = NewList(placeGroup, "dst", chart::FieldId::Dst);
+    dst_->setAccessibleName(QStringLiteral("Daylight saving"));
+    Explain(
+        dst_, QStringLiteral("Daylight saving"),
+        QStringLiteral("DST: the clock ran one hour ahead of the zone (summer time). +0: it kept the zone."));
     clock_ = NewList(placeGroup, "clock", chart::FieldId::Lmt);
-    placeLayout->addWidget(dst_, 5, 1);
-    placeLayout->addWidget(clock_, 5, 2);
+    clock_->setAccessibleName(QStringLiteral("Clock"));
+    Explain(clock_, QStringLiteral("Clock"),
+            QStringLiteral("GMT: the clock kept the zone's time. LMT: it kept the local mean time of the "
+                           "longitude; the zone and DST then do not count."));
+    placeLayout->addWidget(dst_, 6, 1);
+    placeLayout->addWidget(clock_, 6, 2);
+    atlas_ = new entry::AtlasControls(placeGroup, placeLayout, 1, 7, place_, when_, dst_, clock_);
 
-    auto* typeGroup = NewGroup("Gender and Type", this);
+    auto* typeGroup = NewGroup("Gender and T&ype", this);
     auto* typeLayout = new QHBoxLayout(typeGroup);
     gender_ = NewList(typeGroup, "gender", chart::FieldId::Gender);
+    gender_->setAccessibleName(QStringLiteral("Gender"));
+    Explain(gender_, QStringLiteral("Gender"),
+            QStringLiteral("No, Male or Female; the interpretations of the nakshatras differ by it."));
     type_ = NewList(typeGroup, "type", chart::FieldId::PersonType);
+    type_->setAccessibleName(QStringLiteral("Type"));
+    Explain(type_, QStringLiteral("Type"),
+            QStringLiteral("The socionic personality type, if it is known; the socionics reports compare "
+                           "it with the chart."));
     typeLayout->addWidget(gender_);
     typeLayout->addWidget(type_, 1);
 
-    auto* notesGroup = NewGroup("Notes", this);
+    auto* notesGroup = NewGroup("No&tes", this);
     auto* notesLayout = new QVBoxLayout(notesGroup);
     notes_ = new QPlainTextEdit(notesGroup);
     notes_->setObjectName(QStringLiteral("notes"));
+    notes_->setAccessibleName(QStringLiteral("Notes"));
+    // Tab moves on to the next control, as everywhere else in the dialog.
+    notes_->setTabChangesFocus(true);
+    Explain(notes_, QStringLiteral("Notes"),
+            QStringLiteral("Free notes kept with the chart, at most 10000 characters (a line break counts "
+                           "two). Tab moves on to the next control."));
     notesLayout->addWidget(notes_);
 
-    auto* ayanamsaGroup = NewGroup("Ayanamsa and Year Type", this);
+    auto* ayanamsaGroup = NewGroup("&Ayanamsa and Year Type", this);
     auto* ayanamsaLayout = new QHBoxLayout(ayanamsaGroup);
     ayanamsa_ = NewList(ayanamsaGroup, "ayanamsa", chart::FieldId::Ayanamsa);
+    ayanamsa_->setAccessibleName(QStringLiteral("Ayanamsa"));
+    Explain(ayanamsa_, QStringLiteral("Ayanamsa"),
+            QStringLiteral("Where the sidereal zodiac begins: Tropical (no ayanamsa), Lahiri or Raman."));
     yearType_ = NewList(ayanamsaGroup, "yearType", chart::FieldId::YearType);
+    yearType_->setAccessibleName(QStringLiteral("Year type"));
+    Explain(yearType_, QStringLiteral("Year type"),
+            QStringLiteral("The length of the year the dasa periods are counted in: 365.2425, 360 or 365.25 "
+                           "days."));
     ayanamsaLayout->addWidget(ayanamsa_);
     ayanamsaLayout->addWidget(yearType_);
 
@@ -341,17 +647,30 @@ CDataEdit::CDataEdit(chart::CQZDoc& doc, QWidget* parent) : QDialog(parent), doc
     auto* engineGroup = NewGroup("Ephemeris", this);
     auto* engineLayout = new QHBoxLayout(engineGroup);
     engine_ = NewList(engineGroup, "engine", chart::FieldId::Engine);
+    Explain(
+        engine_, QStringLiteral("Ephemeris"),
+        QStringLiteral("The classic series, or the precise engine (Swiss Ephemeris, 3000 BC to AD 3000)."));
     node_ = NewList(engineGroup, "node", chart::FieldId::Node);
-    engineLayout->addWidget(new QLabel(QStringLiteral("Ephemeris:"), engineGroup));
+    Explain(node_, QStringLiteral("Node"),
+            QStringLiteral("Rahu and Ketu at the mean node, or (with the precise engine) at the true node."));
+    auto* engineLabel = new QLabel(QStringLiteral("Ep&hemeris:"), engineGroup);
+    engineLabel->setBuddy(engine_);
+    auto* nodeLabel = new QLabel(QStringLiteral("Nod&e:"), engineGroup);
+    nodeLabel->setBuddy(node_);
+    engineLayout->addWidget(engineLabel);
     engineLayout->addWidget(engine_, 1);
-    engineLayout->addWidget(new QLabel(QStringLiteral("Node:"), engineGroup));
+    engineLayout->addWidget(nodeLabel);
     engineLayout->addWidget(node_);
     connect(engine_, &QComboBox::currentIndexChanged, this, [this](int index) {
         node_->setEnabled(index == 1);
         if (index != 1) node_->setCurrentIndex(0);
     });
 
-    auto* numberGroup = entry::NewNumberGroup(this, "Chart Number", "chartNumber", 10, chartNumber_);
+    auto* numberGroup = entry::NewNumberGroup(this, "Chart N&umber", "chartNumber", 10, chartNumber_);
+    chartNumber_->setAccessibleName(QStringLiteral("Chart number"));
+    Explain(chartNumber_, QStringLiteral("Chart number"),
+            QStringLiteral("Your number for the chart, 0 to 1000000000, printed with it. A new chart takes "
+                           "one more than the highest number of the charts open or recently used."));
     auto* buttons = entry::NewOkCancel(this);
 
     auto* left = new QVBoxLayout;
@@ -371,9 +690,14 @@ CDataEdit::CDataEdit(chart::CQZDoc& doc, QWidget* parent) : QDialog(parent), doc
     columns->addLayout(right, 1);
     auto* top = new QVBoxLayout(this);
     top->addLayout(columns);
-    top->addWidget(buttons);
 
     Load();
+    top->addWidget(entry::NewProblemLine(this, [this] {
+        entry::FieldCheck check(this, true);
+        ReadControls(check, false);
+        return check.Message();
+    }));
+    top->addWidget(buttons);
 }
 
 void CDataEdit::Load() {
@@ -384,6 +708,7 @@ void CDataEdit::Load() {
     place_.Load(d.m_natalPlace, d.ZoneEast(d.m_natalPlace), d.m_strPlace);
     SetIndex(dst_, d.m_natal.nDst);
     SetIndex(clock_, d.m_natal.nLmt);
+    atlas_->Load(d.m_extension.natalAtlas, d.m_natal, d.m_natalPlace, d.ZoneEast(d.m_natalPlace));
     SetIndex(gender_, d.m_nGender);
     SetIndex(type_, d.m_nPersonType);
     QString notes = entry::FromRecord(d.m_strNotes);
@@ -398,8 +723,12 @@ void CDataEdit::Load() {
 }
 
 void CDataEdit::accept() {
-    // Everything is read into copies first; the record changes only when every control passed.
     entry::FieldCheck check(this);
+    if (ReadControls(check, true)) QDialog::accept();
+}
+
+bool CDataEdit::ReadControls(entry::FieldCheck& check, bool write) {
+    // Everything is read into copies first; the record changes only when every control passed.
     chart::MomentData natal = doc_.m_natal;
     chart::PlaceData place = doc_.m_natalPlace;
     double zoneEast = 0.0;
@@ -426,7 +755,9 @@ void CDataEdit::accept() {
     }
     const int chartNumber =
         static_cast<int>(check.Whole(chartNumber_, FieldId::ChartNumber, chart::kChartNumberRule));
-    if (!check.Ok()) return;
+    if (!check.Ok() || !write) return check.Ok();
+    // A place of the atlas takes its clock from the zone database for the moment read.
+    if (!atlas_->Resolve(natal, place, zoneEast, natal.nDst, natal.nLmt)) return false;
 
     doc_.m_strName = std::move(name);
     doc_.m_strSecondName = std::move(secondName);
@@ -434,6 +765,7 @@ void CDataEdit::accept() {
     doc_.SetZoneEast(place, zoneEast);
     doc_.m_natalPlace = place;
     doc_.m_strPlace = std::move(placeName);
+    doc_.m_extension.natalAtlas = atlas_->Link();
     doc_.m_nGender = gender;
     doc_.m_nPersonType = type;
     doc_.m_strNotes = std::move(notes);
@@ -442,7 +774,7 @@ void CDataEdit::accept() {
     doc_.m_extension.engine = engine;
     doc_.m_extension.node = node;
     doc_.m_nChartNumber = chartNumber;
-    QDialog::accept();
+    return true;
 }
 
 }  // namespace qz::app

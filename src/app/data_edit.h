@@ -1,12 +1,13 @@
 // The chart data dialog "Chart Data Edit": every input member of a chart record (names, birth moment,
 // birth place from the 60-place table or typed, gender, type, notes, ayanamsa, year type, ephemeris and
-// node, chart number),
-// validated on OK. Also the pieces the transit dialog shares with it: the place controls and the check
-// of the controls' values.
+// node, chart number), checked as it is typed and validated on OK. Also the pieces the other entry
+// dialogs share with it: the place and clock controls, the checks of the controls' values, the line
+// that shows the first problem while typing, and the dialogs' What's This texts.
 #pragma once
 
 #include <QDialog>
 #include <QString>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -15,10 +16,12 @@
 #include "chart/moment.h"
 #include "chart/qzdoc.h"
 
+class QAbstractButton;
 class QComboBox;
 class QDialogButtonBox;
 class QGroupBox;
 class QGridLayout;
+class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 
@@ -30,16 +33,21 @@ namespace entry {
 QString FromRecord(const std::string& cp1251);
 std::string ToRecord(const QString& text);
 
-// Checks the controls of a dialog one after the other when OK is pressed, by the rules of the chart's
-// fields (chart/fields.h). The first control whose value is bad gets a message naming its field and the
-// focus; every later check then fails quietly, so the caller can read all controls in their order and
-// write the record only when Ok() is still true.
+// Checks the controls of a dialog one after the other, by the rules of the chart's fields
+// (chart/fields.h). On OK the first control whose value is bad gets a message naming it and the focus;
+// a quiet check (made while the user types) only keeps that message. Every later check then fails
+// quietly, so the caller can read all controls in their order and write the record only when Ok() is
+// still true.
 class FieldCheck {
   public:
-    explicit FieldCheck(QWidget* dialog) : dialog_(dialog) {}
+    explicit FieldCheck(QWidget* dialog, bool quiet = false) : dialog_(dialog), quiet_(quiet) {}
     bool Ok() const { return ok_; }
+    bool Quiet() const { return quiet_; }
+    // The first problem found, "Day: enter a whole number from 1 to 31."; empty while Ok().
+    const QString& Message() const { return message_; }
 
-    // A whole number within the rule's range typed into an edit box (blanks around it allowed).
+    // A whole number within the rule's range typed into an edit box (blanks around it allowed). The
+    // message names the control by its accessible name ("Day"), else by the field's title.
     long long Whole(QLineEdit* edit, chart::FieldId field, const chart::ValueRule& rule);
     // A zone as the zone field reads it (chart::ParseField's reader), at a place on the given side of
     // Greenwich: returns its hours east.
@@ -53,6 +61,8 @@ class FieldCheck {
     int Index(QComboBox* list, std::string_view title);
     // A rule between fields: unless good, the message names the field and the control gets the focus.
     void Require(bool good, QWidget* control, chart::FieldId field, const std::string& what);
+    // The same with the control's own name ("Place").
+    void Require(bool good, QWidget* control, std::string_view title, const std::string& what);
 
   private:
     void Fail(QWidget* control, std::string_view title, const std::string& what);
@@ -60,7 +70,9 @@ class FieldCheck {
                             const chart::ValueRule& rule);
 
     QWidget* dialog_;
+    bool quiet_;
     bool ok_ = true;
+    QString message_;
 };
 
 // The place part of both entry dialogs: the editable list of the 60 places, zone, latitude, longitude
@@ -77,13 +89,33 @@ class PlaceControls {
     // Reads, in the order place, zone, latitude, N/S, longitude, E/W, into place (index -1, the place
     // is now whatever the controls hold; its fZone is left to the caller), zoneEast (hours east: an
     // unsigned zone takes the side of the chosen E/W) and name (the chosen row's name or the typed
-    // text).
+    // text). A name typed here that is no row of the table stops the first OK with a message saying
+    // that the zone and coordinates shown are the ones taken, and the focus goes to them; the next OK
+    // takes them.
     void Read(FieldCheck& check, chart::PlaceData& place, double& zoneEast, std::string& name) const;
 
+    // What the atlas fills in: the place text (a typed name, no row of the list) and the coordinates,
+    // and the zone (hours east) on its own.
+    void SetPlace(const chart::PlaceData& place, const QString& name);
+    void SetZone(double zoneEast);
+    // The coordinates as typed, without messages; false while one is not a number of its range.
+    bool ReadCoordinates(chart::PlaceData& place) const;
+
+    // Called when the user (not the program) chooses a row of the list, edits a coordinate or its
+    // hemisphere, or edits the zone.
+    std::function<void()> onRowChosen;
+    std::function<void()> onCoordinatesEdited;
+    std::function<void()> onZoneEdited;
+
     QComboBox* list() const { return list_; }
+    QLineEdit* zone() const { return zone_; }
+    // Whether the place's name was typed here and is neither a row of the table nor the atlas's place
+    // (whose coordinates were not typed over since).
+    bool TypedNameUnknown() const;
 
   private:
     void ApplyRow(int row);
+    void UpdateNote();
 
     QComboBox* list_ = nullptr;
     QLineEdit* zone_ = nullptr;
@@ -93,6 +125,10 @@ class PlaceControls {
     QLineEdit* lonDeg_ = nullptr;
     QLineEdit* lonMin_ = nullptr;
     QComboBox* eastWest_ = nullptr;
+    QLabel* note_ = nullptr;
+    QString loadedName_;             // the name the dialog opened with
+    QString knownName_;              // the name of the place the atlas gave, until coordinates are typed
+    mutable QString confirmedName_;  // a typed name whose zone and coordinates were shown once
 };
 
 // The date and time part of both entry dialogs: the groups "Date: DD.MM.YYYY" (day, month, year, era)
@@ -102,8 +138,14 @@ class ClockControls {
     // Creates the two groups, owned by parent.
     void Build(QWidget* parent, QGroupBox*& dateGroup, QGroupBox*& timeGroup);
     void Load(const chart::MomentData& moment);
-    // Reads day, month, year, era, hour, minute and second, in this order, into moment.
+    // Reads day, month, year, era, hour, minute and second, in this order, into moment; a date that
+    // does not exist in its calendar (31 April, 29 February 1900, 5 October 1582) is refused.
     void Read(FieldCheck& check, chart::MomentData& moment) const;
+    // The same without messages; false while one is not a number of its range.
+    bool ReadQuietly(chart::MomentData& moment) const;
+
+    // Called when the user edits any part of the date or the time.
+    std::function<void()> onEdited;
 
   private:
     QLineEdit* day_ = nullptr;
@@ -115,8 +157,9 @@ class ClockControls {
     QLineEdit* second_ = nullptr;
 };
 
-// Helpers that make the dialogs' controls.
-QLineEdit* NewNumberEdit(QWidget* parent, const char* objectName, int digits);
+// Helpers that make the dialogs' controls. A number edit takes only digits as it is typed, at most
+// `digits` of them; `label` names it in messages and to assistive tools.
+QLineEdit* NewNumberEdit(QWidget* parent, const char* objectName, int digits, const char* label = nullptr);
 QComboBox* NewList(QWidget* parent, const char* objectName, std::initializer_list<const char*> items);
 // The list of a field's items.
 QComboBox* NewList(QWidget* parent, const char* objectName, chart::FieldId field);
@@ -125,8 +168,20 @@ void SetIndex(QComboBox* list, int index);
 // A group holding one number edit box, which is returned in edit.
 QGroupBox* NewNumberGroup(QWidget* parent, const char* title, const char* objectName, int digits,
                           QLineEdit*& edit);
-// The OK and Cancel buttons of an entry dialog, wired to its accept and reject.
+// The OK and Cancel buttons of an entry dialog, wired to its accept and reject, with a What's This
+// button that lets the user click on a control to read its text.
 QDialogButtonBox* NewOkCancel(QDialog* dialog);
+// The What's This button alone, for a dialog's own button row.
+QAbstractButton* NewWhatsThisButton(QWidget* parent);
+// The What's This text of a control: a title and a paragraph.
+void Explain(QWidget* control, const QString& title, const QString& text);
+
+// A line of the dialog that shows, while the user types, the first problem that OK would report
+// (found by check, a quiet FieldCheck run over the dialog's controls), and nothing when all is well.
+// Every edit box and list of the dialog is watched.
+QLabel* NewProblemLine(QDialog* dialog, std::function<QString()> check);
+
+class AtlasControls;
 
 }  // namespace entry
 
@@ -142,6 +197,8 @@ class CDataEdit : public QDialog {
 
   private:
     void Load();
+    // Reads every control through check; with write, and when all passed, stores them into doc.
+    bool ReadControls(entry::FieldCheck& check, bool write);
 
     chart::CQZDoc& doc_;
     QLineEdit* name_;
@@ -151,6 +208,7 @@ class CDataEdit : public QDialog {
     entry::PlaceControls place_;
     QComboBox* dst_;
     QComboBox* clock_;
+    entry::AtlasControls* atlas_;
     QComboBox* gender_;
     QComboBox* type_;
     QPlainTextEdit* notes_;

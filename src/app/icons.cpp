@@ -30,6 +30,11 @@ constexpr IconFile kIconFiles[] = {
     {kIdTransitFromBuffer, "transit-from-buffer"},
     {kIdContextHelp, "context-help"},
     {kIdAbout, "about"},
+    {kIdStepBack, "step-back"},
+    {kIdStepForward, "step-forward"},
+    {kIdPlayPause, "play"},
+    {kIdTransitNow, "now"},
+    {kIdFindEvent, "find-event"},
 };
 
 }  // namespace

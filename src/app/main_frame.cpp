@@ -3,8 +3,10 @@
 #include "app/main_frame.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
@@ -17,7 +19,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QSettings>
 #include <QStatusBar>
+#include <QStyle>
 #include <QToolBar>
 #include <QWhatsThis>
 
@@ -26,6 +30,7 @@
 #include "app/chart_document.h"
 #include "app/child_frame.h"
 #include "app/commands.h"
+#include "app/find_event.h"
 #include "app/help_window.h"
 #include "app/icons.h"
 #include "app/options_dialog.h"
@@ -33,7 +38,11 @@
 #include "app/qz_app.h"
 #include "app/qz_view.h"
 #include "chart/cp1251.h"
+#include "chart/format.h"
+#include "chart/names.h"
 #include "chart/status.h"
+#include "drawing/pages.h"
+#include "places/chart_place.h"
 #include "reports/astakavarga_report.h"
 #include "reports/basic.h"
 #include "reports/compatibility.h"
@@ -50,6 +59,9 @@ namespace {
 
 const QString kFrameTitle = QStringLiteral(" Kelpha 7.0 :: VO Ruzuza Virara");
 const QString kWelcome = QStringLiteral(" KELPHA 7.0 now is ON! Enjoy! :))");
+const QString kGeometryKey = QStringLiteral("MainFrame/geometry");
+const QString kStateKey = QStringLiteral("MainFrame/state");
+const QString kStatusBarKey = QStringLiteral("MainFrame/statusBar");
 
 // X11 keyboard state bits carried by every key event on the xcb platform.
 constexpr quint32 kX11LockMask = 0x02;
@@ -71,6 +83,11 @@ bool IsChartFile(const QUrl& url) {
     return url.isLocalFile() && !url.toLocalFile().isEmpty();
 }
 
+const QString kStepKey = QStringLiteral("Motion/step");
+const QString kRateKey = QStringLiteral("Motion/rate");
+// The rates of the animation, steps a second.
+constexpr int kRates[] = {1, 2, 5, 10, 20, 30};
+
 }  // namespace
 
 CMainFrame::CMainFrame(CQZApp& app) : app_(app) {
@@ -84,6 +101,14 @@ CMainFrame::CMainFrame(CQZApp& app) : app_(app) {
     mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(mdi_);
     connect(mdi_, &QMdiArea::subWindowActivated, this, [this] { UpdateFrameState(); });
+
+    const QSettings settings;
+    step_ = static_cast<events::StepSize>(
+        std::clamp(settings.value(kStepKey, static_cast<int>(events::StepSize::kDay)).toInt(), 0,
+                   events::kStepSizeCount - 1));
+    rate_ = std::clamp(settings.value(kRateKey, 10).toInt(), 1, 30);
+    playTimer_.setTimerType(Qt::PreciseTimer);
+    connect(&playTimer_, &QTimer::timeout, this, [this] { PlayTick(); });
 
     CreateActions();
     BuildMenus(documentMenus_, DocumentMenus());
@@ -99,6 +124,7 @@ CMainFrame::CMainFrame(CQZApp& app) : app_(app) {
         SetStatusMessage(QString::fromStdString(chart::Cp1251ToUtf8(message)));
     });
     qApp->installEventFilter(this);
+    RestoreWindowState();
     UpdateFrameState();
 }
 
@@ -135,6 +161,15 @@ void CMainFrame::CreateActions() {
     actions_[kIdViewToolbar]->setChecked(true);
     actions_[kIdViewStatusBar]->setCheckable(true);
     actions_[kIdViewStatusBar]->setChecked(true);
+    actions_[kIdPlayPause]->setCheckable(true);
+    // The ten pages: the one shown is checked.
+    pageGroup_ = new QActionGroup(this);
+    pageGroup_->setExclusive(true);
+    for (int mode = 0; mode < drawing::kDisplayModeCount; ++mode) {
+        QAction* page = actions_.value(PageCommand(mode));
+        page->setCheckable(true);
+        pageGroup_->addAction(page);
+    }
 }
 
 void CMainFrame::BuildMenus(MenuSet& set, const std::vector<MenuLayout>& layouts) {
@@ -187,9 +222,38 @@ void CMainFrame::CreateToolBar() {
     toolbar_->setObjectName(QStringLiteral("toolbar"));
     toolbar_->setIconSize(QSize(16, 15));
     toolbar_->setMovable(true);
+    stepChooser_ = new QComboBox(toolbar_);
+    stepChooser_->setObjectName(QStringLiteral("stepChooser"));
+    for (int s = 0; s < events::kStepSizeCount; ++s) {
+        stepChooser_->addItem(QString::fromLatin1(events::StepName(static_cast<events::StepSize>(s))));
+    }
+    stepChooser_->setCurrentIndex(static_cast<int>(step_));
+    stepChooser_->setFocusPolicy(Qt::NoFocus);
+    stepChooser_->setToolTip(tr("Step"));
+    stepChooser_->setStatusTip(tr("The step of the stepping commands (Alt+Up and Alt+Down choose it too)"));
+    stepChooser_->setWhatsThis(
+        tr("<b>Step</b><p>How far Alt+Right and Alt+Left move the transit, and Alt+Shift+Right and "
+           "Alt+Shift+Left the birth moment: a minute to a year. Minutes to weeks are steps of the instant; "
+           "months and years keep the clock reading's day and time.</p>"));
+    connect(stepChooser_, &QComboBox::activated, this,
+            [this](int index) { SetStep(static_cast<events::StepSize>(index)); });
+    rateChooser_ = new QComboBox(toolbar_);
+    rateChooser_->setObjectName(QStringLiteral("rateChooser"));
+    for (int r : kRates) rateChooser_->addItem(tr("%1/s").arg(r), r);
+    rateChooser_->setCurrentIndex(std::max(0, rateChooser_->findData(rate_)));
+    rateChooser_->setFocusPolicy(Qt::NoFocus);
+    rateChooser_->setToolTip(tr("Rate"));
+    rateChooser_->setStatusTip(tr("Steps a second while Play runs"));
+    rateChooser_->setWhatsThis(tr("<b>Rate</b><p>How many steps a second Play (Alt+P) runs, up to 30.</p>"));
+    connect(rateChooser_, &QComboBox::activated, this,
+            [this](int index) { SetRate(rateChooser_->itemData(index).toInt()); });
     for (int id : ToolbarButtons()) {
         if (id == 0) {
             toolbar_->addSeparator();
+        } else if (id == kIdStepChooser) {
+            toolbar_->addWidget(stepChooser_);
+        } else if (id == kIdRateChooser) {
+            toolbar_->addWidget(rateChooser_);
         } else {
             toolbar_->addAction(actions_.value(id));
         }
@@ -209,6 +273,19 @@ void CMainFrame::CreateStatusBar() {
         bar->addPermanentWidget(label);
         return label;
     };
+    timePane_ = makePane(QString());
+    timePane_->setObjectName(QStringLiteral("timePane"));
+    timePane_->setWhatsThis(
+        tr("<b>Moment</b><p>The moment stepped last (the transit, or the birth moment) on its place's "
+           "clock, the step, and the rate while Play runs.</p>"));
+    pagePane_ = new QLabel(bar);
+    pagePane_->setObjectName(QStringLiteral("pagePane"));
+    pagePane_->setFrameShape(QFrame::Panel);
+    pagePane_->setFrameShadow(QFrame::Sunken);
+    pagePane_->setWhatsThis(
+        tr("<b>Page</b><p>The page the active chart window shows. The Chart menu lists "
+           "all ten with their keys; F5 and Shift+F5 step through the varga pages.</p>"));
+    bar->addPermanentWidget(pagePane_);
     messagePane_ = makePane(QString());
     messagePane_->setObjectName(QStringLiteral("pane101"));
     messagePane_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -303,6 +380,36 @@ ChartDocument* CMainFrame::ActiveDocument() const {
     return frame ? &frame->Document() : nullptr;
 }
 
+void CMainFrame::FollowActiveChart() {
+    ChartDocument* doc = ActiveDocument();
+    if (doc != nullptr) {
+        if (followsChart_ && statusDocument_ == doc) return;
+        statusDocument_ = doc;
+        followsChart_ = true;
+        SetStatusMessage(doc->StatusLine());
+        return;
+    }
+    // No chart is active: the last one's line must not stay.
+    if (!followsChart_) return;
+    followsChart_ = false;
+    statusDocument_ = nullptr;
+    SetStatusMessage(kWelcome);
+}
+
+void CMainFrame::UpdatePageState() {
+    CQZView* view = ActiveView();
+    if (view == nullptr) {
+        pagePane_->clear();
+        pagePane_->setVisible(false);
+        for (QAction* page : pageGroup_->actions()) page->setChecked(false);
+        return;
+    }
+    const int mode = view->m_nDisplayMode;
+    pagePane_->setText(PageName(mode));
+    pagePane_->setVisible(true);
+    actions_.value(PageCommand(mode))->setChecked(true);
+}
+
 void CMainFrame::UpdateFrameState() {
     CChildFrame* frame = ActiveFrame();
     ShowMenus(frame ? documentMenus_ : bareMenus_);
@@ -315,12 +422,16 @@ void CMainFrame::UpdateFrameState() {
         action->setEnabled(command.scope == CommandScope::Always || frame != nullptr);
     }
     actions_[kIdTransitFromBuffer]->setEnabled(frame != nullptr && !app_.Buffer().IsEmpty());
+    WatchActiveDocument();
+    UpdateMotionState();
     if (frame) {
         setWindowTitle(kFrameTitle + QStringLiteral(" - ") +
                        frame->windowTitle().remove(QStringLiteral("[*]")));
     } else {
         setWindowTitle(kFrameTitle);
     }
+    UpdatePageState();
+    FollowActiveChart();
 }
 
 HelpWindow* CMainFrame::Help() {
@@ -361,8 +472,29 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    SaveWindowState();
     if (help_) help_->close();
     event->accept();
+}
+
+void CMainFrame::SaveWindowState() {
+    QSettings settings;
+    settings.setValue(kGeometryKey, saveGeometry());
+    settings.setValue(kStateKey, saveState());
+    settings.setValue(kStatusBarKey, statusBar()->isVisibleTo(this));
+}
+
+void CMainFrame::RestoreWindowState() {
+    QSettings settings;
+    const QByteArray geometry = settings.value(kGeometryKey).toByteArray();
+    // restoreGeometry keeps the window on a screen that is there now, and its maximised state.
+    if (!geometry.isEmpty()) restoreGeometry(geometry);
+    const QByteArray state = settings.value(kStateKey).toByteArray();
+    if (!state.isEmpty()) restoreState(state);
+    const bool statusBarShown = settings.value(kStatusBarKey, true).toBool();
+    statusBar()->setVisible(statusBarShown);
+    actions_[kIdViewStatusBar]->setChecked(statusBarShown);
+    actions_[kIdViewToolbar]->setChecked(!toolbar_->isHidden());
 }
 
 void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {
@@ -387,21 +519,260 @@ void CMainFrame::dropEvent(QDropEvent* event) {
     }
 }
 
+// --- undo, stepping, animation and the event search --------------------------------------------
+
+void CMainFrame::WatchActiveDocument() {
+    ChartDocument* doc = ActiveDocument();
+    if (doc == watched_ && (doc == nullptr || !watches_.isEmpty())) return;
+    for (const QMetaObject::Connection& c : watches_) disconnect(c);
+    watches_.clear();
+    watched_ = doc;
+    if (doc == nullptr) return;
+    QUndoStack& stack = doc->UndoStack();
+    const auto update = [this] { UpdateMotionState(); };
+    watches_ << connect(&stack, &QUndoStack::indexChanged, this, update)
+             << connect(&stack, &QUndoStack::cleanChanged, this, update)
+             << connect(doc, &ChartDocument::recordChanged, this, update);
+}
+
+void CMainFrame::UpdateMotionState() {
+    ChartDocument* doc = ActiveDocument();
+    QUndoStack* stack = doc ? &doc->UndoStack() : nullptr;
+    actions_[kIdUndo]->setEnabled(stack && stack->canUndo());
+    actions_[kIdRedo]->setEnabled(stack && stack->canRedo());
+    actions_[kIdUndo]->setText(stack && stack->canUndo()
+                                   ? tr("&Undo %1\tCtrl+Z").arg(stack->undoText())
+                                   : QString::fromLatin1(FindCommand(kIdUndo)->menuText));
+    actions_[kIdRedo]->setText(stack && stack->canRedo()
+                                   ? tr("&Redo %1\tCtrl+Shift+Z").arg(stack->redoText())
+                                   : QString::fromLatin1(FindCommand(kIdRedo)->menuText));
+    const bool playing = IsPlaying();
+    actions_[kIdPlayPause]->setChecked(playing);
+    actions_[kIdPlayPause]->setIcon(
+        QIcon(playing ? QStringLiteral(":/qz/toolbar/pause.svg") : QStringLiteral(":/qz/toolbar/play.svg")));
+    if (timePane_ == nullptr) return;
+    if (doc == nullptr) {
+        timePane_->clear();
+        return;
+    }
+    const chart::CQZDoc& record = doc->Record();
+    const bool birth = lastWhich_ == events::Which::kBirth;
+    const chart::MomentData& m = birth ? record.m_natal : record.m_transit;
+    QString text =
+        QStringLiteral("%1 %2 %3 \u00b7 step %4")
+            .arg(birth ? tr("Birth") : tr("Transit"), QString::fromStdString(chart::FormatMomentDate(m)),
+                 QString::fromStdString(places::UtcOffsetText(events::OffsetSeconds(record, lastWhich_))),
+                 QString::fromLatin1(events::StepName(step_)));
+    if (playing) text += tr(" \u00b7 \u25b6 %1/s").arg(rate_);
+    timePane_->setText(text);
+}
+
+void CMainFrame::SetStep(events::StepSize step) {
+    step_ = step;
+    if (stepChooser_) stepChooser_->setCurrentIndex(static_cast<int>(step));
+    QSettings().setValue(kStepKey, static_cast<int>(step));
+    UpdateMotionState();
+}
+
+void CMainFrame::SetRate(int stepsPerSecond) {
+    rate_ = std::clamp(stepsPerSecond, 1, 30);
+    if (rateChooser_) {
+        int best = 0;
+        for (int i = 0; i < rateChooser_->count(); ++i) {
+            if (rateChooser_->itemData(i).toInt() <= rate_) best = i;
+        }
+        rateChooser_->setCurrentIndex(best);
+    }
+    QSettings().setValue(kRateKey, rate_);
+    if (IsPlaying()) playTimer_.setInterval(1000 / rate_);
+    UpdateMotionState();
+}
+
+void CMainFrame::StepActive(events::Which which, int direction) {
+    ChartDocument* doc = ActiveDocument();
+    if (doc == nullptr) return;
+    StopPlay();
+    lastWhich_ = which;
+    lastDirection_ = direction;
+    if (!doc->StepMoment(which, step_, direction)) {
+        SetStatusMessage(tr(" The moment cannot step past 9999 BC .. AD 9999"));
+    }
+    UpdateMotionState();
+}
+
+void CMainFrame::NowActive(events::Which which) {
+    ChartDocument* doc = ActiveDocument();
+    if (doc == nullptr) return;
+    StopPlay();
+    lastWhich_ = which;
+    doc->SetMomentNow(which);
+    UpdateMotionState();
+}
+
+void CMainFrame::OnUndo() {
+    StopPlay();
+    if (ChartDocument* doc = ActiveDocument()) doc->UndoStack().undo();
+}
+
+void CMainFrame::OnRedo() {
+    StopPlay();
+    if (ChartDocument* doc = ActiveDocument()) doc->UndoStack().redo();
+}
+
+void CMainFrame::OnStepForward() {
+    StepActive(events::Which::kTransit, 1);
+}
+
+void CMainFrame::OnStepBack() {
+    StepActive(events::Which::kTransit, -1);
+}
+
+void CMainFrame::OnTransitNow() {
+    NowActive(events::Which::kTransit);
+}
+
+void CMainFrame::OnBirthStepForward() {
+    StepActive(events::Which::kBirth, 1);
+}
+
+void CMainFrame::OnBirthStepBack() {
+    StepActive(events::Which::kBirth, -1);
+}
+
+void CMainFrame::OnBirthNow() {
+    NowActive(events::Which::kBirth);
+}
+
+void CMainFrame::OnFinerStep() {
+    SetStep(static_cast<events::StepSize>(std::max(0, static_cast<int>(step_) - 1)));
+}
+
+void CMainFrame::OnCoarserStep() {
+    SetStep(static_cast<events::StepSize>(std::min(events::kStepSizeCount - 1, static_cast<int>(step_) + 1)));
+}
+
+void CMainFrame::OnPlayPause() {
+    if (IsPlaying()) {
+        StopPlay();
+        return;
+    }
+    ChartDocument* doc = ActiveDocument();
+    if (doc == nullptr) {
+        UpdateMotionState();
+        return;
+    }
+    playing_ = doc;
+    playRun_ = ++runCount_;
+    playTimer_.start(1000 / rate_);
+    UpdateMotionState();
+}
+
+void CMainFrame::PlayTick() {
+    // While a dialog or a report window is open the chart holds still (a dialog may be editing it).
+    if (QApplication::activeModalWidget() != nullptr) return;
+    // Each step computes and asks every view to repaint; the repaints wait for the event loop, so a
+    // slow paint never queues steps up behind it.
+    if (!playing_ || !playing_->StepMoment(lastWhich_, step_, lastDirection_, playRun_)) {
+        StopPlay();
+        return;
+    }
+    if (playing_ == ActiveDocument()) UpdateMotionState();
+}
+
+void CMainFrame::StopPlay() {
+    if (!playTimer_.isActive()) return;
+    playTimer_.stop();
+    playing_ = nullptr;
+    UpdateMotionState();
+}
+
+QString CMainFrame::RunSearch(const events::EventQuery& query, bool forward) {
+    lastSearch_ = query;
+    ChartDocument* doc = ActiveDocument();
+    if (doc == nullptr) return QString();
+    StopPlay();
+    const chart::CQZDoc& record = doc->Record();
+    if (query.kind != events::EventKind::kDasa && query.body >= 0 &&
+        !events::KindAppliesTo(record, query.kind, query.body)) {
+        const QString text = tr("%1 never turns retrograde or direct in this chart's ephemeris.")
+                                 .arg(QString::fromLatin1(chart::BodyName(query.body)));
+        SetStatusMessage(QLatin1Char(' ') + text);
+        return text;
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const events::EventSearch search(record);
+    const events::Instant from = events::MomentInstant(record, events::Which::kTransit);
+    const std::optional<events::Event> found =
+        forward ? search.Next(query, from) : search.Previous(query, from);
+    QApplication::restoreOverrideCursor();
+    if (!found) {
+        const QString text =
+            tr("No such moment within 300 years %1 the transit.").arg(forward ? tr("after") : tr("before"));
+        SetStatusMessage(QLatin1Char(' ') + text);
+        return text;
+    }
+    const QString what = QString::fromStdString(events::DescribeEvent(*found));
+    lastWhich_ = events::Which::kTransit;
+    if (!doc->MoveTransitTo(found->at, tr("Find: %1").arg(what))) {
+        const QString text = tr("%1, but outside 9999 BC .. AD 9999.").arg(what);
+        SetStatusMessage(QLatin1Char(' ') + text);
+        return text;
+    }
+    const QString text =
+        tr("%1: %2 %3")
+            .arg(what, QString::fromStdString(chart::FormatMomentDate(doc->Record().m_transit)),
+                 QString::fromStdString(
+                     places::UtcOffsetText(events::OffsetSeconds(doc->Record(), events::Which::kTransit))));
+    SetStatusMessage(QLatin1Char(' ') + text);
+    UpdateMotionState();
+    return text;
+}
+
+void CMainFrame::OnFindEvent() {
+    if (ActiveDocument() == nullptr) return;
+    const events::EventQuery initial =
+        lastSearch_.value_or(events::EventQuery{events::EventKind::kNakshatra, 2, 9, -1});
+    CFindEvent dialog(
+        initial, [this](const events::EventQuery& q, bool forward) { return RunSearch(q, forward); }, this);
+    dialog.exec();
+}
+
+void CMainFrame::OnFindNext() {
+    if (!lastSearch_) {
+        OnFindEvent();
+        return;
+    }
+    RunSearch(*lastSearch_, true);
+}
+
+void CMainFrame::OnFindPrevious() {
+    if (!lastSearch_) {
+        OnFindEvent();
+        return;
+    }
+    RunSearch(*lastSearch_, false);
+}
+
 // --- document commands ---------------------------------------------------------------------------
 
+// The commands that change the chart stop the animation first: each is a change of its own.
 void CMainFrame::OnEditChart() {
+    StopPlay();
     if (ChartDocument* doc = ActiveDocument()) doc->OnEditChart(this);
 }
 
 void CMainFrame::OnEditTransit() {
+    StopPlay();
     if (ChartDocument* doc = ActiveDocument()) doc->OnEditTransit(this);
 }
 
 void CMainFrame::OnCurrentTransit() {
+    StopPlay();
     if (ChartDocument* doc = ActiveDocument()) doc->OnCurrentTransit();
 }
 
 void CMainFrame::OnTransitFromBuffer() {
+    StopPlay();
     if (ChartDocument* doc = ActiveDocument()) doc->OnTransitFromBuffer(app_.Buffer());
 }
 
@@ -410,13 +781,13 @@ void CMainFrame::OnChartToBuffer() {
     UpdateFrameState();
 }
 
-void CMainFrame::RunReport(const std::function<std::string(const chart::CQZDoc&)>& build) {
+void CMainFrame::RunReport(const std::function<std::string(const chart::CQZDoc&)>& build, bool html) {
     ChartDocument* doc = ActiveDocument();
     if (doc == nullptr) return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const std::string text = build(doc->Record());
     QApplication::restoreOverrideCursor();
-    doc->ShowReport(text, this);
+    doc->ShowReport(text, this, html);
 }
 
 void CMainFrame::OnBasicInfo() {
@@ -460,25 +831,46 @@ void CMainFrame::OnCompatibility() {
 }
 
 void CMainFrame::OnAccountHtml() {
-    RunReport(reports::HtmlAccount);
+    RunReport(reports::HtmlAccount, true);
 }
 
 void CMainFrame::OnChartHtml() {
-    RunReport(reports::ChartHtmlPage);
+    RunReport(reports::ChartHtmlPage, true);
 }
 
 // --- view commands -------------------------------------------------------------------------------
 
 void CMainFrame::OnChartCircle() {
     if (CQZView* view = ActiveView()) view->OnChartCircle();
+    UpdatePageState();
 }
 
 void CMainFrame::OnChartSquare() {
     if (CQZView* view = ActiveView()) view->OnChartSquare();
+    UpdatePageState();
 }
 
 void CMainFrame::OnVargas() {
     if (CQZView* view = ActiveView()) view->OnVargas();
+    UpdatePageState();
+}
+
+void CMainFrame::OnPreviousVargas() {
+    if (CQZView* view = ActiveView()) view->OnPreviousVargas();
+    UpdatePageState();
+}
+
+void CMainFrame::ShowPage(int mode) {
+    if (CQZView* view = ActiveView()) view->ShowPage(mode);
+    UpdatePageState();
+}
+
+void CMainFrame::OnFitPage() {
+    if (CQZView* view = ActiveView()) view->FitPage();
+}
+
+void CMainFrame::OnFitWidth() {
+    if (CQZView* view = ActiveView()) view->FitWidth();
 }
 
 void CMainFrame::OnZoomIn() {
@@ -522,17 +914,22 @@ void CMainFrame::OnExportPage() {
 // --- frame commands ------------------------------------------------------------------------------
 
 void CMainFrame::OnViewToolbar() {
-    toolbar_->setVisible(!toolbar_->isVisible());
-    actions_[kIdViewToolbar]->setChecked(toolbar_->isVisible());
+    toolbar_->setVisible(toolbar_->isHidden());
+    actions_[kIdViewToolbar]->setChecked(!toolbar_->isHidden());
 }
 
 void CMainFrame::OnViewStatusBar() {
-    statusBar()->setVisible(!statusBar()->isVisible());
-    actions_[kIdViewStatusBar]->setChecked(statusBar()->isVisible());
+    statusBar()->setVisible(statusBar()->isHidden());
+    actions_[kIdViewStatusBar]->setChecked(!statusBar()->isHidden());
 }
 
 void CMainFrame::OnEphemerisOptions() {
     OptionsDialog dialog(this);
+    dialog.exec();
+}
+
+void CMainFrame::OnHomePlace() {
+    HomePlaceDialog dialog(this);
     dialog.exec();
 }
 
@@ -541,7 +938,29 @@ void CMainFrame::OnNewWindow() {
 }
 
 void CMainFrame::OnCascade() {
-    mdi_->cascadeSubWindows();
+    // Each window two thirds of the work area, or the size a chart window starts with when that is
+    // larger and there is room, leaving room for the windows after it to stand one title bar lower and
+    // to the right (at least half the area each way).
+    const QList<QMdiSubWindow*> windows = mdi_->subWindowList();
+    if (windows.isEmpty()) return;
+    const QSize area = mdi_->viewport()->size();
+    const int step = std::max(16, style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, windows.first()));
+    const int offsets = static_cast<int>(std::min<qsizetype>(windows.size() - 1, 10)) * step;
+    const auto extent = [offsets](int room, int start) {
+        const int usable = std::max(room * 2 / 3, std::min(start, room));
+        return std::max(std::min(usable, room - offsets), room / 2);
+    };
+    const int width = extent(area.width(), 830);
+    const int height = extent(area.height(), 655);
+    const int room = std::max(1, std::min(area.width() - width, area.height() - height) / step + 1);
+    for (qsizetype i = 0; i < windows.size(); ++i) {
+        QMdiSubWindow* window = windows[i];
+        if (window->isMinimized() || window->isMaximized()) window->showNormal();
+        const int offset = static_cast<int>(i % room) * step;
+        window->setGeometry(offset, offset, width, height);
+        window->raise();
+    }
+    if (QMdiSubWindow* active = mdi_->activeSubWindow()) active->raise();
 }
 
 void CMainFrame::OnTile() {

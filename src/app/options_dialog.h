@@ -1,9 +1,13 @@
-// Options of the desktop program kept in its settings: the engine and node of new charts and the folder
-// of Swiss Ephemeris data files the precise engine reads.
+// Options of the desktop program kept in its settings: the engine and node of new charts, the folder
+// of Swiss Ephemeris data files the precise engine reads, and the home place of new charts and of
+// "Current Transit".
 #pragma once
 
 #include <QDialog>
 #include <QString>
+
+#include "app/data_edit.h"
+#include "chart/qzdoc.h"
 
 class QComboBox;
 class QLineEdit;
@@ -33,6 +37,28 @@ class OptionsDialog : public QDialog {
     QComboBox* engine_;
     QComboBox* node_;
     QLineEdit* folder_;
+};
+
+// The home place of the settings: where new charts are made and "Current Transit" is taken. Vladivostok
+// (the place table's row 2 under its Latin name) until the user chooses another; a setting that is
+// damaged or out of range counts as not set.
+chart::HomePlace HomePlaceSetting();
+void SetHomePlaceSetting(const chart::HomePlace& home);
+
+// "Home Place": the place of new charts and of "Current Transit", chosen from the place table or typed
+// (name, zone, coordinates); Restore Defaults returns to Vladivostok.
+class HomePlaceDialog : public QDialog {
+    Q_OBJECT
+  public:
+    explicit HomePlaceDialog(QWidget* parent);
+    void accept() override;
+
+  private:
+    void Load(const chart::HomePlace& home);
+    bool ReadControls(entry::FieldCheck& check, bool write);
+
+    entry::PlaceControls place_;
+    chart::HomePlace loaded_;
 };
 
 }  // namespace qz::app

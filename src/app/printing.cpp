@@ -5,7 +5,6 @@
 #include <QFileInfo>
 #include <QPageLayout>
 #include <QPageSetupDialog>
-#include <QPainter>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -13,59 +12,36 @@
 
 #include "app/chart_document.h"
 #include "app/qz_view.h"
-#include "drawing/canvas.h"
 #include "render/page_output.h"
 
 namespace qz::app {
 
 namespace {
 
-constexpr double kUnitsPerInch = 254.0;
 constexpr double kExportDpi = 300.0;
 
-QPageSize ChartPageSize() {
-    return QPageSize(QSizeF(drawing::kPageWidth / 10.0, drawing::kPageHeight / 10.0), QPageSize::Millimeter,
-                     QStringLiteral("QZ page 198 x 297 mm"), QPageSize::ExactMatch);
+int Round(double v) {
+    return static_cast<int>(std::lround(v));
 }
 
 }  // namespace
 
 QRect PageRectOnPaper(const QPrinter& printer) {
-    const int dpi = printer.resolution();
-    const QRect paper = printer.pageLayout().fullRectPixels(dpi);
-    const int w = static_cast<int>(std::lround(drawing::kPageWidth * dpi / kUnitsPerInch));
-    const int h = static_cast<int>(std::lround(drawing::kPageHeight * dpi / kUnitsPerInch));
-    // A paper within a point of the page (PDF page boxes are whole points) takes the page as it is.
-    const int slack = static_cast<int>(std::ceil(dpi / 72.0));
-    int x = 0;
-    int y = 0;
-    if (std::abs(paper.width() - w) > slack || std::abs(paper.height() - h) > slack) {
-        x = (paper.width() - w) / 2;
-        y = (paper.height() - h) / 2;
-    }
-    return QRect(x, y, w, h);
+    const QRectF r = render::PlacePageOnPaper(printer.pageLayout(), printer.resolution()).rect;
+    return QRect(Round(r.x()), Round(r.y()), Round(r.width()), Round(r.height()));
 }
 
 void UseChartPaper(QPrinter& printer) {
     printer.setFullPage(true);
     QPageLayout layout = printer.pageLayout();
+    layout.setMode(QPageLayout::FullPageMode);
     layout.setOrientation(QPageLayout::Portrait);
     layout.setMargins(QMarginsF(0, 0, 0, 0));
-    layout.setPageSize(ChartPageSize());
-    printer.setPageLayout(layout);  // refused by a printer without that paper, which keeps its own
+    printer.setPageLayout(layout);
 }
 
 void PrintChartPage(QPrinter& printer, const chart::CQZDoc& doc, int mode) {
-    printer.setFullPage(true);
-    QPainter painter;
-    if (!painter.begin(&printer)) return;  // a printer that cannot start leaves the page unprinted
-    const QRect target = PageRectOnPaper(printer);
-    // The page renderer sets its own world transform; the offset goes into the view transformation.
-    const QRect device(0, 0, painter.device()->width(), painter.device()->height());
-    painter.setViewport(device.translated(target.topLeft()));
-    painter.setWindow(device);
-    render::PaintPage(painter, doc, mode, printer.resolution() / kUnitsPerInch);
-    painter.end();
+    render::PrintPage(printer, doc, mode);
 }
 
 void PrintView(QPrinter& printer, CQZView& view) {

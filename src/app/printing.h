@@ -1,5 +1,6 @@
-// Printing the page of a view: one page of 198 x 297 mm laid out as on the screen, with the printer
-// dialog, without it, in a print preview; the printer setup; the page exported to PNG, PDF or SVG.
+// Printing the page of a view: one page of 198 x 297 mm laid out as on the screen (scaled down on paper
+// too small for it), with the printer dialog, without it, in a print preview; the printer setup; the
+// page exported to PNG, PDF or SVG.
 #pragma once
 
 #include <QRect>
@@ -15,15 +16,20 @@ namespace qz::app {
 
 class CQZView;
 
-// Where the page lands on the printer's paper, in device pixels: the page at its true size, at the
-// paper's top-left corner when the paper is the page's size, otherwise centred on the paper, unscaled.
+// Where the page lands on the printer's paper, in device pixels from the paper's top-left corner: at
+// its true size when it fits the paper's printable area (at the corner of paper of the page's own size,
+// otherwise centred), else scaled down to fit, keeping its proportions, and centred
+// (render::PlacePageOnPaper).
 QRect PageRectOnPaper(const QPrinter& printer);
 
-// Asks the printer for paper of the page's size, 198 x 297 mm, without margins. The application's
-// printer starts so; Print Setup may choose other paper afterwards.
+// Sets the printer up for chart pages: portrait, the whole sheet, no margins but the printer's own;
+// the paper stays the printer's. (Paper of the page's own size would be lost at the first print
+// dialog, which offers only the printer's papers, and the preview shown before it would not be what
+// prints.) The application's printer starts so; Print Setup may choose other paper afterwards.
 void UseChartPaper(QPrinter& printer);
 
-// Prints the page of display mode `mode` on `printer` as one job of one page.
+// Prints the page of display mode `mode` on `printer` as one job of one page, on the printer as it is
+// set up (it changes none of its settings, so a preview and the print agree).
 void PrintChartPage(QPrinter& printer, const chart::CQZDoc& doc, int mode);
 
 // The view's page on the printer as it is set up.

@@ -9,6 +9,7 @@
 #include <QMessageBox>
 #include <QPrinter>
 #include <QSettings>
+#include <algorithm>
 
 #include "app/chart_buffer.h"
 #include "app/chart_document.h"
@@ -17,16 +18,33 @@
 #include "app/options_dialog.h"
 #include "app/printing.h"
 #include "app/qz_view.h"
+#include "chart/cp1251.h"
+#include "chart/fields.h"
 
 namespace qz::app {
 
 namespace {
 
 const QString kRecentGroup = QStringLiteral("Recent File List");
+const QString kRecentNumbersGroup = QStringLiteral("Recent Chart Numbers");
+const QString kSaveFolderKey = QStringLiteral("Files/saveFolder");
 const QString kChartFilter = QStringLiteral("QZ Files (*.ast)");
 
 QString RecentKey(int i) {
     return QStringLiteral("File%1").arg(i + 1);
+}
+
+// The file name a chart is proposed under: its name and second name, without the characters that
+// file systems or shells stumble over.
+QString ProposedFileName(const chart::CQZDoc& doc, const QString& fallback) {
+    QString name = QString::fromStdString(chart::Cp1251ToUtf8(doc.m_strName + " " + doc.m_strSecondName));
+    for (QChar& c : name) {
+        if (c.isNull() || c.category() == QChar::Other_Control || QStringLiteral("/\\:*?\"<>|").contains(c))
+            c = QLatin1Char('_');
+    }
+    name = name.simplified();
+    while (name.startsWith(QLatin1Char('.'))) name.remove(0, 1);
+    return (name.isEmpty() ? fallback : name) + QStringLiteral(".ast");
 }
 
 }  // namespace
@@ -61,13 +79,10 @@ QPrinter& CQZApp::Printer() {
 
 bool CQZApp::InitInstance(const QStringList& files) {
     mainFrame_ = std::make_unique<CMainFrame>(*this);
-    if (files.isEmpty()) {
-        OnFileNew();
-    } else {
-        for (const QString& file : files) {
-            if (OpenDocumentFile(file) == nullptr) return false;
-        }
-    }
+    if (!mainFrame_) return false;
+    // A file that cannot be read has been reported by OpenDocumentFile; the others open all the same.
+    for (const QString& file : files) OpenDocumentFile(file);
+    if (documents_.isEmpty()) OnFileNew();
     return true;
 }
 
@@ -102,9 +117,19 @@ void CQZApp::UpdateTitles(ChartDocument& document) {
     mainFrame_->UpdateFrameState();
 }
 
+int CQZApp::NextChartNumber() const {
+    long long highest = 0;
+    for (const ChartDocument* doc : documents_)
+        highest = std::max<long long>(highest, doc->Record().m_nChartNumber);
+    for (int number : RecentChartNumbers()) highest = std::max<long long>(highest, number);
+    return static_cast<int>(
+        std::min<long long>(highest + 1, static_cast<long long>(chart::kChartNumberRule.hi)));
+}
+
 ChartDocument* CQZApp::OnFileNew() {
+    const int number = NextChartNumber();
     auto document = std::make_unique<ChartDocument>();
-    document->NewDocument(++untitledCount_);
+    document->NewDocument(++untitledCount_, number, HomePlaceSetting());
     ChartDocument* doc = AddDocument(std::move(document));
     CreateFrame(*doc);
     return doc;
@@ -116,7 +141,7 @@ ChartDocument* CQZApp::OpenDocumentFile(const QString& path) {
         if (!doc->FilePath().isEmpty() && doc->FilePath() == full && !doc->Views().isEmpty()) {
             mainFrame_->MdiArea()->setActiveSubWindow(
                 qobject_cast<CChildFrame*>(doc->Views().first()->parentWidget()));
-            AddToRecentFileList(full);
+            AddToRecentFileList(full, doc->Record().m_nChartNumber);
             return doc;
         }
     }
@@ -129,11 +154,12 @@ ChartDocument* CQZApp::OpenDocumentFile(const QString& path) {
     }
     ChartDocument* doc = AddDocument(std::move(document));
     CreateFrame(*doc);
-    AddToRecentFileList(full);
+    AddToRecentFileList(full, doc->Record().m_nChartNumber);
     if (!result.warning.empty()) {
         // The chart is open; what was left out of it is said where the chart's summary stood, and once
         // so that it is not missed.
         const QString warning = QString::fromStdString(result.warning);
+        doc->SetStatusLine(warning);
         mainFrame_->SetStatusMessage(warning);
         ReportError(tr("The chart was opened, with a warning.\n\n%1").arg(warning));
     }
@@ -151,8 +177,14 @@ bool CQZApp::SaveDocumentAs(ChartDocument& document, const QString& path) {
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setNameFilters({kChartFilter, tr("All Files (*)")});
         dialog.setDefaultSuffix(QStringLiteral("ast"));
-        dialog.selectFile(document.FilePath().isEmpty() ? document.Title() + QStringLiteral(".ast")
-                                                        : document.FilePath());
+        if (document.FilePath().isEmpty()) {
+            // A chart never saved is proposed under its name, in the folder last saved to.
+            const QString folder = QSettings().value(kSaveFolderKey).toString();
+            if (!folder.isEmpty() && QFileInfo(folder).isDir()) dialog.setDirectory(folder);
+            dialog.selectFile(ProposedFileName(document.Record(), document.Title()));
+        } else {
+            dialog.selectFile(document.FilePath());
+        }
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
         target = dialog.selectedFiles().first();
     }
@@ -161,7 +193,8 @@ bool CQZApp::SaveDocumentAs(ChartDocument& document, const QString& path) {
         ReportError(tr("The chart was not saved.\n\n%1").arg(QString::fromStdString(result.message)));
         return false;
     }
-    AddToRecentFileList(document.FilePath());
+    QSettings().setValue(kSaveFolderKey, QFileInfo(document.FilePath()).absolutePath());
+    AddToRecentFileList(document.FilePath(), document.Record().m_nChartNumber);
     return true;
 }
 
@@ -209,33 +242,61 @@ QStringList CQZApp::RecentFiles() const {
     return files;
 }
 
-void CQZApp::SaveRecentFiles(const QStringList& files) {
+QList<int> CQZApp::RecentChartNumbers() const {
+    // Kept beside the list under the same keys; an entry the list has but the numbers lack is 0.
     QSettings settings;
-    settings.beginGroup(kRecentGroup);
+    QList<int> numbers;
     for (int i = 0; i < kRecentFileCount; ++i) {
+        if (settings.value(kRecentGroup + QLatin1Char('/') + RecentKey(i)).toString().isEmpty()) continue;
+        const int n = settings.value(kRecentNumbersGroup + QLatin1Char('/') + RecentKey(i), 0).toInt();
+        numbers.append(n >= 0 && n <= chart::kChartNumberRule.hi ? n : 0);
+    }
+    return numbers;
+}
+
+void CQZApp::SaveRecentFiles(const QStringList& files, const QList<int>& numbers) {
+    QSettings settings;
+    for (int i = 0; i < kRecentFileCount; ++i) {
+        const QString key = RecentKey(i);
         if (i < files.size()) {
-            settings.setValue(RecentKey(i), files[i]);
+            settings.setValue(kRecentGroup + QLatin1Char('/') + key, files[i]);
+            settings.setValue(kRecentNumbersGroup + QLatin1Char('/') + key, numbers.value(i, 0));
         } else {
-            settings.remove(RecentKey(i));
+            settings.remove(kRecentGroup + QLatin1Char('/') + key);
+            settings.remove(kRecentNumbersGroup + QLatin1Char('/') + key);
         }
     }
-    settings.endGroup();
     settings.sync();
     emit recentFilesChanged();
 }
 
-void CQZApp::AddToRecentFileList(const QString& path) {
+void CQZApp::AddToRecentFileList(const QString& path, int chartNumber) {
     const QString full = QFileInfo(path).absoluteFilePath();
     QStringList files = RecentFiles();
-    files.removeAll(full);
+    QList<int> numbers = RecentChartNumbers();
+    const qsizetype known = files.indexOf(full);
+    if (chartNumber < 0) chartNumber = known >= 0 ? numbers.value(known, 0) : 0;
+    if (known >= 0) {
+        files.removeAt(known);
+        numbers.removeAt(known);
+    }
     files.prepend(full);
-    while (files.size() > kRecentFileCount) files.removeLast();
-    SaveRecentFiles(files);
+    numbers.prepend(chartNumber);
+    while (files.size() > kRecentFileCount) {
+        files.removeLast();
+        numbers.removeLast();
+    }
+    SaveRecentFiles(files, numbers);
 }
 
 void CQZApp::RemoveFromRecentFileList(const QString& path) {
     QStringList files = RecentFiles();
-    if (files.removeAll(QFileInfo(path).absoluteFilePath()) > 0) SaveRecentFiles(files);
+    QList<int> numbers = RecentChartNumbers();
+    const qsizetype at = files.indexOf(QFileInfo(path).absoluteFilePath());
+    if (at < 0) return;
+    files.removeAt(at);
+    numbers.removeAt(at);
+    SaveRecentFiles(files, numbers);
 }
 
 void CQZApp::ReportError(const QString& message) {

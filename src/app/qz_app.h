@@ -29,8 +29,9 @@ class CQZApp : public QObject {
     // QApplication exists.
     static void SetUpApplication();
 
-    // Start-up: the main frame, then a new chart or the chart files named in `files`. Returns false
-    // when a named file cannot be opened (the user has been told why); the program then ends.
+    // Start-up: the main frame, then a new chart or the chart files named in `files`. A file that
+    // cannot be opened is reported and the others open all the same; when none opens, a new chart
+    // does. Returns false only when the program cannot start.
     bool InitInstance(const QStringList& files);
 
     CMainFrame* MainFrame() const { return mainFrame_.get(); }
@@ -39,8 +40,12 @@ class CQZApp : public QObject {
 
     const QList<ChartDocument*>& Documents() const { return documents_; }
 
-    // File commands. A new chart, computed, in a new maximized window.
+    // File commands. A new chart at the home place, computed, in a new maximized window; its chart
+    // number is NextChartNumber().
     ChartDocument* OnFileNew();
+    // One more than the highest chart number of the open charts and of the recently used files (1
+    // when there are none), at most the highest number a chart takes.
+    int NextChartNumber() const;
     // Opens a chart file in a new window (or activates the window that already shows it). A file that
     // cannot be read is reported to the user and opens nothing; it leaves the recent-file list.
     ChartDocument* OpenDocumentFile(const QString& path);
@@ -59,9 +64,12 @@ class CQZApp : public QObject {
     // A second window on the same document.
     CChildFrame* OpenNewWindow(ChartDocument& document);
 
-    // The recent-file list, most recent first, as stored in the settings store.
+    // The recent-file list, most recent first, as stored in the settings store, with the chart number
+    // each file held when it was last opened or saved (0 when not known).
     QStringList RecentFiles() const;
-    void AddToRecentFileList(const QString& path);
+    QList<int> RecentChartNumbers() const;
+    // Puts path first; chartNumber -1 keeps the number the list knows for it.
+    void AddToRecentFileList(const QString& path, int chartNumber = -1);
     void RemoveFromRecentFileList(const QString& path);
 
     // Shows a failure to the user.
@@ -75,7 +83,7 @@ class CQZApp : public QObject {
     ChartDocument* AddDocument(std::unique_ptr<ChartDocument> document);
     CChildFrame* CreateFrame(ChartDocument& document);
     void UpdateTitles(ChartDocument& document);
-    void SaveRecentFiles(const QStringList& files);
+    void SaveRecentFiles(const QStringList& files, const QList<int>& numbers);
 
     std::unique_ptr<ChartBuffer> buffer_;
     std::unique_ptr<QPrinter> printer_;

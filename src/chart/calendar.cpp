@@ -44,6 +44,57 @@ CalendarDate MjdToCalendar(double mjd) {
                         (jd0 + 0.5 - a) * 24.0};
 }
 
+MomentData ClockReadingAt(std::int64_t unixSeconds, double hoursAhead) {
+    const std::int64_t shifted = unixSeconds + static_cast<std::int64_t>(std::llround(hoursAhead * 3600.0));
+    // Whole days and the second of the day, rounded toward the past for instants before 1970.
+    std::int64_t days = shifted / 86400;
+    std::int64_t second = shifted % 86400;
+    if (second < 0) {
+        second += 86400;
+        --days;
+    }
+    // The Gregorian date of a day count from 1970-01-01 in 400-year eras of 146097 days, the year
+    // taken to begin on 1 March so that the leap day ends it.
+    const std::int64_t z = days + 719468;
+    const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+    const std::int64_t dayOfEra = z - era * 146097;
+    const std::int64_t yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+    const std::int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+    const std::int64_t mp = (5 * dayOfYear + 2) / 153;
+    const std::int64_t day = dayOfYear - (153 * mp + 2) / 5 + 1;
+    const std::int64_t month = mp < 10 ? mp + 3 : mp - 9;
+    const std::int64_t year = yearOfEra + era * 400 + (month <= 2 ? 1 : 0);
+
+    MomentData m;
+    m.nYear = static_cast<int>(year);
+    m.nMonth = static_cast<int>(month);
+    m.nDay = static_cast<int>(day);
+    m.nHour = static_cast<int>(second / 3600);
+    m.nMinute = static_cast<int>(second / 60 % 60);
+    m.nSecond = static_cast<int>(second % 60);
+    m.nWeekday = 0;
+    m.dZone = 0.0;
+    m.dMjd = 0.0;
+    m.nDst = 0;
+    m.nLmt = 0;
+    m.nEra = 0;
+    return m;
+}
+
+int DaysInMonth(int year, int month, int era) {
+    static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (month < 1 || month > 12) return 0;
+    if (month != 2) return kDays[month - 1];
+    const long y = era == 1 ? 1 - static_cast<long>(year) : year;  // astronomical: 1 BC is year 0
+    const bool leap = y > 1582 ? (y % 4 == 0 && y % 100 != 0) || y % 400 == 0 : astro::Wrap(y, 4) == 0;
+    return leap ? 29 : 28;
+}
+
+bool DateExists(int year, int month, int day, int era) {
+    if (day < 1 || day > DaysInMonth(year, month, era)) return false;
+    return !(era != 1 && year == 1582 && month == 10 && day >= 5 && day <= 14);
+}
+
 double PlaceLongitude(const PlaceData& place) {
     const double lon = place.nLonDeg + place.nLonMin / 60.0;
     return place.bWest == 1 ? -lon : lon;

@@ -141,6 +141,8 @@ ChartExtension ExtensionToSave(const CQZDoc& doc, std::span<const std::uint8_t> 
         ext.engine = 1;
         ext.node = held.node == 1 ? 1 : 0;
     }
+    ext.natalAtlas = held.natalAtlas;
+    ext.transitAtlas = held.transitAtlas;
     const bool fieldsAsRead = Fnv1a64(fields) == held.fieldsDigest;
     for (const ExtensionEntry& e : held.unknown) {
         if (fieldsAsRead || (e.tag & kTagKeptThroughEdits) != 0) ext.unknown.push_back(e);

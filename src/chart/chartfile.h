@@ -15,11 +15,11 @@
 namespace qz::chart {
 
 // Storing writes the 49 fields of doc, then the extension block if the chart holds something for it:
-// signed zones where they change the reading (a western place with a zone east of Greenwich), and the
-// entries of a newer version that the chart kept. Loading reads the fields and the block and then runs
-// ComputeChart; it returns a warning (empty when there is none) when the block was ignored or holds
-// what this version cannot read. On a format error in the fields it throws ArchiveError and doc is
-// left exactly as it was; a fault in the block never fails the load.
+// signed zones where they change the reading (a western place with a zone east of Greenwich), the atlas
+// place and zone of each place that has them, and the entries of a newer version that the chart kept. Loading
+// reads the fields and the block and then runs ComputeChart; it returns a warning (empty when there is none)
+// when the block was ignored or holds what this version cannot read. On a format error in the fields it
+// throws ArchiveError and doc is left exactly as it was; a fault in the block never fails the load.
 std::string Serialize(Archive& ar, CQZDoc& doc);
 
 // The bytes of doc's chart file.

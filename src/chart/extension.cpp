@@ -37,7 +37,45 @@ std::string Count(std::size_t n, const char* one, const char* many) {
     return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
+std::size_t LinkBytes(const AtlasLink& link) {
+    return link.Empty() ? 0 : kExtensionEntryHeaderBytes + 8 + link.zone.size();
+}
+
+void PutLink(std::vector<std::uint8_t>& out, std::uint16_t tag, const AtlasLink& link) {
+    if (link.Empty()) return;
+    Put16(out, tag);
+    Put32(out, static_cast<std::uint32_t>(8 + link.zone.size()));
+    const auto id = static_cast<std::uint64_t>(link.placeId);
+    for (int i = 0; i < 8; ++i) out.push_back(static_cast<std::uint8_t>(id >> (8 * i)));
+    out.insert(out.end(), link.zone.begin(), link.zone.end());
+}
+
+// The link in an entry's value, or why it is none.
+std::string ReadLink(std::span<const std::uint8_t> value, AtlasLink& link) {
+    if (value.size() < 8) return "holds " + Count(value.size(), "byte", "bytes") + ", at least 8 expected";
+    std::uint64_t id = 0;
+    for (int i = 7; i >= 0; --i) id = (id << 8) | value[static_cast<std::size_t>(i)];
+    link.placeId = static_cast<std::int64_t>(id);
+    link.zone.assign(value.begin() + 8, value.end());
+    if (link.placeId < 0) return "has a negative place id";
+    if (!link.zone.empty() && !IsZoneName(link.zone)) return "holds no zone name";
+    if (link.Empty()) return "holds neither a place nor a zone";
+    return {};
+}
+
 }  // namespace
+
+bool IsZoneName(std::string_view zone) {
+    if (zone.empty() || zone.size() > kZoneNameMaxBytes || zone.front() == '/' || zone.back() == '/') {
+        return false;
+    }
+    for (const char c : zone) {
+        const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                        c == '/' || c == '_' || c == '-' || c == '+';
+        if (!ok) return false;
+    }
+    return zone.find("//") == std::string_view::npos;
+}
 
 std::uint32_t Crc32(std::span<const std::uint8_t> bytes) {
     std::uint32_t crc = 0xFFFFFFFFu;
@@ -61,7 +99,8 @@ std::vector<std::uint8_t> EncodeExtension(const ChartExtension& ext) {
     std::vector<const ExtensionEntry*> unknown;
     const bool precise = ext.engine == 1;
     std::size_t total = kExtensionMinBytes + (ext.signedZones ? kExtensionEntryHeaderBytes : 0) +
-                        (precise ? kExtensionEntryHeaderBytes + 2 : 0);
+                        (precise ? kExtensionEntryHeaderBytes + 2 : 0) + LinkBytes(ext.natalAtlas) +
+                        LinkBytes(ext.transitAtlas);
     // Entries kept from a newer file already fitted in a block; with the entries of this version they
     // might not, and then the last ones are left out rather than writing a block no reader accepts.
     for (const ExtensionEntry& e : ext.unknown) {
@@ -70,7 +109,7 @@ std::vector<std::uint8_t> EncodeExtension(const ChartExtension& ext) {
         total += size;
         unknown.push_back(&e);
     }
-    if (!ext.signedZones && !precise && unknown.empty()) return {};
+    if (total == kExtensionMinBytes) return {};
 
     std::vector<std::uint8_t> out(kExtensionMagic.begin(), kExtensionMagic.end());
     out.reserve(total);
@@ -86,6 +125,8 @@ std::vector<std::uint8_t> EncodeExtension(const ChartExtension& ext) {
         out.push_back(1);
         out.push_back(ext.node == 1 ? 1 : 0);
     }
+    PutLink(out, kTagNatalAtlas, ext.natalAtlas);
+    PutLink(out, kTagTransitAtlas, ext.transitAtlas);
     for (const ExtensionEntry* e : unknown) {
         Put16(out, e->tag);
         Put32(out, static_cast<std::uint32_t>(e->value.size()));
@@ -184,6 +225,17 @@ ExtensionRead DecodeExtension(std::span<const std::uint8_t> tail) {
                 read.ext.engine = 1;
                 read.ext.node = value[1];
                 break;
+            case kTagNatalAtlas:
+            case kTagTransitAtlas: {
+                AtlasLink& link = tag == kTagNatalAtlas ? read.ext.natalAtlas : read.ext.transitAtlas;
+                const std::string fault = ReadLink(value, link);
+                if (!fault.empty()) {
+                    return damaged("entry " + Tag(tag) + " (the " +
+                                   (tag == kTagNatalAtlas ? "birth" : "transit") + " place's atlas link) " +
+                                   fault);
+                }
+                break;
+            }
             default:
                 read.ext.unknown.push_back({tag, std::vector<std::uint8_t>(value.begin(), value.end())});
                 if ((tag & kTagNeededToRead) != 0) unreadable.push_back(tag);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace qz::chart {
@@ -40,6 +41,26 @@ inline constexpr std::uint16_t kTagSignedZones = kTagNeededToRead | 0x0001;
 // does not know it computes the chart with the classic series, so it is needed to read; the choice
 // does not depend on the 49 fields.
 inline constexpr std::uint16_t kTagEngine = kTagNeededToRead | kTagKeptThroughEdits | 0x0002;
+// The atlas place and zone name of the birth place and of the transit place: 8 bytes of place id
+// (little-endian, 0 for none), then the zone name (UTF-8, possibly empty). The chart reads the same
+// without them, and they describe the place fields, so a version that does not know them drops them
+// when the fields change.
+inline constexpr std::uint16_t kTagNatalAtlas = 0x0010;
+inline constexpr std::uint16_t kTagTransitAtlas = 0x0011;
+inline constexpr std::size_t kZoneNameMaxBytes = 64;
+
+// Where a chart's place came from in the world atlas, and the time zone its clock followed, so that a
+// new date or time gives the zone, daylight saving and local mean time again.
+struct AtlasLink {
+    std::int64_t placeId = 0;  // the atlas place (GeoNames id); 0 when the coordinates were typed
+    std::string zone;          // IANA zone name ("Europe/London"); empty when the zone was typed
+    bool Empty() const { return placeId == 0 && zone.empty(); }
+    bool operator==(const AtlasLink&) const = default;
+};
+
+// Whether a text can be a zone name as a link holds it: 1..kZoneNameMaxBytes of letters, digits and
+// "/_-+", not beginning or ending with "/" ("Europe/London", "America/Argentina/Buenos_Aires", "UTC").
+bool IsZoneName(std::string_view zone);
 
 // An entry as the file holds it.
 struct ExtensionEntry {
@@ -62,6 +83,11 @@ struct ChartExtension {
     int engine = 0;
     int node = 0;
 
+    // The atlas place and zone of the birth place and of the transit place; empty when typed by hand
+    // or taken from the table of 60 places.
+    AtlasLink natalAtlas;
+    AtlasLink transitAtlas;
+
     // Entries of a newer version, in the order read, so that saving here does not lose them.
     std::vector<ExtensionEntry> unknown;
     // FNV-1a 64 of the 49 fields the unknown entries were read with.
@@ -71,7 +97,8 @@ struct ChartExtension {
 };
 
 // The bytes of a block holding ext's entries (signed zones first when set, the engine of a precise chart,
-// then the unknown entries in order); no bytes when there is no entry. fieldsDigest is not stored.
+// the atlas links of the birth and the transit place when not empty, then the unknown entries in
+// order); no bytes when there is no entry. fieldsDigest is not stored.
 std::vector<std::uint8_t> EncodeExtension(const ChartExtension& ext);
 
 struct ExtensionRead {

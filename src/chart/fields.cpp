@@ -109,6 +109,26 @@ FieldValue ParseText(const FieldRule& f, std::string_view utf8) {
     return text;
 }
 
+// A query for the atlas, kept as typed (UTF-8): the atlas searches in any script.
+FieldValue ParseQuery(const FieldRule& f, std::string_view utf8) {
+    std::size_t chars = 0;
+    bool blank = true;
+    for (const char c : utf8) {
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++chars;
+        if (c != ' ' && c != '\t') blank = false;
+    }
+    if (blank) throw FieldError("expected a place name (got " + Quoted(utf8) + ")");
+    if (static_cast<double>(chars) > f.values[0].hi) throw FieldError(f.values[0].TooLong(chars));
+    return std::string(utf8);
+}
+
+FieldValue ParseZoneName(const FieldRule&, std::string_view text) {
+    if (!IsZoneName(text)) {
+        throw FieldError("expected a time zone name such as Europe/Moscow (got " + Quoted(text) + ")");
+    }
+    return std::string(text);
+}
+
 FieldValue ParseWhole(const FieldRule& f, std::string_view text) {
     return ReadWhole(f.values[0], text);
 }
@@ -155,6 +175,22 @@ FieldValue ParseLatitude(const FieldRule& f, std::string_view text) {
 
 FieldValue ParseLongitude(const FieldRule& f, std::string_view text) {
     return ParseAngle(f, text, "37e35");
+}
+
+// A year of the common era or, with "BC" after it, before it (470BC, 470 BC): its astronomical number
+// (1 BC is 0, 470 BC is -469).
+FieldValue ParseEraYear(const FieldRule& f, std::string_view text) {
+    // Digits, an optional space, an optional BC in either case.
+    const std::size_t digits = DigitRun(text, 0);
+    std::size_t pos = digits;
+    if (pos < text.size() && text[pos] == ' ') ++pos;
+    const bool bc = text.size() - pos == 2 && (text[pos] == 'B' || text[pos] == 'b') &&
+                    (text[pos + 1] == 'C' || text[pos + 1] == 'c');
+    if (bc) pos += 2;
+    if (digits == 0 || pos != text.size())
+        throw FieldError("expected a year, or a year and BC (got " + Quoted(text) + ")");
+    const long long year = Part(text.substr(0, digits), f.values[0]);
+    return bc ? 1 - year : year;
 }
 
 // The lower-case first word of a list item: the keyword that names it on a command line.
@@ -205,6 +241,8 @@ std::vector<FieldRule> MakeFields() {
              {kNameRule},                        {},                        ParseText},
         {F::Place,       B, kTwin, "place",        "Place",           "TEXT",          "place name; a name of the place table (e.g. Москва) also sets its coordinates, zone and index; coordinate and zone options below win",
              {kFreeTextRule},                    {},                        ParseText},
+        {F::City,        B, kTwin, "city",         "City",            "QUERY",         "a place of the world atlas, the best match of the query (London, \"London, CA\", Москва): its name and coordinates, and the zone, DST and LMT of its time zone at the date and time",
+             {kPlaceQueryRule},                  {},                        ParseQuery},
         {F::Date,        B, kTwin, "date",         "Date",            "YYYY-MM-DD",    "birth date, year {0}, month {1}, day {2}",
              {kYearRule, kMonthRule, kDayRule},  {},                        ParseDate},
         {F::Bc,          B, kTwin, "bc",           "Era",             "",              "the year is before the common era",
@@ -217,8 +255,12 @@ std::vector<FieldRule> MakeFields() {
              {kLonDegreesRule, kArcMinutesRule}, {"E", "W"},                ParseLongitude},
         {F::Zone,        B, kTwin, "zone",         "Zone",            "HOURS",         "time zone, hours east of Greenwich {0}, fractions allowed (5.75); with a sign as given (+1, -6), without one on the side of --lon",
              {kZoneRule},                        {},                        ParseZone},
+        {F::Tz,          B, kTwin, "tz",           "Time zone",       "AREA/CITY",     "an IANA time zone (Europe/Moscow): the zone, DST and LMT of the place at the date and time",
+             {kZoneNameRule},                    {},                        ParseZoneName},
         {F::Dst,         B, kTwin, "dst",          "Daylight saving", "",              "daylight saving time, the clock one hour ahead of the zone",
              {},                                 {"+0", "DST"},             nullptr},
+        {F::NoDst,       B, kTwin, "no-dst",       "No daylight saving", "",           "no daylight saving time; of a clock reading that happened twice (clocks set back), the later one",
+             {},                                 {},                        nullptr},
         {F::Lmt,         B, kTwin, "lmt",          "Clock",           "",              "local mean time of the longitude instead of the zone",
              {},                                 {"GMT", "LMT"},            nullptr},
         {F::Gender,      B, false, "gender",       "Gender",          "{0}",           "{items}",
@@ -242,6 +284,9 @@ std::vector<FieldRule> MakeFields() {
              {kPeriodRule},                      {},                        ParseReal},
         {F::TransitName, T, false, "transit-name", "Transit name",    "TEXT",          "title of the transit",
              {kFreeTextRule},                    {},                        ParseText},
+        // Needs the computed birth chart: the command sets it once the chart is computed.
+        {F::SolarReturn, B, false, "solar-return", "Solar return",    "YEAR",          "the transit becomes the solar return of YEAR ({0}, BC after it: 470BC): the instant, nearest the birthday, at which the Sun's sidereal longitude returns to the natal one, on the transit place's clock; also with a chart file",
+             {kYearRule},                        {},                        ParseEraYear},
     };
     // clang-format on
 }
@@ -368,6 +413,29 @@ std::string ZoneText(double hoursEast, bool west) {
     return text;
 }
 
+std::string MissingDate(int year, int month, int day, int era) {
+    if (DateExists(year, month, day, era)) return {};
+    static constexpr const char* kMonths[12] = {"January",   "February", "March",    "April",
+                                                "May",       "June",     "July",     "August",
+                                                "September", "October",  "November", "December"};
+    if (month < 1 || month > 12) return "month " + std::to_string(month) + " is outside 1..12";
+    const std::string monthName = kMonths[month - 1];
+    const std::string yearText = std::to_string(year) + (era == 1 ? " BC" : "");
+    const std::string date = std::to_string(day) + " " + monthName;
+    if (day >= 5 && day <= 14 && month == 10 && year == 1582 && era != 1) {
+        return date + " 1582 does not exist: the Gregorian calendar follows 4 October 1582 with 15 October";
+    }
+    const int days = DaysInMonth(year, month, era);
+    if (month == 2 && day == 29) {
+        const bool julian = era == 1 || year <= 1582;
+        return date + " " + yearText + " does not exist: " + yearText + " is not a leap year" +
+               (julian ? " of the Julian calendar, which dates up to 4 October 1582 follow" : "");
+    }
+    if (month == 2) return date + " does not exist: February has 28 days, 29 in a leap year";
+    if (day < 1) return "day " + std::to_string(day) + " is outside 1.." + std::to_string(days);
+    return date + " does not exist: " + monthName + " has " + std::to_string(days) + " days";
+}
+
 void ParseField(const FieldRef& field, std::optional<std::string_view> text, FieldValues& values) {
     const FieldRule& f = *field.rule;
     if (!f.parse) {
@@ -393,15 +461,58 @@ void ApplyMoment(const FieldValues& v, Side side, MomentData& m) {
         m.nSecond = c->second;
     }
     if (v.Get<bool>(FieldId::Bc, side)) m.nEra = 1;
-    if (v.Get<bool>(FieldId::Dst, side)) m.nDst = 1;
-    if (v.Get<bool>(FieldId::Lmt, side)) m.nLmt = 1;
 }
 
-void ApplyPlace(const FieldValues& v, Side side, CQZDoc& doc, PlaceData& p, std::string& placeName) {
+std::string OptionName(FieldId id, Side side) {
+    return "--" + FieldRef{&FieldOf(id), side}.Name();
+}
+
+FieldError SideError(FieldId id, Side side, const std::string& what) {
+    return FieldError(what, FieldRef{&FieldOf(id), side}.Name());
+}
+
+std::string SignedHours(double east) {
+    return (east > 0.0 ? "+" : "") + Number(east);
+}
+
+// One side's moment and place fields; the clock parts (zone, DST, LMT) come last, from what was typed
+// or from the zone database.
+void ApplyPlace(const FieldValues& v, Side side, CQZDoc& doc, const AtlasLookup* atlas,
+                std::vector<std::string>* notes) {
+    const bool birth = side == Side::Birth;
+    PlaceData& p = birth ? doc.m_natalPlace : doc.m_transitPlace;
+    MomentData& m = birth ? doc.m_natal : doc.m_transit;
+    std::string& placeName = birth ? doc.m_strPlace : doc.m_strTransitPlace;
+    AtlasLink& link = birth ? doc.m_extension.natalAtlas : doc.m_extension.transitAtlas;
     const auto* name = v.Get<std::string>(FieldId::Place, side);
+    const auto* city = v.Get<std::string>(FieldId::City, side);
     const auto* lat = v.Get<AngleValue>(FieldId::Lat, side);
     const auto* lon = v.Get<AngleValue>(FieldId::Lon, side);
     const auto* zone = v.Get<ZoneValue>(FieldId::Zone, side);
+    const auto* tz = v.Get<std::string>(FieldId::Tz, side);
+    const bool dst = v.Get<bool>(FieldId::Dst, side) != nullptr;
+    const bool noDst = v.Get<bool>(FieldId::NoDst, side) != nullptr;
+    const bool lmt = v.Get<bool>(FieldId::Lmt, side) != nullptr;
+    const bool momentGiven = v.Get<DateValue>(FieldId::Date, side) ||
+                             v.Get<ClockValue>(FieldId::Time, side) || v.Get<bool>(FieldId::Bc, side);
+    const auto note = [notes](const std::string& line) {
+        if (notes) notes->push_back(line);
+    };
+
+    if (name && city) {
+        throw SideError(FieldId::City, side,
+                        "give the place by " + OptionName(FieldId::City, side) + " or by " +
+                            OptionName(FieldId::Place, side) + ", not both");
+    }
+    if (dst && noDst) {
+        throw SideError(FieldId::NoDst, side,
+                        "contradicts " + OptionName(FieldId::Dst, side) + "; give one of them");
+    }
+    if ((city || tz) && !atlas) {
+        throw SideError(city ? FieldId::City : FieldId::Tz, side, "the world atlas is not available here");
+    }
+
+    std::string cityLabel;
     if (name) {
         placeName = *name;
         const int row = FindPlace(*name);
@@ -410,7 +521,14 @@ void ApplyPlace(const FieldValues& v, Side side, CQZDoc& doc, PlaceData& p, std:
         } else {
             p.nPlaceIndex = -1;
         }
-    } else if (lat || lon || zone) {
+        link = {};
+    } else if (city) {
+        try {
+            cityLabel = atlas->FindCity(*city, p, placeName, link);
+        } catch (const FieldError& e) {
+            throw SideError(FieldId::City, side, e.what());
+        }
+    } else if (lat || lon || zone || tz) {
         p.nPlaceIndex = -1;
     }
     const bool wasWest = p.bWest == 1;
@@ -425,15 +543,82 @@ void ApplyPlace(const FieldValues& v, Side side, CQZDoc& doc, PlaceData& p, std:
         p.nLonMin = static_cast<std::uint8_t>(lon->minutes);
         p.bWest = lon->negative ? 1 : 0;
     }
+    if (lat || lon) {
+        if (city) {
+            // The city still names the place and its clock; the coordinates are no longer the atlas's.
+            note(OptionName(lat ? FieldId::Lat : FieldId::Lon, side) +
+                 (lat && lon ? " and --lon win" : " wins") + " over the coordinates of " + cityLabel);
+            link.placeId = 0;
+        } else {
+            link = {};  // a place typed by hand
+        }
+    }
+    if (tz) {
+        if (city && link.zone != *tz) {
+            note(OptionName(FieldId::Tz, side) + " " + *tz + " wins over the time zone of " + cityLabel +
+                 ", " + link.zone);
+        }
+        link.zone = *tz;
+    }
+
+    // The zone database's clock, for a place that has a zone name and a side whose moment or place was
+    // given (a transit that keeps the birth moment keeps its clock as well).
+    const bool clockGiven = zone || dst || noDst || lmt;
+    const bool fromDatabase = atlas && !link.zone.empty() && (city || tz || momentGiven || clockGiven);
+    std::string gave;
+    if (fromDatabase) {
+        try {
+            gave = atlas->SetClock(doc, side, noDst);
+        } catch (const FieldError& e) {
+            const FieldId blamed = e.Field() == "time" ? FieldId::Time : tz ? FieldId::Tz : FieldId::City;
+            throw SideError(blamed, side, e.what());
+        }
+    }
+
+    // Typed clock parts win over the database's.
     const bool west = p.bWest == 1;
-    // A zone not given moves with a longitude given on the other side of Greenwich, as an unsigned one
-    // would: 3 taken over from Moscow is -3 at 118w15, as it always was.
-    if (!zone && west == wasWest) return;
-    const ZoneValue typed = zone ? *zone : ZoneValue{std::fabs(zoneBefore), false};
-    try {
-        doc.SetZoneEast(p, ZoneHoursEast(typed, west));
-    } catch (const FieldError& e) {
-        throw FieldError(e.what(), FieldRef{&FieldOf(FieldId::Zone), side}.Name());
+    std::vector<std::string> won;
+    if (zone) {
+        double east = 0.0;
+        try {
+            east = ZoneHoursEast(*zone, west);
+        } catch (const FieldError& e) {
+            throw SideError(FieldId::Zone, side, e.what());
+        }
+        if (fromDatabase && (static_cast<float>(east) != doc.ZoneEast(p) || (m.nLmt == 1 && !lmt))) {
+            won.push_back(OptionName(FieldId::Zone, side));
+        }
+        doc.SetZoneEast(p, east);
+        // A zone typed over the database's local mean time says what the clock kept.
+        if (fromDatabase && !lmt) m.nLmt = 0;
+    } else if (!fromDatabase && west != wasWest) {
+        // A zone not given moves with a longitude given on the other side of Greenwich, as an unsigned
+        // one would: 3 taken over from Moscow is -3 at 118w15, as it always was.
+        try {
+            doc.SetZoneEast(p, ZoneHoursEast(ZoneValue{std::fabs(zoneBefore), false}, west));
+        } catch (const FieldError& e) {
+            throw SideError(FieldId::Zone, side, e.what());
+        }
+    }
+    if (dst || noDst) {
+        const int wanted = dst ? 1 : 0;
+        if (fromDatabase && m.nDst != wanted)
+            won.push_back(OptionName(dst ? FieldId::Dst : FieldId::NoDst, side));
+        m.nDst = wanted;
+    }
+    if (lmt) {
+        if (fromDatabase && m.nLmt != 1) won.push_back(OptionName(FieldId::Lmt, side));
+        m.nLmt = 1;
+    }
+    if (!won.empty()) {
+        std::string given;
+        for (std::size_t i = 0; i < won.size(); ++i)
+            given += (i ? (i + 1 == won.size() ? " and " : ", ") : "") + won[i];
+        std::string clock = m.nLmt == 1 ? "local mean time" : "zone " + SignedHours(doc.ZoneEast(p));
+        if (m.nLmt != 1 && m.nDst == 1) clock += " with daylight saving";
+        note(given + (won.size() == 1 ? " wins" : " win") + " over the time zone database (" + link.zone +
+             ": " + gave + "): the chart keeps " + clock + " and no zone name for this place");
+        link.zone.clear();
     }
 }
 
@@ -446,9 +631,16 @@ void ApplyText(const FieldValues& v, FieldId id, std::string& target, Side side 
     if (const auto* s = v.Get<std::string>(id, side)) target = *s;
 }
 
+// A date that does not exist is refused, naming the field that holds it.
+void RequireDate(const MomentData& m, Side side) {
+    const std::string missing = MissingDate(m.nYear, m.nMonth, m.nDay, m.nEra);
+    if (!missing.empty()) throw FieldError(missing, FieldRef{&FieldOf(FieldId::Date), side}.Name());
+}
+
 }  // namespace
 
-void ApplyFields(const FieldValues& v, CQZDoc& doc) {
+void ApplyFields(const FieldValues& v, CQZDoc& doc, const AtlasLookup* atlas,
+                 std::vector<std::string>* notes) {
     ApplyText(v, FieldId::Name, doc.m_strName);
     ApplyText(v, FieldId::SecondName, doc.m_strSecondName);
     ApplyText(v, FieldId::Notes, doc.m_strNotes);
@@ -461,16 +653,19 @@ void ApplyFields(const FieldValues& v, CQZDoc& doc) {
     ApplyWhole(v, FieldId::ChartNumber, doc.m_nChartNumber);
     if (const auto* d = v.Get<double>(FieldId::Period)) doc.m_dPeriodDays = *d;
     ApplyMoment(v, Side::Birth, doc.m_natal);
-    ApplyPlace(v, Side::Birth, doc, doc.m_natalPlace, doc.m_strPlace);
+    RequireDate(doc.m_natal, Side::Birth);
+    ApplyPlace(v, Side::Birth, doc, atlas, notes);
 
     // The transit starts as the birth moment and place, as in a new chart.
     doc.m_transit = doc.m_natal;
     doc.m_transitPlace = doc.m_natalPlace;
     doc.m_strTransitPlace = doc.m_strPlace;
+    doc.m_extension.transitAtlas = doc.m_extension.natalAtlas;
     if (!v.AnyTransit()) return;
     ApplyText(v, FieldId::TransitName, doc.m_strTransitName, Side::Transit);
     ApplyMoment(v, Side::Transit, doc.m_transit);
-    ApplyPlace(v, Side::Transit, doc, doc.m_transitPlace, doc.m_strTransitPlace);
+    RequireDate(doc.m_transit, Side::Transit);
+    ApplyPlace(v, Side::Transit, doc, atlas, notes);
 }
 
 }  // namespace qz::chart

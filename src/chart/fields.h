@@ -56,6 +56,8 @@ inline constexpr ValueRule kPeriodRule      {ValueRule::Kind::Real,  "",        
 inline constexpr ValueRule kNameRule        {ValueRule::Kind::Text,  "",        0, 30};
 inline constexpr ValueRule kNotesRule       {ValueRule::Kind::Text,  "",        0, 10000};
 inline constexpr ValueRule kFreeTextRule    {ValueRule::Kind::Text,  "",        0, kNoLimit};
+inline constexpr ValueRule kPlaceQueryRule  {ValueRule::Kind::Text,  "",        1, 200};
+inline constexpr ValueRule kZoneNameRule    {ValueRule::Kind::Text,  "",        1, kZoneNameMaxBytes};
 // clang-format on
 
 // The fields, in the order of qzchart's help. A field of the birth moment and place has a twin for the
@@ -64,13 +66,16 @@ enum class FieldId {
     Name,
     SecondName,
     Place,
+    City,
     Date,
     Bc,
     Time,
     Lat,
     Lon,
     Zone,
+    Tz,
     Dst,
+    NoDst,
     Lmt,
     Gender,
     PersonType,
@@ -82,8 +87,9 @@ enum class FieldId {
     Notes,
     Period,
     TransitName,
+    SolarReturn,
 };
-inline constexpr int kFieldCount = static_cast<int>(FieldId::TransitName) + 1;
+inline constexpr int kFieldCount = static_cast<int>(FieldId::SolarReturn) + 1;
 
 enum class Side { Birth, Transit };
 
@@ -131,6 +137,11 @@ double ZoneHoursEast(const ZoneValue& zone, bool west);
 // back: without a sign on the longitude's side ("5" for New York), with one on the other ("+1" for
 // Madrid, "-2" at an eastern longitude).
 std::string ZoneText(double hoursEast, bool west);
+
+// Why a date does not exist in the chart's calendar (chart::DateExists), without the field's name:
+// "31 April does not exist: April has 30 days", "29 February 1900 does not exist: 1900 is not a leap
+// year". Empty for a date that exists.
+std::string MissingDate(int year, int month, int day, int era);
 
 struct FieldRule;
 // Reads a field's text into its value; throws FieldError.
@@ -189,12 +200,36 @@ class FieldValues {
 // breaks the rules, a missing text or a text given to a switch.
 void ParseField(const FieldRef& field, std::optional<std::string_view> text, FieldValues& values);
 
+// What ApplyFields needs for the fields that take the world atlas and the zone database (--city, --tz):
+// given by a caller that has them (places/chart_zone.h); the chart itself knows neither. Both throw
+// FieldError with a message for the user (UTF-8), naming no field.
+class AtlasLookup {
+  public:
+    virtual ~AtlasLookup() = default;
+    // The best match of the query: fills the place's coordinates (index -1), its name (code page 1251)
+    // and the link (the place's id and zone). Returns the match's label for messages (UTF-8).
+    virtual std::string FindCity(std::string_view query, PlaceData& place, std::string& name,
+                                 AtlasLink& link) const = 0;
+    // Sets the zone, daylight saving and local mean time of a side's place and moment from the zone of
+    // its link at its moment; of a reading that happened twice the first (summer time), or the later
+    // one when asked. Refuses a reading that did not exist. Returns what it set, for messages
+    // ("UTC+01:00, British Summer Time, on 4 July 1990").
+    virtual std::string SetClock(CQZDoc& doc, Side side, bool later) const = 0;
+};
+
 // Writes the values into a chart that holds a new chart's input. A place name of the place table takes
 // that row's coordinates, zone and index; given coordinates and zone win over the row and, without a
 // name, make the place one typed by hand. An unsigned zone takes the side of the place's longitude, and
 // a zone not given moves with a longitude given on the other side of Greenwich. The transit starts as
 // the birth moment and place; transit fields change that copy. Throws FieldError, naming the field,
-// when a zone's side takes it out of its range.
-void ApplyFields(const FieldValues& values, CQZDoc& doc);
+// when a zone's side takes it out of its range, or when a date (given, or the birth date copied into
+// the transit) does not exist in its calendar.
+// With an atlas: --city fills the place from the atlas and --tz names the zone of typed coordinates;
+// the zone, DST and LMT then come from the zone database for the side's moment (and for a transit that
+// keeps the birth place, for the transit's own moment). Coordinates, --zone, --dst, --no-dst and
+// --lmt given with them win; each one that changes what the atlas gave adds a line to notes, and the
+// chart then keeps no zone name for that place, so that nothing derives the zone over what was given.
+void ApplyFields(const FieldValues& values, CQZDoc& doc, const AtlasLookup* atlas = nullptr,
+                 std::vector<std::string>* notes = nullptr);
 
 }  // namespace qz::chart

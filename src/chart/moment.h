@@ -46,6 +46,20 @@ struct CalendarDate {
 };
 CalendarDate MjdToCalendar(double mjd);
 
+// The reading of a clock that runs hoursAhead hours ahead of universal time (a zone, one hour more
+// with daylight saving, or a longitude's local mean time) at an instant given in seconds since
+// 1970-01-01 UTC, as the system clock counts: Gregorian calendar, AD, seconds truncated. The derived
+// members are left zero and the DST and clock flags off; NormalizeMoment fills the former.
+MomentData ClockReadingAt(std::int64_t unixSeconds, double hoursAhead);
+
+// The days of a month in the chart's calendar: Julian up to 1582 (every fourth year a leap year,
+// 1 BC included), Gregorian after. Year in the era given (1 = BC); 0 for a month outside 1..12.
+int DaysInMonth(int year, int month, int era);
+
+// Whether a date exists in that calendar: its day within its month, and not one of 5..14 October 1582,
+// which the change of calendar left out. CalendarToMjd still takes any date (a file may hold one).
+bool DateExists(int year, int month, int day, int era);
+
 // Signed decimal coordinates of a place: east longitude and north latitude positive.
 double PlaceLongitude(const PlaceData& place);
 double PlaceLatitude(const PlaceData& place);

@@ -10,24 +10,22 @@ bool CQZDoc::OnNewDocument() {
     return true;
 }
 
-void CQZDoc::NewDocumentAt(std::time_t now) {
+void CQZDoc::NewDocumentAt(std::time_t now, const HomePlace& home) {
+    NewInputAt(now, home);
+    ComputeChart(*this);
+}
+
+void CQZDoc::NewInputAt(std::time_t now, const HomePlace& home) {
     *this = CQZDoc();
-    std::tm local{};
-    localtime_r(&now, &local);
-    m_natal.nYear = local.tm_year + 1900;
-    m_natal.nMonth = local.tm_mon + 1;
-    m_natal.nDay = local.tm_mday;
-    m_natal.nHour = local.tm_hour;
-    m_natal.nMinute = local.tm_min;
-    m_natal.nSecond = local.tm_sec > 59 ? 59 : local.tm_sec;  // a leap second stays in range
-    m_natal.nDst = 0;
-    m_natal.nLmt = 0;
-    m_natal.nEra = 0;
+    m_natalPlace = home.place;
+    SetZoneEast(m_natalPlace, home.place.fZone);
+    m_strPlace = home.name;
+    // The system clock counts universal time; the chart holds the clock reading of its own zone.
+    m_natal = ClockReadingAt(static_cast<std::int64_t>(now), ZoneEast(m_natalPlace));
     m_transit = m_natal;
     m_transitPlace = m_natalPlace;
     m_strTransitPlace = m_strPlace;
     m_tCreated = static_cast<std::int64_t>(now);
-    ComputeChart(*this);
 }
 
 void CQZDoc::AssignInputs(const CQZDoc& other) {

@@ -138,6 +138,14 @@ struct SpecialPoint {
     std::uint8_t nPada = 0;
 };
 
+// The place a new chart is made at and "Current Transit" is taken for: a row of the place table or a
+// place typed by hand, with its name (code page 1251). Its fZone is hours east of Greenwich, signed
+// whichever side the place lies on. The default is the table's Vladivostok under its Latin name.
+struct HomePlace {
+    PlaceData place{2, 43, 8, 131, 54, 0, 0, 10.0f};
+    std::string name = "Vladivostok";
+};
+
 // The chart document's record. Input members carry the defaults of a new chart except the moments;
 // derived members are zero until the first computation. Copyable by value.
 class CQZDoc {
@@ -186,11 +194,14 @@ class CQZDoc {
     // overwrites: a record reused chart after chart (qzchart batch) without copying the whole of it.
     void AssignInputs(const CQZDoc& other);
 
-    // A new chart: the defaults, the current local date and time as birth and transit moment, the
-    // creation stamp, then the full computation. Returns true.
+    // A new chart: the defaults, the present moment at the default place as birth and transit moment,
+    // the creation stamp, then the full computation. Returns true.
     bool OnNewDocument();
-    // The same for a given moment (seconds since 1970 UTC, shown in local time): repeatable in tests.
-    void NewDocumentAt(std::time_t now);
+    // The same for a given instant (seconds since 1970 UTC) at a given place: the birth moment is the
+    // clock reading of the place's zone at that instant, whatever zone the computer is set to.
+    void NewDocumentAt(std::time_t now, const HomePlace& home = HomePlace{});
+    // The input part of that alone, without the computation.
+    void NewInputAt(std::time_t now, const HomePlace& home = HomePlace{});
 
     // The zone of one of the chart's places in hours east of Greenwich, however the chart reads it.
     float ZoneEast(const PlaceData& place) const { return SignedZone(place, m_extension.signedZones); }

@@ -33,4 +33,8 @@ void Warn(const std::string& message) {
     if (!message.empty()) std::fprintf(stderr, "qzchart: warning: %s\n", OneLine(message).c_str());
 }
 
+void Note(const std::string& message) {
+    std::fprintf(stderr, "qzchart: note: %s\n", OneLine(message).c_str());
+}
+
 }  // namespace qz::cli

@@ -15,4 +15,8 @@ int Fail(int status, const std::string& message);
 // Prints "qzchart: warning: MESSAGE" the same way, when there is a message; the command goes on.
 void Warn(const std::string& message);
 
+// Prints "qzchart: note: MESSAGE" the same way: something the user should know that is no fault (an
+// option that won over what the atlas gave).
+void Note(const std::string& message);
+
 }  // namespace qz::cli

@@ -6,11 +6,19 @@
 #include <cctype>
 #include <charconv>
 #include <filesystem>
+#include <memory>
+#include <regex>
 #include <vector>
 
 #include "astro/engine.h"
 #include "chart/compute.h"
 #include "chart/moment.h"
+#include "chart/names.h"
+#include "chart/vargas.h"
+#include "cli/exit_status.h"
+#include "events/solar_return.h"
+#include "places/atlas.h"
+#include "places/chart_place.h"
 
 namespace qz::cli {
 
@@ -33,6 +41,11 @@ constexpr chart::ValueRule kDpiRule{chart::ValueRule::Kind::Real, "", 10, 2400};
 
 // The true node comes with the precise engine, which reaches from about 3000 BC to AD 3000.
 void CheckFieldChoices(const chart::FieldValues& v) {
+    if (v.Get<long long>(chart::FieldId::SolarReturn) &&
+        (v.Get<chart::DateValue>(chart::FieldId::Date, chart::Side::Transit) ||
+         v.Get<chart::ClockValue>(chart::FieldId::Time, chart::Side::Transit))) {
+        Bad("--solar-return sets the transit moment: leave out --transit-date and --transit-time");
+    }
     const long long* engine = v.Get<long long>(chart::FieldId::Engine);
     const long long* node = v.Get<long long>(chart::FieldId::Node);
     const bool precise = engine != nullptr && *engine == 1;
@@ -65,13 +78,15 @@ struct OptionSpec {
     std::string_view missing;  // the message for a missing value
     // Takes the value; throws UsageError saying what is wrong with it.
     void (*set)(CommandLine& cl, const std::string& value);
+    bool flag = false;  // it takes no value: set is called with an empty one
 };
 
 // A word a command takes before its chart file.
 struct Positional {
     std::string_view name;
     std::string CommandLine::*target;
-    bool optional = false;
+    bool rest = false;      // the words after it join it, with a space between each
+    bool optional = false;  // it may be left out
 };
 
 struct CommandSpec {
@@ -164,6 +179,116 @@ void FinishBatch(CommandLine& cl) {
     if (cl.file.empty()) cl.file.assign(1, '-');
 }
 
+constexpr chart::ValueRule kLimitRule{chart::ValueRule::Kind::Whole, "", 1, 1000};
+
+void SetCountry(CommandLine& cl, const std::string& v) {
+    const bool code = v.size() == 2 && std::isalpha(static_cast<unsigned char>(v[0])) &&
+                      std::isalpha(static_cast<unsigned char>(v[1]));
+    if (!code) Bad("expected a two-letter country code such as GB (got '" + v + "')");
+    cl.country = v;
+    for (char& c : cl.country) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+}
+
+void SetLimit(CommandLine& cl, const std::string& v) {
+    int n = 0;
+    const auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+    if (v.empty() || ec != std::errc() || p != v.data() + v.size() || !kLimitRule.Holds(n)) {
+        Bad("expected a whole number " + kLimitRule.RangeText() + " (got '" + v + "')");
+    }
+    cl.limit = n;
+}
+
+void SetJson(CommandLine& cl, const std::string&) {
+    cl.json = true;
+}
+
+// A clock reading of --from and --to: [-]YYYY-MM-DD[THH:MM[:SS]], the year astronomical (0 is 1 BC).
+events::ClockReading ReadMoment(const std::string& v) {
+    static const std::regex re(R"((-?)(\d{1,4})-(\d{1,2})-(\d{1,2})(?:[T ](\d{1,2}):(\d{2})(?::(\d{2}))?)?)");
+    std::smatch m;
+    if (!std::regex_match(v, m, re)) {
+        Bad("expected [-]YYYY-MM-DD[THH:MM[:SS]], years astronomical: 0 is 1 BC (got '" + v + "')");
+    }
+    events::ClockReading r;
+    r.year = std::stoi(m[2].str()) * (m[1].matched && m[1].length() > 0 ? -1 : 1);
+    r.month = std::stoi(m[3].str());
+    r.day = std::stoi(m[4].str());
+    r.hour = m[5].matched ? std::stoi(m[5].str()) : 0;
+    r.minute = m[6].matched ? std::stoi(m[6].str()) : 0;
+    r.second = m[7].matched ? std::stoi(m[7].str()) : 0;
+    if (r.year < events::kFirstYear || r.year > events::kLastYear) {
+        Bad("the year is outside -9998..9999 (9999 BC .. AD 9999) (got '" + v + "')");
+    }
+    if (!events::DateExists(r.year, r.month, r.day)) {
+        Bad("no such day in the calendar (Julian before 15 October 1582) (got '" + v + "')");
+    }
+    if (r.hour > 23 || r.minute > 59 || r.second > 59) Bad("no such clock time (got '" + v + "')");
+    return r;
+}
+
+void SetFrom(CommandLine& cl, const std::string& v) {
+    cl.from = ReadMoment(v);
+}
+
+void SetTo(CommandLine& cl, const std::string& v) {
+    cl.to = ReadMoment(v);
+}
+
+std::string Lower(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
+    return s;
+}
+
+void SetBody(CommandLine& cl, const std::string& v) {
+    std::string names;
+    for (int b = 0; b < events::kEventBodyCount; ++b) {
+        const std::string name = Lower(chart::BodyName(b));
+        if (Lower(v) == name) {
+            cl.body = b;
+            return;
+        }
+        if (b > 0) names += ", ";
+        names += name;
+    }
+    Bad("expected one of " + names + " (got '" + v + "')");
+}
+
+void SetKind(CommandLine& cl, const std::string& v) {
+    using events::EventKind;
+    for (EventKind k : {EventKind::kSign, EventKind::kNakshatra, EventKind::kPada, EventKind::kStation,
+                        EventKind::kDasa, EventKind::kTithi}) {
+        if (v == events::KindWord(k, 0)) {
+            cl.eventKind = k;
+            return;
+        }
+    }
+    if (v.rfind("varga:", 0) == 0) {
+        const std::string n = v.substr(6);
+        int divisor = 0;
+        const auto [p, ec] = std::from_chars(n.data(), n.data() + n.size(), divisor);
+        const int varga = ec == std::errc() && p == n.data() + n.size() ? events::VargaOfDivisor(divisor) : 0;
+        if (varga == 0) {
+            std::string list;
+            for (int k = chart::kFirstVargaEntry; k <= chart::kLastVargaEntry; ++k) {
+                if (k > chart::kFirstVargaEntry) list += ' ';
+                list += std::to_string(events::VargaDivisor(k));
+            }
+            Bad("varga:N takes N of a divisional chart: " + list + " (got '" + v + "')");
+        }
+        cl.eventKind = EventKind::kVarga;
+        cl.varga = varga;
+        return;
+    }
+    Bad("expected sign, nakshatra, pada, varga:N, station, dasa or tithi (got '" + v + "')");
+}
+
+void FinishEvents(CommandLine& cl) {
+    if (!cl.from) Bad("events: missing --from DATE");
+    if (!cl.to) Bad("events: missing --to DATE");
+    if (events::ClockSeconds(*cl.to) <= events::ClockSeconds(*cl.from))
+        Bad("events: --to must come after --from");
+}
+
 void FinishNew(CommandLine& cl) {
     if (cl.file.empty()) Bad("new: missing -o FILE.ast");
 }
@@ -214,7 +339,7 @@ const std::vector<CommandSpec>& Commands() {
         {{"batch"},
          Command::Batch,
          Source::None,
-         {{"IN", &CommandLine::file, true}},
+         {{"IN", &CommandLine::file, false, true}},
          {{{"-o", "--output"}, "missing value", SetOutput},
           {{"--format"}, "missing value", SetBatchFormat},
           {{"--columns"}, "missing value", SetColumns},
@@ -222,6 +347,26 @@ const std::vector<CommandSpec>& Commands() {
           {{"--chunk"}, "missing value", SetChunk}},
          "batch: ",
          FinishBatch},
+        {{"places"},
+         Command::Places,
+         Source::None,
+         {{"QUERY", &CommandLine::query, true}},
+         {{{"--country"}, "missing value", SetCountry},
+          {{"--limit"}, "missing value", SetLimit},
+          {{"--json"}, "", SetJson, true}},
+         "places: ",
+         nullptr},
+        {{"events"},
+         Command::Events,
+         Source::FileOrNew,
+         {},
+         {{{"--from"}, "missing DATE", SetFrom},
+          {{"--to"}, "missing DATE", SetTo},
+          {{"--body"}, "missing value", SetBody},
+          {{"--kind"}, "missing value", SetKind},
+          {{"--json"}, "", SetJson, true}},
+         "events: ",
+         FinishEvents},
     };
     return commands;
 }
@@ -272,7 +417,7 @@ std::vector<Token> Tokenize(const CommandSpec& command, std::span<const std::str
         if (command.source == Source::FileOrNew && t.name == "--new") {
             t.isNew = true;
         } else if ((t.option = FindOption(command, t.name))) {
-            takesValue = true;
+            takesValue = !t.option->flag;
         } else if (command.source != Source::None && t.name.rfind("--", 0) == 0) {
             t.field = chart::FindField(std::string_view(t.name).substr(2));
             takesValue = t.field && t.field->rule->parse;
@@ -291,6 +436,7 @@ std::vector<Token> Tokenize(const CommandSpec& command, std::span<const std::str
 
 CommandLine ParseCommandLine(std::span<const std::string> args) {
     CommandLine cl;
+    cl.now = std::time(nullptr);
     if (args.empty()) {
         cl.fromFields = true;  // the summary of a new chart
         return cl;
@@ -310,16 +456,24 @@ CommandLine ParseCommandLine(std::span<const std::string> args) {
                     std::any_of(tokens.begin(), tokens.end(), [](const Token& t) { return t.isNew; });
     std::vector<std::string CommandLine::*> slots;
     for (const Positional& p : command->positionals) slots.push_back(p.target);
+    const bool lastTakesRest = !command->positionals.empty() && command->positionals.back().rest;
     if (command->source == Source::FileOrNew && !cl.fromFields) slots.push_back(&CommandLine::file);
 
     // Arguments are taken in order, so the first one that is wrong is the one reported.
     std::size_t filled = 0;
     for (const Token& t : tokens) {
         if (t.positional) {
+            if (filled == slots.size() && lastTakesRest) {
+                cl.*slots.back() += " " + t.arg;
+                continue;
+            }
             if (filled == slots.size()) Unknown(t.arg);
             cl.*slots[filled++] = t.arg;
         } else if (t.isNew) {
             if (t.value) Bad(t.name + ": takes no value");
+        } else if (t.option && t.option->flag) {
+            if (t.value) Bad(context + t.name + ": takes no value");
+            t.option->set(cl, std::string());
         } else if (t.option) {
             if (!t.value) Bad(context + t.name + ": " + std::string(t.option->missing));
             try {
@@ -327,7 +481,8 @@ CommandLine ParseCommandLine(std::span<const std::string> args) {
             } catch (const UsageError& e) {
                 Bad(context + t.name + ": " + e.what());
             }
-        } else if (t.field && cl.fromFields) {
+        } else if (t.field && (cl.fromFields || t.field->rule->id == chart::FieldId::SolarReturn)) {
+            // The solar return applies to a chart file's chart too.
             try {
                 chart::ParseField(
                     *t.field, t.value ? std::optional<std::string_view>(*t.value) : std::nullopt, cl.fields);
@@ -345,11 +500,20 @@ CommandLine ParseCommandLine(std::span<const std::string> args) {
         Bad(name + ": missing FILE.ast or --new");
     if (command->finish) command->finish(cl);
     CheckFieldChoices(cl.fields);
-    if (cl.fromFields) {
-        // What only the fields together decide (the side of an unsigned zone) is a usage error too:
-        // tried on a new chart's place, which is the one ChartForCommand starts from.
+    bool anyAtlas = false;
+    for (const chart::Side side : {chart::Side::Birth, chart::Side::Transit}) {
+        for (const chart::FieldId id : {chart::FieldId::City, chart::FieldId::Tz}) {
+            anyAtlas = anyAtlas || cl.fields.Get<std::string>(id, side);
+        }
+    }
+    if (cl.fromFields && !anyAtlas) {
+        // What only the fields together decide (the side of an unsigned zone, a date that does not
+        // exist in its calendar) is a usage error too: tried on a new chart's place, which is the one
+        // ChartForCommand starts from. A place and clock from the atlas are known only there, which
+        // then reports these errors the same way.
         try {
             chart::CQZDoc trial;
+            trial.NewInputAt(cl.now);
             chart::ApplyFields(cl.fields, trial);
         } catch (const chart::FieldError& e) {
             Bad("--" + e.Field() + ": " + e.what());
@@ -358,11 +522,48 @@ CommandLine ParseCommandLine(std::span<const std::string> args) {
     return cl;
 }
 
+namespace {
+
+// --solar-return: the transit moved to the solar return of the year, and computed.
+void ApplySolarReturn(const CommandLine& cl, qz::chart::CQZDoc& doc) {
+    const long long* year = cl.fields.Get<long long>(chart::FieldId::SolarReturn);
+    if (!year) return;
+    const int y = static_cast<int>(*year);
+    if (!events::ApplySolarReturn(doc, y, places::ZoneHistoryOf(doc, chart::Side::Transit))) {
+        Bad("--solar-return: the solar return of " +
+            (y <= 0 ? std::to_string(1 - y) + " BC" : std::to_string(y)) +
+            " falls outside 9999 BC .. AD 9999");
+    }
+    qz::chart::ComputeTransit(doc);
+}
+
+}  // namespace
+
 qz::chart::FileResult ChartForCommand(const CommandLine& cl, qz::chart::CQZDoc& doc) {
-    if (!cl.fromFields) return qz::chart::LoadChartFile(cl.file, doc);
-    doc.OnNewDocument();
-    qz::chart::ApplyFields(cl.fields, doc);
+    if (!cl.fromFields) {
+        qz::chart::FileResult result = qz::chart::LoadChartFile(cl.file, doc);
+        if (result) ApplySolarReturn(cl, doc);
+        return result;
+    }
+    using chart::FieldId;
+    std::unique_ptr<places::Atlas> atlas;
+    if (cl.fields.Get<std::string>(FieldId::City) ||
+        cl.fields.Get<std::string>(FieldId::City, chart::Side::Transit)) {
+        places::AtlasError error;
+        atlas = places::Atlas::Open(places::AtlasPath(), &error);
+        if (!atlas) return {false, "cannot open the atlas \"" + error.path + "\": " + error.message};
+    }
+    const places::FieldLookup lookup(atlas.get(), "the world atlas is not open");
+    std::vector<std::string> notes;
+    doc.NewInputAt(cl.now);
+    try {
+        qz::chart::ApplyFields(cl.fields, doc, &lookup, &notes);
+    } catch (const chart::FieldError& e) {
+        throw UsageError("--" + e.Field() + ": " + e.what());
+    }
+    for (const std::string& n : notes) Note(n);
     qz::chart::ComputeChart(doc);
+    ApplySolarReturn(cl, doc);
     return {};
 }
 
@@ -462,11 +663,36 @@ std::string UsageText() {
                                    row marked failed; exit 1. --chunk K,ROWS: IN is the K-th block
                                    of ROWS rows of a larger input (GNU parallel --pipe -N ROWS with
                                    K = {#}): rows numbered from (K-1)*ROWS+1, the header in block 1
+  qzchart places QUERY [--country CC] [--limit N] [--json]
+                                   places of the world atlas whose names begin with QUERY's
+                                   words (any case, with or without accents, Latin or Cyrillic;
+                                   "London, CA" narrows by country or region), best match first:
+                                   name, region, country, latitude, longitude, time zone and
+                                   population as a table, or with --json as a JSON array of
+                                   objects {name, region, country, lat, lon, tz, population};
+                                   at most N places (1..1000, 10 unless given)
+  qzchart events FILE.ast|--new [FIELDS] --from DATE --to DATE [--body B] [--kind K] [--json]
+                                   every event from DATE up to DATE, in time order: a body enters
+                                   a sign, nakshatra, pada (of the zodiac, 0..107) or a sign of a
+                                   divisional chart, turns retrograde or direct, a Vimsottari dasa,
+                                   bhukti or antardasa of the birth begins, the Moon reaches a
+                                   tithi. DATE: [-]YYYY-MM-DD[THH:MM[:SS]] on the transit place's
+                                   clock, years astronomical (0 is 1 BC, -43 is 44 BC); the Lagna
+                                   is the transit place's. K: sign, nakshatra, pada, varga:N (N of
+                                   D-N), station, dasa, tithi; without --kind all but varga:N.
+                                   B: lagna, sun, moon, ..., pluto (a period's lord, the Moon of
+                                   a tithi). A line: clock reading, UTC instant, what happened;
+                                   --json: an array of objects with kind, body, index, jd_ut, utc
+                                   and local
   qzchart --help                   this text
 
 FIELDS (a new chart has the present moment at Vladivostok; each option changes one field):
 )" + FieldsHelp() +
            R"(  An option's value may also follow an equals sign: --name=Ann.
+  --city and --tz take the zone, DST and LMT from the time zone database for the date and time; a
+  clock reading that did not exist (clocks set forward) is refused, of one that happened twice (clocks
+  set back) the first, summer time, is taken unless --no-dst is given. --lat, --lon, --zone, --dst,
+  --no-dst and --lmt given with them win, and qzchart says so on standard error.
 
 Texts are UTF-8 on the terminal and code page 1251 in chart files.
 Exit status: 0 success, 1 a file could not be read or written (or a batch row failed), 2 a bad

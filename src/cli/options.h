@@ -2,6 +2,7 @@
 // in chart/fields.h), and the help text. Free of Qt, so that commands that draw nothing need none.
 #pragma once
 
+#include <ctime>
 #include <optional>
 #include <span>
 #include <stdexcept>
@@ -10,6 +11,8 @@
 #include "chart/chartfile.h"
 #include "chart/fields.h"
 #include "chart/qzdoc.h"
+#include "events/clock.h"
+#include "events/search.h"
 
 namespace qz::cli {
 
@@ -19,7 +22,7 @@ class UsageError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-enum class Command { Summary, Help, New, Json, Report, Render, Batch };
+enum class Command { Summary, Help, New, Json, Report, Render, Places, Events, Batch };
 
 // The output of batch: one CSV row per chart, or the whole record per line (JSON lines).
 enum class BatchFormat { Csv, Jsonl };
@@ -48,6 +51,19 @@ struct CommandLine {
     // --chunk K,ROWS: the input is the K-th (from 1) block of ROWS rows of a larger one: its rows are
     // numbered from (K - 1) ROWS + 1 and only the first block writes the header.
     long long chunk = 1, chunkRows = 0;
+    std::string query;    // places QUERY (its words joined by spaces)
+    std::string country;  // places --country CC, upper case; empty for any
+    int limit = 10;       // places --limit N
+    bool json = false;    // places and events --json
+    // events: the clock readings --from and --to (on the transit place's clock), --body (an m_bodies
+    // index; -1 every body), --kind (none: every kind but the vargas).
+    std::optional<events::ClockReading> from, to;
+    int body = -1;
+    std::optional<events::EventKind> eventKind;
+    int varga = 0;  // --kind varga:N: the chart entry of D-N
+    // The present moment a new chart takes, read once so that the check of the fields and the chart
+    // made from them see the same date.
+    std::time_t now = 0;
 };
 
 // Parses the arguments after the program name; throws UsageError.
@@ -59,7 +75,12 @@ void CheckFieldChoices(const chart::FieldValues& values);
 
 // The chart a command works on: a new chart with the fields applied and computed (fromFields), or the
 // chart file, loaded and computed. A file that cannot be loaded gives the loader's message; one that
-// loaded with a damaged extension gives its warning, which the caller prints (Warn).
+// loaded with a damaged extension gives its warning, which the caller prints (Warn). The atlas is
+// opened for --city (a failure to open it gives its message); what the fields together refuse there
+// (a clock reading that did not exist, no place matching the query) throws UsageError; options that
+// won over what the atlas gave are printed as notes (Note). With --solar-return the transit then moves to
+// the solar return and is computed; a chart without one in the year asked for (within 9999 BC .. AD
+// 9999) throws UsageError.
 qz::chart::FileResult ChartForCommand(const CommandLine& cl, qz::chart::CQZDoc& doc);
 
 // The text of qzchart --help.

@@ -10,8 +10,10 @@
 #include "chart/names.h"
 #include "chart/qzdoc.h"
 #include "cli/batch.h"
+#include "cli/events_command.h"
 #include "cli/exit_status.h"
 #include "cli/options.h"
+#include "cli/places_command.h"
 #include "cli/record_json.h"
 #include "cli/renderer.h"
 #include "cli/report_command.h"
@@ -23,13 +25,6 @@ using namespace qz::cli;
 
 void PrintUtf8(const std::string& cp1251) {
     std::fputs(Cp1251ToUtf8(cp1251).c_str(), stdout);
-}
-
-// A new chart of the present moment with the command line's fields applied, computed.
-CQZDoc NewChart(const CommandLine& cl) {
-    CQZDoc doc;
-    ChartForCommand(cl, doc);
-    return doc;
 }
 
 void PrintSummary(const CQZDoc& doc) {
@@ -53,13 +48,19 @@ int Run(const CommandLine& cl, const std::vector<std::string>& args) {
         case Command::Help:
             std::fputs(UsageText().c_str(), stdout);
             return 0;
-        case Command::Summary:
-            PrintSummary(NewChart(cl));
+        case Command::Summary: {
+            CQZDoc doc;
+            const FileResult r = ChartForCommand(cl, doc);
+            if (!r) return Fail(kExitFile, r.message);
+            PrintSummary(doc);
             return 0;
+        }
         case Command::New: {
-            const CQZDoc doc = NewChart(cl);
-            const FileResult r = SaveChartFile(cl.file, doc);
-            return r ? 0 : Fail(kExitFile, r.message);
+            CQZDoc doc;
+            const FileResult r = ChartForCommand(cl, doc);
+            if (!r) return Fail(kExitFile, r.message);
+            const FileResult w = SaveChartFile(cl.file, doc);
+            return w ? 0 : Fail(kExitFile, w.message);
         }
         case Command::Json: {
             CQZDoc doc;
@@ -93,6 +94,10 @@ int Run(const CommandLine& cl, const std::vector<std::string>& args) {
         case Command::Render:
             // Drawing is the one command that needs Qt: a program of its own (qzchart-render).
             return RunRenderer(args);
+        case Command::Events:
+            return RunEvents(cl);
+        case Command::Places:
+            return RunPlaces(cl);
     }
     return 0;
 }
@@ -107,7 +112,14 @@ int main(int argc, char** argv) {
     } catch (const UsageError& e) {
         return Fail(kExitUsage, std::string(e.what()) + " (see qzchart --help)");
     }
-    const int status = Run(cl, args);
+    int status = 0;
+    try {
+        status = Run(cl, args);
+    } catch (const UsageError& e) {
+        // What the fields refuse only together with the atlas (a reading that did not exist), or what
+        // only the chart shows (no solar return in the years a chart records).
+        return Fail(kExitUsage, e.what());
+    }
     if (std::fflush(stdout) != 0) return Fail(kExitFile, "cannot write the output");
     return status;
 }

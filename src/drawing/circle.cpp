@@ -1,15 +1,18 @@
 // The circle chart page and the wheel primitives.
 #include "drawing/circle.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
 #include <numbers>
 
+#include "astro/angles.h"
 #include "chart/compute.h"
 #include "chart/names.h"
 #include "drawing/pages.h"
 #include "drawing/tables.h"
+#include "drawing/text_metrics.h"
 
 namespace qz::drawing {
 
@@ -71,6 +74,18 @@ constexpr std::array<ElementGroup, 4> kElementGroups = {{
     {Rgb(63, 191, 63), 75, {4, 2, 4}},    // Gemini, Libra, Aquarius
 }};
 
+// A body's label circle: its radius and its centre's distance outside the wheel's circle; labels
+// spread along their ring keep this gap between their circles (outlines included).
+constexpr int kLabelRadius = 35;
+constexpr int kLabelOffset = 66;
+constexpr int kLabelGap = 6;
+
+// The transit wheel's left edge and the transit panel's corner on the circle page. The panel's
+// weekday line, 60 units above it, stays below the wheel's lowest labels (401 under its centre).
+constexpr int kTransitWheelLeft = 1270;
+constexpr int kTransitPanelX = 1190;
+constexpr int kTransitPanelY = -2000;
+
 // Beyond this radius an aspect circle is a straight line to well under a page unit over the wheel, and
 // its integer centre would no longer be representable.
 constexpr double kMaxAspectRadius = 1e6;
@@ -85,6 +100,10 @@ void DrawRadialLine(Canvas& dc, int R, int cx, int cy, int h, double lon) {
 }
 
 void DrawBodyMarker(Canvas& dc, int n, int R, int cx, int cy, double lon) {
+    DrawBodyMarker(dc, n, R, cx, cy, lon, lon);
+}
+
+void DrawBodyMarker(Canvas& dc, int n, int R, int cx, int cy, double lon, double labelLon) {
     const Color colour = BodyColour(n);
     dc.SetTextColor(colour);
     CanvasState state(dc);
@@ -92,11 +111,105 @@ void DrawBodyMarker(Canvas& dc, int n, int R, int cx, int cy, double lon) {
     state.SetBrush(SolidBrush(colour));
     DrawRadialLine(dc, R, cx, cy, 100, lon);
     const Point dot = PolarPoint(cx, cy, R, lon);
+    const Point q = PolarPoint(cx, cy, R + kLabelOffset, labelLon);
+    if (labelLon != lon) {
+        // The leader runs from the dot to the label's centre; both cover its ends.
+        CanvasState leader(dc);
+        leader.SetPen(SolidPen(2, colour));
+        dc.MoveTo(dot.x, dot.y);
+        dc.LineTo(q.x, q.y);
+    }
     Circle(dc, dot.x, dot.y, 16);
     dc.SetBrush(SolidBrush(kLabelYellow));
-    const Point q = PolarPoint(cx, cy, R + 66, lon);
-    Circle(dc, q.x, q.y, 35);
+    Circle(dc, q.x, q.y, kLabelRadius);
     CentredText(dc, chart::BodyCode(n), q, 25, 20);
+}
+
+std::vector<double> SpreadLabels(const std::vector<double>& lons, double separationDeg) {
+    const std::size_t n = lons.size();
+    std::vector<double> labels(lons);
+    if (n < 2) return labels;
+    const double s = std::min(separationDeg, 360.0 / static_cast<double>(n));
+
+    // The markers in order round the wheel, starting after the widest gap between neighbours, with
+    // their longitudes unwrapped so they only grow; equal longitudes keep the order of their index.
+    std::vector<std::size_t> order(n);
+    for (std::size_t i = 0; i < n; ++i) order[i] = i;
+    std::vector<double> at(n);
+    for (std::size_t i = 0; i < n; ++i) at[i] = astro::NormalizeDegrees(lons[i]);
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return at[a] < at[b]; });
+    std::size_t start = 0;
+    double widest = -1.0;
+    for (std::size_t k = 0; k < n; ++k) {
+        const double next = k + 1 < n ? at[order[k + 1]] : at[order[0]] + 360.0;
+        if (next - at[order[k]] > widest) widest = next - at[order[k]], start = (k + 1) % n;
+    }
+    std::rotate(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(start), order.end());
+    std::vector<double> a(n);
+    for (std::size_t k = 0; k < n; ++k) {
+        a[k] = at[order[k]];
+        if (k > 0 && a[k] < a[k - 1]) a[k] += 360.0;
+    }
+
+    // Runs of neighbouring labels, each spaced s apart about the mean of its markers' longitudes (the
+    // placement nearest to the markers); runs that come closer than s to each other merge, also
+    // across the start.
+    struct Run {
+        std::size_t first, count;
+        double sum;
+        double Centre() const { return sum / static_cast<double>(count); }
+        double Low(double s) const { return Centre() - (static_cast<double>(count) - 1.0) * s / 2.0; }
+        double High(double s) const { return Centre() + (static_cast<double>(count) - 1.0) * s / 2.0; }
+    };
+    std::vector<Run> runs;
+    for (std::size_t k = 0; k < n; ++k) runs.push_back({k, 1, a[k]});
+    for (bool merged = true; merged && runs.size() > 1;) {
+        merged = false;
+        for (std::size_t r = 0; r + 1 < runs.size(); ++r) {
+            if (runs[r + 1].Low(s) - runs[r].High(s) < s - 1e-9) {
+                runs[r].count += runs[r + 1].count;
+                runs[r].sum += runs[r + 1].sum;
+                runs.erase(runs.begin() + static_cast<std::ptrdiff_t>(r) + 1);
+                merged = true;
+                break;
+            }
+        }
+        if (merged || runs.size() < 2) continue;
+        // The last run against the first one a turn on: the first run moves to the end.
+        if (runs.front().Low(s) + 360.0 - runs.back().High(s) < s - 1e-9) {
+            Run first = runs.front();
+            runs.erase(runs.begin());
+            for (std::size_t k = first.first; k < first.first + first.count; ++k) a[k] += 360.0;
+            first.sum += 360.0 * static_cast<double>(first.count);
+            // Renumber so the moved markers follow the last run's.
+            std::rotate(a.begin(), a.begin() + static_cast<std::ptrdiff_t>(first.count), a.end());
+            std::rotate(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(first.count), order.end());
+            for (Run& r : runs) r.first -= first.count;
+            first.first = n - first.count;
+            runs.push_back(first);
+            merged = true;
+        }
+    }
+    for (const Run& r : runs) {
+        for (std::size_t j = 0; j < r.count; ++j) {
+            const std::size_t k = r.first + j;
+            const double placed = r.count == 1 ? a[k] : r.Low(s) + static_cast<double>(j) * s;
+            // A label that stays over its marker keeps the marker's longitude exactly.
+            labels[order[k]] = r.count == 1 ? lons[order[k]] : astro::NormalizeDegrees(placed);
+        }
+    }
+    return labels;
+}
+
+void DrawBodyMarkers(Canvas& dc, const std::vector<double>& lons, int R, int cx, int cy) {
+    const double chord = 2.0 * kLabelRadius + kLabelGap;
+    const double separation =
+        2.0 * std::asin(chord / (2.0 * (R + kLabelOffset))) * (180.0 / std::numbers::pi);
+    const std::vector<double> labels = SpreadLabels(lons, separation);
+    for (int n = static_cast<int>(lons.size()) - 1; n >= 0; --n) {
+        const auto i = static_cast<std::size_t>(n);
+        DrawBodyMarker(dc, n, R, cx, cy, lons[i], labels[i]);
+    }
 }
 
 void DrawHouseNumbers(Canvas& dc, int r, int cx, int cy, int ascSign1) {
@@ -316,7 +429,9 @@ void DrawCircleChart(Canvas& dc, const chart::CQZDoc& doc, int a, int left, int 
     // Bodies from Pluto down to the Lagna, so the Lagna lies on top.
     dc.SetBkColor(kWhite);
     dc.SetBrush(kInitialBrush);
-    for (int n = chart::kBodyPluto; n >= 0; --n) DrawBodyMarker(dc, n, R0, cx, cy, doc.m_bodies[n].dLon);
+    std::vector<double> lons;
+    for (int n = 0; n <= chart::kBodyPluto; ++n) lons.push_back(doc.m_bodies[n].dLon);
+    DrawBodyMarkers(dc, lons, R0, cx, cy);
 
     dc.SetPen(pagePen);
     dc.SetBrush(pageBrush);
@@ -372,8 +487,9 @@ void DrawVargaWheel(Canvas& dc, const chart::CQZDoc& doc, int left, int top, int
         DrawHouseNumbers(dc, c - 3 * f / 2, cx, cy, doc.m_bodies[0].aCharts[e].nSign + 1);
     }
 
-    for (int n = chart::kBodyKetu; n >= 0; --n)
-        DrawBodyMarker(dc, n, c, cx, cy, doc.m_bodies[n].aCharts[e].dLon);
+    std::vector<double> lons;
+    for (int n = 0; n <= chart::kBodyKetu; ++n) lons.push_back(doc.m_bodies[n].aCharts[e].dLon);
+    DrawBodyMarkers(dc, lons, c, cx, cy);
 }
 
 void DrawCirclePage(Canvas& dc, const chart::CQZDoc& doc) {
@@ -381,7 +497,9 @@ void DrawCirclePage(Canvas& dc, const chart::CQZDoc& doc) {
     state.SetPen(SolidPen(2, kNavy));
 
     DrawCircleChart(dc, doc, 300, 150, -150);
-    DrawVargaWheel(dc, doc, 1320, -1230, 300, "TRANSIT", 0);
+    // The transit wheel's labels reach 401 units from its centre: 1570 keeps them inside the page's
+    // right edge, clear of the natal wheel and of the positions table's corner.
+    DrawVargaWheel(dc, doc, kTransitWheelLeft, -1230, 300, "TRANSIT", 0);
 
     dc.SetTextColor(kMaroon);
     dc.TextOut(1400, -50, "Natal Chart Data");
@@ -403,20 +521,24 @@ void DrawCirclePage(Canvas& dc, const chart::CQZDoc& doc) {
     dc.TextOut(760, -1550, chart::CQZDoc::FormatMjd(doc.m_natalSun.dSunset + doc.m_natal.dZone / 24.0));
     dc.TextOut(50, -50, doc.FormatChartNumber());
     dc.TextOut(50, -100, doc.FormatCreated());
-    dc.TextOut(1400, -100, doc.m_strName);
-    dc.TextOut(1400, -150, doc.m_strSecondName);
-    dc.TextOut(1400, -200, doc.FormatNatalDate());
-    dc.TextOut(1400, -250, doc.m_strPlace);
-    dc.TextOut(1400, -300, doc.FormatNatalPlace());
-    dc.TextOut(1500, -920, doc.m_strTransitName);
+    // The data lines end a millimetre inside the page; a long name or place is drawn narrower.
+    const auto dataLine = [&](int x, int y, const std::string& text) {
+        FittedTextOut(dc, PageFont(), x, y, text, kPageWidth - 10 - x);
+    };
+    dataLine(1400, -100, doc.m_strName);
+    dataLine(1400, -150, doc.m_strSecondName);
+    dataLine(1400, -200, doc.FormatNatalDate());
+    dataLine(1400, -250, doc.m_strPlace);
+    dataLine(1400, -300, doc.FormatNatalPlace());
+    dataLine(1500, -920, doc.m_strTransitName);
     // The transit moment carries its own era.
-    dc.TextOut(1500, -970, doc.FormatTransitDate());
-    dc.TextOut(1500, -1020, doc.FormatTransitPlace());
-    dc.TextOut(1500, -1070, doc.FormatPeriod());
+    dataLine(1500, -970, doc.FormatTransitDate());
+    dataLine(1500, -1020, doc.FormatTransitPlace());
+    dataLine(1500, -1070, doc.FormatPeriod());
 
     DrawDasaTable(dc, doc, 1500, -360, 50);
     DrawPositionsTable(dc, doc, 50, -1620);
-    DrawTransitPanel(dc, doc, 1210, -1970);
+    DrawTransitPanel(dc, doc, kTransitPanelX, kTransitPanelY);
     DrawUpagrahaTable(dc, doc, 50, -2340);
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "chart/qzdoc.h"
 #include "drawing/canvas.h"
@@ -30,6 +31,19 @@ void DrawRadialLine(Canvas& dc, int R, int cx, int cy, int h, double lon);
 // Body n's marker at longitude lon on a wheel of radius R: a tick from R - 100 to R with the caller's
 // pen, a dot of the body's colour on the circle and its abbreviation in a label circle at R + 66.
 void DrawBodyMarker(Canvas& dc, int n, int R, int cx, int cy, double lon);
+// The same with the label at labelLon on its ring, joined to the dot by a leader in the body's colour
+// when it stands away from lon.
+void DrawBodyMarker(Canvas& dc, int n, int R, int cx, int cy, double lon, double labelLon);
+
+// Longitudes for the labels of markers at `lons` on a label ring, no two closer than separationDeg (or
+// an even share of the circle when they cannot all keep that): labels that would overlap spread along
+// the ring, each group about the mean of its markers' longitudes and in their order; every other label
+// keeps its marker's longitude exactly.
+std::vector<double> SpreadLabels(const std::vector<double>& lons, double separationDeg);
+
+// The markers of bodies 0 .. lons.size() - 1 at those longitudes, the highest body first so the Lagna
+// lies on top, their labels spread so that no two label circles overlap.
+void DrawBodyMarkers(Canvas& dc, const std::vector<double>& lons, int R, int cx, int cy);
 
 // The house numbers 1..12 at radius r, house 1 in the middle of the ascendant's sign; ascSign1 is the
 // ascendant's sign index plus one. Drawn on the caller's background colour.

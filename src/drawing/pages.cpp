@@ -27,6 +27,12 @@ int NextVargaMode(int mode) {
     return next == 11 ? 3 : next;
 }
 
+int PreviousVargaMode(int mode) {
+    const int previous = mode - 2;
+    if (mode % 2 == 0) return previous < 2 ? 8 : previous;
+    return previous < 3 ? 9 : previous;
+}
+
 Font PageFont() {
     return Font{"Arial", 40, 400};
 }

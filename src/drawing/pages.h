@@ -21,6 +21,9 @@ Point PolarPoint(int cx, int cy, double r, double lonDeg);
 // themselves (and the circle page starts them), square pages 3, 5, 7, 9 likewise (from the square
 // page). The page's style is kept.
 int NextVargaMode(int mode);
+// The page before: the same cycles run backwards (the circle page goes to the last wheel page, 8, the
+// square page to the last square page, 9).
+int PreviousVargaMode(int mode);
 
 // Draws the page of a display mode; a mode outside 0..9 draws the circle chart page. The caller has
 // selected the page font (see PageFont).

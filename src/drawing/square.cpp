@@ -5,7 +5,9 @@
 
 #include "astro/angles.h"
 #include "chart/names.h"
+#include "drawing/pages.h"
 #include "drawing/tables.h"
+#include "drawing/text_metrics.h"
 
 namespace qz::drawing {
 
@@ -195,8 +197,9 @@ void DrawSquareChart(Canvas& dc, const chart::CQZDoc& doc, int left, int top, in
 void DrawSquarePage(Canvas& dc, const chart::CQZDoc& doc) {
     const std::string weekday = std::string("Week Day: ") + chart::WeekdayName(doc.m_natal.nWeekday);
 
-    DrawSquareChart(dc, doc, 50, -50, 240, 1, std::string());
-    DrawSquareChart(dc, doc, 1020, -50, 240, 9, kNavamsaText);
+    // Everything stands 2 mm inside the page's right edge and 3 mm inside its left.
+    DrawSquareChart(dc, doc, 30, -50, 240, 1, std::string());
+    DrawSquareChart(dc, doc, 1000, -50, 240, 9, kNavamsaText);
 
     // The natal data in the centre block of the D-1 square.
     dc.SetTextColor(kBlack);
@@ -205,15 +208,21 @@ void DrawSquarePage(Canvas& dc, const chart::CQZDoc& doc) {
         doc.FormatChartNumber(), doc.m_strName, doc.m_strSecondName, doc.FormatNatalDate(), doc.m_strPlace,
         doc.FormatNatalPlace(),  weekday,
     };
+    // Each line stays inside the block, a millimetre from its sides: a long name or place is drawn
+    // narrower.
     for (std::size_t i = 0; i < natal.size(); ++i) {
         const int y1 = -320 - 60 * static_cast<int>(i);
-        dc.DrawText(natal[i], Rect{290, y1, 770, y1 - 60}, kTextCentred);
+        const Rect block{270, y1, 750, y1 - 60};
+        const FittedText line = FitText(PageFont(), natal[i], block.right - block.left - 20);
+        CanvasState state(dc);
+        if (!(line.font == PageFont())) state.SetFont(line.font);
+        dc.DrawText(line.text, block, kTextCentred);
     }
 
-    DrawPositionsTable(dc, doc, 60, -1030);
-    DrawSpecialPointsTable(dc, doc, 60, -1750);
-    DrawAstakavargaPanel(dc, doc, 1220, -1030);
-    DrawKarakaPanel(dc, doc, 1220, -1875);
+    DrawPositionsTable(dc, doc, 40, -1030);
+    DrawSpecialPointsTable(dc, doc, 40, -1750);
+    DrawAstakavargaPanel(dc, doc, 1200, -1030);
+    DrawKarakaPanel(dc, doc, 1200, -1875);
 }
 
 }  // namespace qz::drawing

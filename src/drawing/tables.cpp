@@ -10,7 +10,9 @@
 #include "chart/format.h"
 #include "chart/moment.h"
 #include "chart/names.h"
+#include "drawing/pages.h"
 #include "drawing/square.h"
+#include "drawing/text_metrics.h"
 
 namespace qz::drawing {
 
@@ -23,6 +25,30 @@ constexpr Color kMaroon = Rgb(127, 0, 0);
 constexpr Color kNavy = Rgb(0, 0, 127);
 constexpr Color kRed = Rgb(255, 0, 0);
 constexpr int kRow = 50;  // distance between the rows of every panel
+
+// The columns of a position row, as offsets from the row's x, and the right edge of its tables. Each
+// column leaves at least a millimetre before the next for its widest text; a name longer than its
+// column is drawn narrower (FittedTextOut).
+constexpr int kNameColumn = 0;
+constexpr int kCodeColumn = 175;
+constexpr int kLongitudeColumn = 240;
+constexpr int kHouseColumn = 560;
+constexpr int kNavamsaColumn = 640;
+constexpr int kNakshatraColumn = 735;
+constexpr int kLordColumn = 830;
+constexpr int kPadaColumn = 980;
+constexpr int kPositionsRight = 1120;
+constexpr int kColumnGap = 10;
+
+// The transit panel: its right edge, the columns of the house and the house from the Moon, and the
+// column of the lunar data below the positions, which runs to the panel's edge.
+constexpr int kTransitRight = 780;
+constexpr int kTransitHouseColumn = 600;
+constexpr int kTransitMoonHouseColumn = 690;
+constexpr int kTransitValueColumn = 200;
+
+// The dasa table's right edge.
+constexpr int kDasaRight = 470;
 
 // The degree sign of code page 1251.
 #define QZ_DEG "\xB0"
@@ -57,14 +83,14 @@ void PositionRow(Canvas& dc, const Record& r, const char* name, const char* code
     std::string lon = Printf("%s %2d" QZ_DEG "%02d'%02.1f\" ", chart::SignCode(r.nSign),
                              static_cast<int>(r.nDeg), static_cast<int>(r.nMin), r.dSec);
     if (retro != nullptr) lon += retro;
-    dc.TextOut(x, y, name);
-    dc.TextOut(x + 160, y, code);
-    dc.TextOut(x + 240, y, lon);
-    dc.TextOut(x + 560, y, Printf("H%02d", r.nHouse + 1));
-    dc.TextOut(x + 660, y, chart::SignCode(r.nNavSign));
-    dc.TextOut(x + 760, y, chart::NakshatraCode(r.nNakshatra));
-    dc.TextOut(x + 850, y, Printf("Z%02d(%s)", r.nNakshatra + 1, NakshatraLordCode(r.nNakshatra)));
-    dc.TextOut(x + 1000, y, Printf("P%d(%s)", r.nPada + 1, SignLordCode(r.nNavSign)));
+    FittedTextOut(dc, PageFont(), x + kNameColumn, y, name, kCodeColumn - kNameColumn - kColumnGap);
+    dc.TextOut(x + kCodeColumn, y, code);
+    dc.TextOut(x + kLongitudeColumn, y, lon);
+    dc.TextOut(x + kHouseColumn, y, Printf("H%02d", r.nHouse + 1));
+    dc.TextOut(x + kNavamsaColumn, y, chart::SignCode(r.nNavSign));
+    dc.TextOut(x + kNakshatraColumn, y, chart::NakshatraCode(r.nNakshatra));
+    dc.TextOut(x + kLordColumn, y, Printf("Z%02d(%s)", r.nNakshatra + 1, NakshatraLordCode(r.nNakshatra)));
+    dc.TextOut(x + kPadaColumn, y, Printf("P%d(%s)", r.nPada + 1, SignLordCode(r.nNavSign)));
 }
 
 void BodyRow(Canvas& dc, const chart::CQZDoc& doc, int body, int x, int y) {
@@ -85,9 +111,9 @@ std::string FormatDate(double mjd) {
 
 void DrawPositionsTable(Canvas& dc, const chart::CQZDoc& doc, int x, int y) {
     CanvasState state(dc);
-    PanelRect(dc, x - 10, y + 10, x + 1140, y - 700);
+    PanelRect(dc, x - 10, y + 10, x + kPositionsRight, y - 700);
     // Lagna, Sun and Moon | the planets and nodes | Uranus, Neptune and Pluto.
-    for (const int dy : {45, 195, 545}) Line(dc, x - 10, y - dy, x + 1140, y - dy);
+    for (const int dy : {45, 195, 545}) Line(dc, x - 10, y - dy, x + kPositionsRight, y - dy);
 
     state.SetBkColor(kPanelYellow);
     state.SetTextColor(kMaroon);
@@ -96,8 +122,9 @@ void DrawPositionsTable(Canvas& dc, const chart::CQZDoc& doc, int x, int y) {
         const char* text;
     };
     static constexpr Header kHeader[] = {
-        {0, "Planet"}, {160, "Pl"},       {240, "Longitude"}, {560, "Hm"},
-        {660, "Nav"},  {760, "Naksatra"}, {1000, "Pada"},
+        {kNameColumn, "Planet"}, {kCodeColumn, "Pl"},     {kLongitudeColumn, "Longitude"},
+        {kHouseColumn, "Hm"},    {kNavamsaColumn, "Nav"}, {kNakshatraColumn, "Naksatra"},
+        {kPadaColumn, "Pada"},
     };
     for (const Header& h : kHeader) dc.TextOut(x + h.dx, y, h.text);
 
@@ -108,7 +135,7 @@ void DrawPositionsTable(Canvas& dc, const chart::CQZDoc& doc, int x, int y) {
 
 void DrawUpagrahaTable(Canvas& dc, const chart::CQZDoc& doc, int x, int y) {
     CanvasState state(dc);
-    PanelRect(dc, x - 10, y + 10, x + 1140, y - 480);
+    PanelRect(dc, x - 10, y + 10, x + kPositionsRight, y - 480);
     state.SetBkColor(kPanelYellow);
     state.SetTextColor(kBlack);
     for (int i = 0; i < 9; ++i) PointRow(dc, doc, 6 + i, x, y - kRow * i);
@@ -116,21 +143,21 @@ void DrawUpagrahaTable(Canvas& dc, const chart::CQZDoc& doc, int x, int y) {
 
 void DrawSpecialPointsTable(Canvas& dc, const chart::CQZDoc& doc, int x, int y) {
     CanvasState state(dc);
-    PanelRect(dc, x - 10, y + 10, x + 1140, y - 1000);
+    PanelRect(dc, x - 10, y + 10, x + kPositionsRight, y - 1000);
     state.SetBkColor(kPanelYellow);
     state.SetTextColor(kBlack);
     for (int i = 0; i < 6; ++i) BodyRow(dc, doc, chart::kBodyBhavaLagna + i, x, y - kRow * i);
-    Line(dc, x - 10, y - 295, x + 1140, y - 295);
+    Line(dc, x - 10, y - 295, x + kPositionsRight, y - 295);
     for (int i = 0; i < 14; ++i) PointRow(dc, doc, 15 + i, x, y - 300 - kRow * i);
 }
 
 void DrawDasaTable(Canvas& dc, const chart::CQZDoc& doc, int x, int y, int step) {
     CanvasState state(dc);
-    PanelRect(dc, x - 10, y + 10, x + 500, y - 10 * step);
+    PanelRect(dc, x - 10, y + 10, x + kDasaRight, y - 10 * step);
     state.SetBkColor(kPanelYellow);
     state.SetTextColor(kMaroon);
     dc.TextOut(x, y, "Vimsottari Dasa");
-    Line(dc, x - 10, y - 45, x + 500, y - 45);
+    Line(dc, x - 10, y - 45, x + kDasaRight, y - 45);
 
     state.SetTextColor(kBlack);
     const chart::DasaPeriods dasas = chart::Dasas(doc);
@@ -146,8 +173,8 @@ void DrawDasaTable(Canvas& dc, const chart::CQZDoc& doc, int x, int y, int step)
 void DrawTransitPanel(Canvas& dc, const chart::CQZDoc& doc, int x, int y) {
     using astro::Frac;
     CanvasState state(dc);
-    PanelRect(dc, x - 10, y + 10, x + 790, y - 850);
-    for (const int dy : {45, 195, 545}) Line(dc, x - 10, y - dy, x + 790, y - dy);
+    PanelRect(dc, x - 10, y + 10, x + kTransitRight, y - 850);
+    for (const int dy : {45, 195, 545}) Line(dc, x - 10, y - dy, x + kTransitRight, y - dy);
     Line(dc, x + 190, y - 545, x + 190, y - 850);
 
     state.SetTextColor(kMaroon);
@@ -159,9 +186,17 @@ void DrawTransitPanel(Canvas& dc, const chart::CQZDoc& doc, int x, int y) {
         const char* text;
     };
     static constexpr Label kLabels[] = {
-        {0, 0, "Pl"},      {80, 0, "Longitude"},  {310, 0, "Naksatra"}, {610, 0, "Hm"},
-        {700, 0, "Tran"},  {0, -550, "Sunrise"},  {0, -600, "Sunset"},  {0, -650, "Naksatra"},
-        {0, -700, "Pada"}, {0, -750, "Moon Day"}, {0, -800, "Tithi"},
+        {0, 0, "Pl"},
+        {80, 0, "Longitude"},
+        {310, 0, "Naksatra"},
+        {kTransitHouseColumn, 0, "Hm"},
+        {kTransitMoonHouseColumn, 0, "Tran"},
+        {0, -550, "Sunrise"},
+        {0, -600, "Sunset"},
+        {0, -650, "Naksatra"},
+        {0, -700, "Pada"},
+        {0, -750, "Moon Day"},
+        {0, -800, "Tithi"},
     };
     for (const Label& l : kLabels) dc.TextOut(x + l.dx, y + l.dy, l.text);
 
@@ -180,31 +215,36 @@ void DrawTransitPanel(Canvas& dc, const chart::CQZDoc& doc, int x, int y) {
         dc.TextOut(
             x + 460, row,
             Printf("P%d(%s)", 1 + static_cast<int>(4.0 * Frac(lon * 3.0 / 40.0)), SignLordCode(navSign)));
-        dc.TextOut(x + 610, row, Printf("H%02d", t.nHouse + 1));
-        dc.TextOut(x + 700, row, Printf("T%02d ", astro::Wrap(t.nSign - natalMoonSign, 12) + 1));
+        dc.TextOut(x + kTransitHouseColumn, row, Printf("H%02d", t.nHouse + 1));
+        dc.TextOut(x + kTransitMoonHouseColumn, row,
+                   Printf("T%02d ", astro::Wrap(t.nSign - natalMoonSign, 12) + 1));
     }
 
+    // The lunar data fill the panel's lower part; a line longer than it (the pada line with a long
+    // sound) is drawn narrower.
+    const int value = x + kTransitValueColumn;
+    const int valueWidth = kTransitRight - kColumnGap - kTransitValueColumn;
+    const auto valueLine = [&](int dy, const std::string& text) {
+        FittedTextOut(dc, PageFont(), value, y + dy, text, valueWidth);
+    };
     const double zone = doc.m_transit.dZone / 24.0;
-    dc.TextOut(x + 200, y - 550, chart::CQZDoc::FormatMjd(doc.m_transitSun.dSunrise + zone));
-    dc.TextOut(x + 200, y - 600, chart::CQZDoc::FormatMjd(doc.m_transitSun.dSunset + zone));
+    valueLine(-550, chart::CQZDoc::FormatMjd(doc.m_transitSun.dSunrise + zone));
+    valueLine(-600, chart::CQZDoc::FormatMjd(doc.m_transitSun.dSunset + zone));
 
     // The transit Moon: nakshatra, pada, lunar day (elongation from the Sun) and tithi.
     const double moon = doc.m_bodies[chart::kBodyMoon].aCharts[0].dLon;
     const double z = moon * 3.0 / 40.0;
     const int nakshatra = static_cast<int>(z) % 27;
     const int q = static_cast<int>(z * 4.0) % 108;
-    dc.TextOut(x + 200, y - 650,
-               Printf("%s - Z%02d(%s) (%.1f%%)", chart::NakshatraName(nakshatra), nakshatra + 1,
-                      NakshatraLordCode(nakshatra), Frac(z) * 100.0));
-    dc.TextOut(x + 200, y - 700,
-               Printf("P%d - N%03d (%.1f%%) Sound: \"%s\"", 1 + static_cast<int>(4.0 * Frac(z)), q + 1,
-                      Frac(4.0 * z) * 100.0, chart::PadaSyllable(q)));
+    valueLine(-650, Printf("%s - Z%02d(%s) (%.1f%%)", chart::NakshatraName(nakshatra), nakshatra + 1,
+                           NakshatraLordCode(nakshatra), Frac(z) * 100.0));
+    valueLine(-700, Printf("P%d - N%03d (%.1f%%) Sound: \"%s\"", 1 + static_cast<int>(4.0 * Frac(z)), q + 1,
+                           Frac(4.0 * z) * 100.0, chart::PadaSyllable(q)));
 
     const double e = Frac((moon - doc.m_bodies[chart::kBodySun].aCharts[0].dLon + 360.0) / 360.0);
     const int d = static_cast<int>(30.0 * e);
-    dc.TextOut(x + 200, y - 750,
-               Printf("D%02d - Q%d (quarter) (%.1f%%)", d + 1, static_cast<int>(4.0 * e) + 1,
-                      Frac(30.0 * e) * 100.0));
+    valueLine(-750, Printf("D%02d - Q%d (quarter) (%.1f%%)", d + 1, static_cast<int>(4.0 * e) + 1,
+                           Frac(30.0 * e) * 100.0));
 
     const int t = d % 15;
     const char* paksha = "";
@@ -214,7 +254,7 @@ void DrawTransitPanel(Canvas& dc, const chart::CQZDoc& doc, int x, int y) {
     } else {
         paksha = d < 15 ? "Shukla" : "Krishna";
     }
-    dc.TextOut(x + 200, y - 800, Printf("T%02d - %s %s", t + 1, paksha, tithi));
+    valueLine(-800, Printf("T%02d - %s %s", t + 1, paksha, tithi));
 
     state.SetBkColor(kWhite);
     dc.TextOut(x + 170, y + 60, chart::WeekdayName(doc.m_transit.nWeekday));

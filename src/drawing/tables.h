@@ -9,7 +9,8 @@ namespace qz::drawing {
 
 // Every panel is drawn with its top-left text at (x, y) in page units with the page's font, in a light
 // yellow rectangle outlined with the pen the page has selected; rows are 50 units apart. Each call
-// restores the pen, brush and colours it found.
+// restores the pen, brush and colours it found. Every text stays inside its panel: a name too long for
+// its column, or a transit line too long for the panel, is drawn in a smaller font on its row's baseline.
 
 // Header and the position rows of bodies 0..12 (Lagna .. Pluto).
 void DrawPositionsTable(Canvas& dc, const chart::CQZDoc& doc, int x, int y);

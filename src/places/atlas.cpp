@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <unordered_set>
 
@@ -41,6 +42,7 @@ class Statement {
     Statement& operator=(const Statement&) = delete;
 
     bool Ok() const { return stmt_ != nullptr; }
+    sqlite3_stmt* Raw() const { return stmt_; }
     void Bind(int index, const std::string& text) {
         sqlite3_bind_text(stmt_, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
     }
@@ -335,6 +337,55 @@ std::optional<Place> Atlas::FindById(std::int64_t id) const {
     std::vector<Place> places = Load({id});
     if (places.empty()) return std::nullopt;
     return std::move(places.front());
+}
+
+namespace {
+
+constexpr double kEarthRadiusKm = 6371.0;
+constexpr double kDegree = 3.14159265358979323846 / 180.0;
+
+double GreatCircleKm(double lat1, double lon1, double lat2, double lon2) {
+    const double dLat = (lat2 - lat1) * kDegree, dLon = (lon2 - lon1) * kDegree;
+    const double h = std::sin(dLat / 2) * std::sin(dLat / 2) + std::cos(lat1 * kDegree) *
+                                                                   std::cos(lat2 * kDegree) *
+                                                                   std::sin(dLon / 2) * std::sin(dLon / 2);
+    return 2.0 * kEarthRadiusKm * std::asin(std::min(1.0, std::sqrt(h)));
+}
+
+}  // namespace
+
+// The candidates in a band of latitude (through the index on it); the nearest of them is the nearest of
+// all when it lies closer than the band's edge.
+std::optional<Atlas::NearestPlace> Atlas::NearestWithin(double latitude, double longitude,
+                                                        double band) const {
+    Statement stmt(db_, "SELECT id, lat, lon FROM place WHERE lat BETWEEN ?1 AND ?2");
+    if (!stmt.Ok()) return std::nullopt;
+    sqlite3_bind_double(stmt.Raw(), 1, latitude - band);
+    sqlite3_bind_double(stmt.Raw(), 2, latitude + band);
+    std::int64_t best = 0;
+    double bestKm = 0.0;
+    bool found = false;
+    while (stmt.Step()) {
+        const double km = GreatCircleKm(latitude, longitude, stmt.Real(1), stmt.Real(2));
+        if (!found || km < bestKm) {
+            best = stmt.Int(0);
+            bestKm = km;
+            found = true;
+        }
+    }
+    // A place outside the band lies at least this far (one degree of latitude is 111 km).
+    if (!found || (band < 180.0 && bestKm > band * kDegree * kEarthRadiusKm)) return std::nullopt;
+    std::optional<Place> place = FindById(best);
+    if (!place) return std::nullopt;
+    return NearestPlace{std::move(*place), bestKm};
+}
+
+std::optional<Atlas::NearestPlace> Atlas::Nearest(double latitude, double longitude) const {
+    if (!std::isfinite(latitude) || !std::isfinite(longitude)) return std::nullopt;
+    for (const double band : {0.5, 2.0, 8.0, 30.0, 180.0}) {
+        if (auto found = NearestWithin(latitude, longitude, band)) return found;
+    }
+    return std::nullopt;
 }
 
 std::int64_t Atlas::PlaceCount() const {

@@ -63,6 +63,14 @@ class Atlas {
 
     std::optional<Place> FindById(std::int64_t id) const;
 
+    // The place nearest to a point (degrees, north and east positive), by great-circle distance, with
+    // that distance in kilometres; nothing only when the atlas is empty.
+    struct NearestPlace {
+        Place place;
+        double kilometres = 0.0;
+    };
+    std::optional<NearestPlace> Nearest(double latitude, double longitude) const;
+
     std::int64_t PlaceCount() const;
     std::int64_t CountryCount() const;
     // Every zone name that some place uses, sorted.
@@ -79,6 +87,7 @@ class Atlas {
     std::vector<std::int64_t> ExactIds(const std::string& key, const std::vector<std::string>& areas,
                                        const std::string& country, int limit) const;
     std::vector<Place> Load(const std::vector<std::int64_t>& ids) const;
+    std::optional<NearestPlace> NearestWithin(double latitude, double longitude, double band) const;
 
     sqlite3* db_;
     std::string path_;

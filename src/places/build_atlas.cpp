@@ -277,6 +277,7 @@ void Build(const std::string& input, const std::string& output) {
         "INSERT INTO place_name(place_name) VALUES ('optimize');"
         "INSERT INTO area_name(area_name) VALUES ('optimize');"
         "CREATE INDEX place_country ON place(country);"
+        "CREATE INDEX place_lat ON place(lat);"
         "ANALYZE; VACUUM;");
 }
 

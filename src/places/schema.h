@@ -4,7 +4,7 @@
 namespace qz::places {
 
 // Raised whenever the tables or their meaning change, so that a stale database is refused.
-inline constexpr int kAtlasSchemaVersion = 3;
+inline constexpr int kAtlasSchemaVersion = 4;
 
 // Places, their names for search (one row per spelling: name, ASCII name, Russian and other Cyrillic
 // names), and the names of countries (with aliases and ISO codes) and first-level divisions that narrow
@@ -12,7 +12,8 @@ inline constexpr int kAtlasSchemaVersion = 3;
 // besides, as the search does with the query. Name rows are numbered from the most populous place
 // down, so that a match read in rowid order comes ranked and a search can stop at its limit. The keys
 // are the folded name, ASCII name and Russian name (fold.h), for the places whose whole name the user
-// typed; `alternate` marks the other spellings, which rank lower.
+// typed; `alternate` marks the other spellings, which rank lower. Places are indexed by latitude too, for
+// the place nearest to typed coordinates.
 inline constexpr const char* kAtlasSchema = R"sql(
 CREATE TABLE meta(key TEXT PRIMARY KEY, value TEXT NOT NULL) WITHOUT ROWID;
 CREATE TABLE country(code TEXT PRIMARY KEY, name TEXT NOT NULL, name_ru TEXT NOT NULL) WITHOUT ROWID;

@@ -467,6 +467,21 @@ OffsetResult OffsetAt(std::string_view zone, const LocalTime& local) {
     return r;
 }
 
+std::optional<ZoneOffset> OffsetAtUniversal(std::string_view zone, std::int64_t utcSeconds) {
+    const date::time_zone* tz = FindZone(zone, nullptr);
+    if (!tz) return std::nullopt;
+    try {
+        const ZoneExtra& extra = Extra(tz);
+        if (extra.rule && utcSeconds > extra.ruleFrom) {
+            const std::vector<Change> changes = RuleChanges(*extra.rule, FromSeconds(utcSeconds).year);
+            return FromRule(*extra.rule, RuleIsDst(changes, utcSeconds));
+        }
+        return FromInfo(tz, tz->get_info(date::sys_seconds(seconds(utcSeconds))));
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
 bool ZoneExists(std::string_view zone) {
     return FindZone(zone, nullptr) != nullptr;
 }

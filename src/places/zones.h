@@ -3,6 +3,8 @@
 // zones that moved, and local mean time before standard time, to the second.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -57,6 +59,10 @@ struct OffsetResult {
 // readings after the database's last explicit change follow the zone's current rule. Safe for any
 // year from 9999 BC to 9999 AD, and from several threads.
 OffsetResult OffsetAt(std::string_view zone, const LocalTime& local);
+
+// The offset of zone in force at an instant of universal time (seconds from 1970-01-01 00:00 UT), as
+// OffsetAt gives it for the reading of that instant; empty for a zone the database does not know.
+std::optional<ZoneOffset> OffsetAtUniversal(std::string_view zone, std::int64_t utcSeconds);
 
 // Whether the system's database knows the zone.
 bool ZoneExists(std::string_view zone);

@@ -8,6 +8,7 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QSvgGenerator>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -53,10 +54,11 @@ QSize PageSizeAt(double dpi) {
                  static_cast<int>(std::lround(drawing::kPageHeight * perUnit)));
 }
 
-void PaintPage(QPainter& painter, const chart::CQZDoc& doc, int mode, double devicePerUnit) {
-    painter.fillRect(QRectF(0, 0, drawing::kPageWidth * devicePerUnit, drawing::kPageHeight * devicePerUnit),
-                     Qt::white);
-    QtCanvas canvas(painter, devicePerUnit);
+void PaintPage(QPainter& painter, const chart::CQZDoc& doc, int mode, double devicePerUnit, QPointF origin) {
+    painter.fillRect(
+        QRectF(origin, QSizeF(drawing::kPageWidth * devicePerUnit, drawing::kPageHeight * devicePerUnit)),
+        Qt::white);
+    QtCanvas canvas(painter, devicePerUnit, origin);
     drawing::DrawView(canvas, doc, mode);
 }
 
@@ -111,15 +113,46 @@ chart::FileResult SavePagesPdf(const chart::CQZDoc& doc, std::span<const int> mo
     return {};
 }
 
+PagePlacement PlacePageOnPaper(const QPageLayout& layout, int dpi) {
+    const QRect paper = layout.fullRectPixels(dpi);
+    const double perUnit = dpi / kUnitsPerInch;
+    const double w = drawing::kPageWidth * perUnit;
+    const double h = drawing::kPageHeight * perUnit;
+    // PDF page boxes are whole points: a paper within a point of the page is the page's own.
+    const double slack = std::ceil(dpi / 72.0);
+
+    // The layout's margins, each at least the printer's minimum (a full-page layout may hold less).
+    QPageLayout least = layout;
+    least.setMode(QPageLayout::FullPageMode);
+    least.setMargins(layout.minimumMargins());
+    const QMargins minimum = least.marginsPixels(dpi);
+    const QMargins given = layout.marginsPixels(dpi);
+    const QMargins margins(std::max(given.left(), minimum.left()), std::max(given.top(), minimum.top()),
+                           std::max(given.right(), minimum.right()),
+                           std::max(given.bottom(), minimum.bottom()));
+    const QRectF printable = QRectF(paper).marginsRemoved(QMarginsF(margins));
+
+    if (margins.isNull() && std::abs(paper.width() - w) <= slack && std::abs(paper.height() - h) <= slack)
+        return {QRectF(0, 0, w, h), 1.0};
+    double scale = 1.0;
+    if (w > printable.width() + slack || h > printable.height() + slack)
+        scale = std::min(printable.width() / w, printable.height() / h);
+    const QSizeF size(w * scale, h * scale);
+    const QPointF corner(printable.left() + (printable.width() - size.width()) / 2.0,
+                         printable.top() + (printable.height() - size.height()) / 2.0);
+    return {QRectF(corner, size), scale};
+}
+
 void PrintPage(QPrinter& printer, const chart::CQZDoc& doc, int mode) {
-    printer.setPageLayout(
-        QPageLayout(QPageSize(QSizeF(drawing::kPageWidth / 10.0, drawing::kPageHeight / 10.0),
-                              QPageSize::Millimeter, QStringLiteral("QZ page"), QPageSize::ExactMatch),
-                    QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
-    printer.setFullPage(true);
     QPainter painter;
     if (!painter.begin(&printer)) return;  // a printer that cannot start leaves the page unprinted
-    PaintPage(painter, doc, mode, printer.resolution() / kUnitsPerInch);
+    const int dpi = printer.resolution();
+    const PagePlacement placement = PlacePageOnPaper(printer.pageLayout(), dpi);
+    // The painter's origin is the paper's corner on a full-page printer, else the corner of the area
+    // inside the margins.
+    QPointF origin = placement.rect.topLeft();
+    if (!printer.fullPage()) origin -= QPointF(printer.pageLayout().paintRectPixels(dpi).topLeft());
+    PaintPage(painter, doc, mode, dpi / kUnitsPerInch * placement.scale, origin);
     painter.end();
 }
 

@@ -8,6 +8,7 @@
 #include <numbers>
 
 #include "chart/cp1251.h"
+#include "drawing/text_metrics.h"
 
 namespace qz::render {
 
@@ -21,13 +22,11 @@ QString ToQString(const std::string& cp1251) {
     return QString::fromStdString(chart::Cp1251ToUtf8(cp1251));
 }
 
-// Liberation Sans (Arial's metric twin) has a character cell of about 1.117 em; the pages give fonts
-// by their cell height.
-constexpr double kCellPerEm = 1.117;
-
+// The pages give fonts by their cell height; the em they are drawn at is the one the pages measure
+// their texts with.
 QFont ToQFont(const drawing::Font& f) {
     QFont q(QString::fromStdString(f.face));
-    q.setPixelSize(std::max(1, static_cast<int>(std::lround(f.height / kCellPerEm))));
+    q.setPixelSize(drawing::FontEmSize(f));
     q.setWeight(static_cast<QFont::Weight>(std::clamp(f.weight, 100, 900)));
     q.setStyleStrategy(QFont::PreferAntialias);
     q.setHintingPreference(QFont::PreferNoHinting);  // the same text widths at every scale
@@ -44,13 +43,13 @@ double AngleOf(int cx, int cy, drawing::Point p) {
 
 }  // namespace
 
-QtCanvas::QtCanvas(QPainter& painter, double devicePerUnit)
+QtCanvas::QtCanvas(QPainter& painter, double devicePerUnit, QPointF origin)
     : painter_(painter),
       previousTransform_(painter.worldTransform()),
       devicePerUnit_(devicePerUnit),
       qfont_(ToQFont(font_)),
       metrics_(qfont_) {
-    painter_.setWorldTransform(QTransform(devicePerUnit, 0, 0, -devicePerUnit, 0, 0));
+    painter_.setWorldTransform(QTransform(devicePerUnit, 0, 0, -devicePerUnit, origin.x(), origin.y()));
     painter_.setRenderHint(QPainter::Antialiasing, true);
     painter_.setRenderHint(QPainter::TextAntialiasing, true);
     painter_.setFont(qfont_);

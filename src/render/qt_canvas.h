@@ -13,8 +13,9 @@ namespace qz::render {
 
 class QtCanvas : public drawing::Canvas {
   public:
-    // `devicePerUnit` is device pixels per page unit (dpi / 254). The painter must be active.
-    QtCanvas(QPainter& painter, double devicePerUnit);
+    // `devicePerUnit` is device pixels per page unit (dpi / 254, times a scale); the page's top-left
+    // corner lands on the device point `origin`. The painter must be active.
+    QtCanvas(QPainter& painter, double devicePerUnit, QPointF origin = {});
     ~QtCanvas() override;
     QtCanvas(const QtCanvas&) = delete;
     QtCanvas& operator=(const QtCanvas&) = delete;

@@ -5,13 +5,20 @@
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPrinter>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QSettings>
 #include <QTemporaryDir>
+#include <QTextBrowser>
 #include <QTimer>
+#include <QToolButton>
+#include <QWhatsThis>
 #include <QtTest>
 #include <cmath>
 #include <cstring>
@@ -24,6 +31,7 @@
 #include "app/chart_buffer.h"
 #include "app/data_edit.h"
 #include "app/ext_inter.h"
+#include "app/options_dialog.h"
 #include "app/transit_edit.h"
 #include "chart/chartfile.h"
 #include "chart/compute.h"
@@ -169,6 +177,16 @@ void RunEditCase(const EditCase& c) {
     }
 }
 
+// Types text into a widget as the keyboard would, any letters (QTest's key clicks take ASCII only).
+void TypeText(QWidget* widget, const QString& text) {
+    for (const QChar ch : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(widget, &press);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(widget, &release);
+    }
+}
+
 QString Repeat(QChar ch, int n) {
     return QString(n, ch);
 }
@@ -197,10 +215,18 @@ class TestDialogs : public QObject {
     void currentTransitTakesTheDefaultPlaceAndTheClock();
     void bufferCarriesOneChartIntoAnothersTransit();
     void bufferIntoItsOwnChartGivesTheBirthMoment();
-    void reportWindowSavesTheExactBytes();
-    void reportWindowSaveAsksForTheFile();
+    void reportWindowSavesWhatItHolds();
+    void reportWindowSaveAsksForTheFileAndEncoding();
+    void reportWindowShowsHtmlRendered();
+    void reportWindowFindsAndPrints();
     void reportWindowLimitsOnlyWhatIsTyped();
     void aboutBoxAndPicture();
+    void tabWalksEveryControlInOrder();
+    void mnemonicsAreUniqueAndReachTheirControls();
+    void everyDialogControlHasWhatsThis();
+    void problemLineNamesTheFirstBadValueAsItIsTyped();
+    void numberFieldsRefuseLettersAsTyped();
+    void homePlaceDialogKeepsThePlace();
 };
 
 void TestDialogs::chartDialogValidatesEachControlOnOk() {
@@ -213,11 +239,42 @@ void TestDialogs::chartDialogValidatesEachControlOnOk() {
          true,
          [](const CQZDoc& d) { return d.m_strName == std::string(30, '\xC6'); }},
         {"day 0", {{"day", "0"}}, false, {}},
-        {"day 32", {{"day", "32"}}, false, {}, "Date: day 32 is outside 1..31."},
-        {"day 31 of February",
+        {"day 32", {{"day", "32"}}, false, {}, "Day: enter a whole number from 1 to 31."},
+        // A date must exist in its calendar: Julian up to 4 October 1582, Gregorian from 15 October.
+        {"31 February",
          {{"day", "31"}, {"month", "2"}},
+         false,
+         {},
+         "Date: 31 February does not exist: February has 28 days, 29 in a leap year."},
+        {"31 April",
+         {{"day", "31"}, {"month", "4"}},
+         false,
+         {},
+         "Date: 31 April does not exist: April has 30 days."},
+        {"29 February 1900",
+         {{"day", "29"}, {"month", "2"}, {"year", "1900"}},
+         false,
+         {},
+         "Date: 29 February 1900 does not exist: 1900 is not a leap year."},
+        {"29 February 2000",
+         {{"day", "29"}, {"month", "2"}, {"year", "2000"}},
          true,
-         [](const CQZDoc& d) { return d.m_natal.nDay == 31 && d.m_natal.nMonth == 2; }},
+         [](const CQZDoc& d) { return d.m_natal.nDay == 29 && d.m_natal.nYear == 2000; }},
+        {"29 February 1500 (Julian)",
+         {{"day", "29"}, {"month", "2"}, {"year", "1500"}},
+         true,
+         [](const CQZDoc& d) { return d.m_natal.nDay == 29 && d.m_natal.nYear == 1500; }},
+        {"5 October 1582",
+         {{"day", "5"}, {"month", "10"}, {"year", "1582"}},
+         false,
+         {},
+         "Date: 5 October 1582 does not exist: the Gregorian calendar follows 4 October 1582 with 15 "
+         "October."},
+        {"14 October 1582", {{"day", "14"}, {"month", "10"}, {"year", "1582"}}, false, {}},
+        {"15 October 1582",
+         {{"day", "15"}, {"month", "10"}, {"year", "1582"}},
+         true,
+         [](const CQZDoc& d) { return d.m_natal.nDay == 15 && d.m_natal.nMonth == 10; }},
         {"month 13", {{"month", "13"}}, false, {}},
         {"year 0", {{"year", "0"}}, false, {}},
         {"year 10000", {{"year", "10000"}}, false, {}},
@@ -229,7 +286,11 @@ void TestDialogs::chartDialogValidatesEachControlOnOk() {
         {"zone -12.5", {{"zone", "-12.5"}}, false, {}},
         {"zone not a number", {{"zone", "three"}}, false, {}, "Zone: 'three' is not a number."},
         {"zone 5.5", {{"zone", "5.5"}}, true, [](const CQZDoc& d) { return d.m_natalPlace.fZone == 5.5f; }},
-        {"latitude 90", {{"latDeg", "90"}}, false, {}, "Latitude: degrees 90 is outside 0..89."},
+        {"latitude 90",
+         {{"latDeg", "90"}},
+         false,
+         {},
+         "Latitude degrees: enter a whole number from 0 to 89."},
         {"latitude minutes 60", {{"latMin", "60"}}, false, {}},
         {"longitude 180", {{"lonDeg", "180"}}, false, {}},
         {"longitude 179 59",
@@ -242,7 +303,11 @@ void TestDialogs::chartDialogValidatesEachControlOnOk() {
          {{"notes", "one\ntwo"}},
          true,
          [](const CQZDoc& d) { return d.m_strNotes == "one\r\ntwo"; }},
-        {"chart number empty", {{"chartNumber", ""}}, false, {}, "Chart number: '' is not a whole number."},
+        {"chart number empty",
+         {{"chartNumber", ""}},
+         false,
+         {},
+         "Chart number: enter a whole number from 0 to 1000000000."},
         {"chart number 1000000001", {{"chartNumber", "1000000001"}}, false, {}},
         {"chart number 1000000000",
          {{"chartNumber", "1000000000"}},
@@ -253,7 +318,7 @@ void TestDialogs::chartDialogValidatesEachControlOnOk() {
          {{"day", "40"}, {"chartNumber", "-5"}},
          false,
          {},
-         "Date: day 40 is outside 1..31."},
+         "Day: enter a whole number from 1 to 31."},
     };
     for (const EditCase& c : cases) RunEditCase<qz::app::CDataEdit>(c);
 }
@@ -292,17 +357,45 @@ void TestDialogs::chartDialogPlaceRowFillsCoordinatesAndEditsSurvive() {
 
 void TestDialogs::chartDialogTypedPlaceKeepsItsName() {
     CQZDoc doc = SampleChart();  // its place is row 18 of the table
+    const auto before = InputBytes(doc);
     {
         qz::app::CDataEdit dialog(doc, nullptr);
         dialog.show();
         auto* place = Control<QComboBox>(dialog, "place");
+        auto* note = Control<QLabel>(dialog, "placeNote");
         QCOMPARE(place->currentIndex(), 18);
+        QVERIFY(note->isHidden());
+        // A name of the table is no news; one the table lacks is noted at once.
+        place->setEditText(QString::fromUtf8("Москва"));
+        QVERIFY(note->isHidden());
         place->setEditText(QString::fromUtf8("Новый Город"));
+        QVERIFY(!note->isHidden());
+        QCOMPARE(note->text(), QString("Not in the place table: the zone and coordinates shown are taken."));
+        QVERIFY2(note->toolTip().contains(QString::fromUtf8("Новый Город")), qPrintable(note->toolTip()));
         Control<QLineEdit>(dialog, "latDeg")->setText("12");
         Control<QLineEdit>(dialog, "latMin")->setText("34");
         Control<QComboBox>(dialog, "northSouth")->setCurrentIndex(1);
         Control<QLineEdit>(dialog, "lonDeg")->setText("101");
         Control<QComboBox>(dialog, "eastWest")->setCurrentIndex(1);
+
+        // The first OK says that the zone and coordinates shown are the ones taken, and puts the focus
+        // on them; nothing is written yet.
+        {
+            MessageCatcher catcher;
+            ClickOk(dialog);
+            QCoreApplication::processEvents();
+            QVERIFY(catcher.answer.Seen());
+            QVERIFY2(
+                catcher.text.startsWith(QString::fromUtf8("Place: “Новый Город” is not in the place table")),
+                qPrintable(catcher.text));
+            QVERIFY2(catcher.text.contains(QString::fromUtf8("zone 3, 12°34′ S, 101°08′ W")),
+                     qPrintable(catcher.text));
+        }
+        QVERIFY(dialog.isVisible());
+        QVERIFY(dialog.result() != QDialog::Accepted);
+        QCOMPARE(dialog.focusWidget(), Control<QLineEdit>(dialog, "zone"));
+        QVERIFY(InputBytes(doc) == before);
+        // The second takes them.
         ClickOk(dialog);
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
     }
@@ -314,12 +407,22 @@ void TestDialogs::chartDialogTypedPlaceKeepsItsName() {
     QCOMPARE(int(doc.m_natalPlace.nLonDeg), 101);
     QCOMPARE(int(doc.m_natalPlace.bWest), 1);
 
-    // Opened again, the name stands in the list's edit field with no row chosen.
+    // Opened again, the name stands in the list's edit field with no row chosen, and OK takes it
+    // without asking again.
     qz::app::CDataEdit again(doc, nullptr);
+    again.show();
     auto* place = Control<QComboBox>(again, "place");
     QCOMPARE(place->currentIndex(), -1);
     QCOMPARE(place->currentText(), QString::fromUtf8("Новый Город"));
     QCOMPARE(place->count(), qz::chart::kPlaceCount);
+    QVERIFY(Control<QLabel>(again, "placeNote")->isHidden());
+    {
+        MessageCatcher catcher;
+        ClickOk(again);
+        QCoreApplication::processEvents();
+        QVERIFY(!catcher.answer.Seen());
+    }
+    QCOMPARE(again.result(), int(QDialog::Accepted));
 }
 
 void TestDialogs::chartDialogShowsRecordAndCancelChangesNothing() {
@@ -479,7 +582,7 @@ void TestDialogs::dialogsTakeAndShowSignedZones() {
 void TestDialogs::transitDialogValidatesAndTitlesByType() {
     const std::vector<EditCase> cases = {
         {"period 10000001", {{"period", "10000001"}}, false, {}},
-        {"period 2.5", {{"period", "2.5"}}, false, {}, "Period: '2.5' is not a whole number."},
+        {"period 2.5", {{"period", "2.5"}}, false, {}, "Period: enter a whole number from 0 to 10000000."},
         {"period 0", {{"period", "0"}}, true, [](const CQZDoc& d) { return d.m_dPeriodDays == 0.0; }},
         {"day 32", {{"day", "32"}}, false, {}},
         {"hour 24", {{"hour", "24"}}, false, {}},
@@ -494,10 +597,14 @@ void TestDialogs::transitDialogValidatesAndTitlesByType() {
          true,
          [](const CQZDoc& d) { return d.ZoneEast(d.m_transitPlace) == -1.0f; }},
         {"latitude 90", {{"latDeg", "90"}}, false, {}},
-        {"day 31 of February",
+        {"31 February",
          {{"day", "31"}, {"month", "2"}},
-         true,
-         [](const CQZDoc& d) { return d.m_transit.nDay == 31 && d.m_transit.nMonth == 2; }},
+         false,
+         {},
+         "Date: 31 February does not exist: "
+         "February has 28 days, 29 in a leap year."},
+        {"29 February 1900", {{"day", "29"}, {"month", "2"}, {"year", "1900"}}, false, {}},
+        {"10 October 1582", {{"day", "10"}, {"month", "10"}, {"year", "1582"}}, false, {}},
     };
     for (const EditCase& c : cases) RunEditCase<qz::app::CDataTranEdit>(c);
 
@@ -554,44 +661,95 @@ void TestDialogs::transitDialogWritesOnlyTheTransit() {
 }
 
 void TestDialogs::currentTransitTakesTheDefaultPlaceAndTheClock() {
-    CQZDoc doc = SampleChart();  // a transit in the western hemisphere, typed by hand
-    doc.m_transitPlace.bSouth = 1;
-    doc.m_transit.nEra = 1;
-    doc.m_transit.nDst = 1;
-    doc.m_transit.nLmt = 1;
-    const CQZDoc original = doc;
-    const std::time_t now = 1700000000;
-    std::tm local{};
-    localtime_r(&now, &local);
+    // The computer is set to New York; a chart reads the clock of its own place.
+    const QByteArray oldTz = qgetenv("TZ");
+    qputenv("TZ", "America/New_York");
+    tzset();
+    const std::time_t now = 1700000000;  // 14 November 2023, 22:13:20 universal time
+    const double utcMjd = 40587.0 + static_cast<double>(now) / 86400.0;
+    struct Reading {
+        int year, month, day, hour, minute, second;
+    };
+    const auto reads = [](const qz::chart::MomentData& m, Reading r) {
+        return m.nYear == r.year && m.nMonth == r.month && m.nDay == r.day && m.nHour == r.hour &&
+               m.nMinute == r.minute && m.nSecond == r.second && m.nEra == 0;
+    };
 
-    qz::app::SetCurrentTransitAt(doc, now);
-    QCOMPARE(doc.m_transit.nYear, local.tm_year + 1900);
-    QCOMPARE(doc.m_transit.nMonth, local.tm_mon + 1);
-    QCOMPARE(doc.m_transit.nDay, local.tm_mday);
-    QCOMPARE(doc.m_transit.nHour, local.tm_hour);
-    QCOMPARE(doc.m_transit.nMinute, local.tm_min);
-    QCOMPARE(doc.m_transit.nSecond, local.tm_sec);
-    QCOMPARE(doc.m_transit.nEra, 0);
-    QCOMPARE(doc.m_transit.nDst, 1);
-    QCOMPARE(doc.m_transit.nLmt, 1);
-    const qz::chart::PlaceData& p = doc.m_transitPlace;
-    QCOMPARE(p.nPlaceIndex, 2);
-    QCOMPARE(int(p.nLatDeg), 43);
-    QCOMPARE(int(p.nLatMin), 8);
-    QCOMPARE(int(p.nLonDeg), 131);
-    QCOMPARE(int(p.nLonMin), 54);
-    QCOMPARE(int(p.bSouth), 0);
-    QCOMPARE(int(p.bWest), 0);
-    QCOMPARE(p.fZone, 10.0f);
-    QCOMPARE(doc.m_strTransitPlace, std::string("Vladivostok"));
-    QCOMPARE(doc.m_strTransitName, std::string("Current Transit"));
-    QCOMPARE(doc.m_dPeriodDays, 30.0);
-    QVERIFY(std::memcmp(&doc.m_natal, &original.m_natal, sizeof doc.m_natal) == 0);
-    QCOMPARE(doc.m_strPlace, original.m_strPlace);
+    // A new chart: the default place's clock, zone 10, whatever the computer's zone.
+    CQZDoc fresh;
+    fresh.NewDocumentAt(now);
+    QVERIFY(reads(fresh.m_natal, {2023, 11, 15, 8, 13, 20}));
+    QCOMPARE(fresh.m_natalPlace.fZone, 10.0f);
+    QCOMPARE(fresh.m_strPlace, std::string("Vladivostok"));
+    QVERIFY(std::fabs(fresh.m_natal.dMjd - fresh.m_natal.dZone / 24.0 - utcMjd) < 1e-6);
+    QVERIFY(reads(fresh.m_transit, {2023, 11, 15, 8, 13, 20}));
+    // At other home places their own zones: a row of the table, and a western place typed by hand.
+    qz::chart::HomePlace moscow;
+    qz::chart::ApplyPlaceRow(0, moscow.place);
+    moscow.name = qz::chart::Utf8ToCp1251("Москва");
+    fresh.NewDocumentAt(now, moscow);
+    QVERIFY(reads(fresh.m_natal, {2023, 11, 15, 1, 13, 20}));
+    QCOMPARE(fresh.m_natalPlace.nPlaceIndex, 0);
+    QCOMPARE(fresh.m_strPlace, moscow.name);
+    QCOMPARE(fresh.m_strTransitPlace, moscow.name);
+    const qz::chart::HomePlace newYork{{-1, 40, 42, 74, 0, 1, 0, -5.0f}, "New York"};
+    fresh.NewDocumentAt(now, newYork);
+    QVERIFY(reads(fresh.m_natal, {2023, 11, 14, 17, 13, 20}));
+    QCOMPARE(fresh.ZoneEast(fresh.m_natalPlace), -5.0f);
+    QVERIFY(std::fabs(fresh.m_natal.dMjd - fresh.m_natal.dZone / 24.0 - utcMjd) < 1e-6);
+
+    // Current Transit: the present instant at the home place, read as the transit's clock; its DST and
+    // clock settings stay and still give the same instant.
+    struct TransitCase {
+        int dst, lmt;
+        Reading reading;
+    };
+    for (const TransitCase c :
+         {TransitCase{0, 0, {2023, 11, 15, 8, 13, 20}}, TransitCase{1, 0, {2023, 11, 15, 9, 13, 20}},
+          TransitCase{1, 1, {2023, 11, 15, 7, 0, 56}}}) {  // 131°54' E is 8h47m36s
+        CQZDoc doc = SampleChart();  // a transit in the western hemisphere, typed by hand
+        doc.m_transitPlace.bSouth = 1;
+        doc.m_transit.nEra = 1;
+        doc.m_transit.nDst = c.dst;
+        doc.m_transit.nLmt = c.lmt;
+        const CQZDoc original = doc;
+        qz::app::SetCurrentTransitAt(doc, now);
+        QVERIFY2(reads(doc.m_transit, c.reading), qPrintable(QString("dst %1 lmt %2").arg(c.dst).arg(c.lmt)));
+        QCOMPARE(doc.m_transit.nDst, c.dst);
+        QCOMPARE(doc.m_transit.nLmt, c.lmt);
+        const qz::chart::PlaceData& p = doc.m_transitPlace;
+        QCOMPARE(p.nPlaceIndex, 2);
+        QCOMPARE(int(p.nLatDeg), 43);
+        QCOMPARE(int(p.nLatMin), 8);
+        QCOMPARE(int(p.nLonDeg), 131);
+        QCOMPARE(int(p.nLonMin), 54);
+        QCOMPARE(int(p.bSouth), 0);
+        QCOMPARE(int(p.bWest), 0);
+        QCOMPARE(p.fZone, 10.0f);
+        QCOMPARE(doc.m_strTransitPlace, std::string("Vladivostok"));
+        QCOMPARE(doc.m_strTransitName, std::string("Current Transit"));
+        QCOMPARE(doc.m_dPeriodDays, 30.0);
+        QVERIFY(std::memcmp(&doc.m_natal, &original.m_natal, sizeof doc.m_natal) == 0);
+        QCOMPARE(doc.m_strPlace, original.m_strPlace);
+        qz::chart::ComputeTransit(doc);
+        QVERIFY(std::fabs(doc.m_transit.dMjd - doc.m_transit.dZone / 24.0 - utcMjd) < 1e-6);
+    }
+    // At a home place of the user's choice.
+    CQZDoc doc = SampleChart();
+    qz::app::SetCurrentTransitAt(doc, now, moscow);
+    QVERIFY(reads(doc.m_transit, {2023, 11, 15, 1, 13, 20}));
+    QCOMPARE(doc.m_strTransitPlace, moscow.name);
+    QCOMPARE(doc.m_transitPlace.nPlaceIndex, 0);
 
     // Any clock reading lands in the dialogs' ranges.
     qz::app::SetCurrentTransit(doc);
     QVERIFY(doc.m_transit.nYear >= 2023 && doc.m_transit.nSecond <= 59);
+    if (oldTz.isNull()) {
+        qunsetenv("TZ");
+    } else {
+        qputenv("TZ", oldTz);
+    }
+    tzset();
 }
 
 void TestDialogs::bufferCarriesOneChartIntoAnothersTransit() {
@@ -657,64 +815,194 @@ void TestDialogs::bufferIntoItsOwnChartGivesTheBirthMoment() {
     }
 }
 
-void TestDialogs::reportWindowSavesTheExactBytes() {
+void TestDialogs::reportWindowSavesWhatItHolds() {
+    using Encoding = qz::app::CExtInter::Encoding;
     QTemporaryDir dir;
-    // Code page 1251 letters, "\r\n" line ends, no terminator; and a report past the typing limit.
+    const QString path = dir.filePath("report.txt");
+    // Code page 1251 letters, a no-break space, "\r\n" line ends, no terminator; a report past the
+    // typing limit; an empty one. Untouched, Windows-1251 gives the exact bytes, UTF-8 the same text.
     const std::string cyrillic =
-        "Sun in Aries\r\n\r\n" + qz::chart::Utf8ToCp1251("Солнце в Овне") + "\r\nend";
+        "Sun in Aries\r\n\r\n" + qz::chart::Utf8ToCp1251("Солнце в Овне") + "\xA0" + "10\r\nend";
     std::string longReport;
     while (longReport.size() < 70000) longReport += "<p>0123456789 abcdefghij</p>\r\n";
     for (const std::string& text : {cyrillic, longReport, std::string()}) {
         qz::app::CExtInter window(text, nullptr);
-        // What is typed into the window is not part of the saved report.
-        Control<QPlainTextEdit>(window, "report")->setPlainText("typed over");
-        const QString path = dir.filePath("report.txt");
-        QVERIFY(window.SaveTo(path));
+        QVERIFY(window.SaveTo(path, nullptr, Encoding::Windows1251));
         QVERIFY(ReadFile(path) == text);
+        QVERIFY(window.SaveTo(path));
+        std::string utf8 = qz::chart::Cp1251ToUtf8(text);
+        for (std::size_t at; (at = utf8.find("\r\n")) != std::string::npos;) utf8.erase(at, 1);
+        QVERIFY(ReadFile(path) == utf8);
     }
+
+    // What is typed is what is saved, with the text's own line breaks, however the window wraps it.
     qz::app::CExtInter window(cyrillic, nullptr);
+    window.resize(400, 300);
+    window.show();
+    auto* edit = Control<QPlainTextEdit>(window, "report");
+    QCOMPARE(edit->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    edit->moveCursor(QTextCursor::End);
+    QTest::keyClicks(edit, " of the report, typed, " + QString(200, 'w'));
+    QTest::keyClick(edit, Qt::Key_Return);
+    TypeText(edit, QString::fromUtf8("Луна"));
+    const std::string typedUtf8 =
+        "Sun in Aries\n\nСолнце в Овне\xC2\xA0"
+        "10\nend of the report, typed, " +
+        std::string(200, 'w') + "\nЛуна";
+    QVERIFY(window.SaveTo(path));
+    QCOMPARE(ReadFile(path), typedUtf8);
+    QVERIFY(window.SaveTo(path, nullptr, Encoding::Windows1251));
+    QCOMPARE(ReadFile(path), cyrillic + " of the report, typed, " + std::string(200, 'w') + "\r\n" +
+                                 qz::chart::Utf8ToCp1251("Луна"));
+    QVERIFY(window.FitsWindows1251());
+    // A character Windows-1251 lacks is said before it becomes '?'.
+    TypeText(edit, QString::fromUtf8(" ☉"));
+    QVERIFY(!window.FitsWindows1251());
+    QVERIFY(window.SavedBytes(Encoding::Windows1251).ends_with(" ?"));
+    QVERIFY(window.SavedBytes(Encoding::Utf8).ends_with(" \xE2\x98\x89"));
+    // Typed back as it was, the report saves its exact bytes again.
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    QVERIFY(window.SavedBytes(Encoding::Windows1251).empty());
+    edit->setPlainText(QString::fromStdString(qz::chart::Cp1251ToUtf8(cyrillic)).replace("\r\n", "\n"));
+    QVERIFY(window.SavedBytes(Encoding::Windows1251) == cyrillic);
+
     QString error;
     QVERIFY(!window.SaveTo(dir.filePath("missing/folder/r.txt"), &error));
     QVERIFY(error.contains("r.txt"));
 }
 
-void TestDialogs::reportWindowSaveAsksForTheFile() {
+void TestDialogs::reportWindowSaveAsksForTheFileAndEncoding() {
     QTemporaryDir dir;
     const std::string text = "Basic Info\r\nLagna\r\n";
     qz::app::CExtInter window(text, nullptr);
     window.show();
     auto* save = Control<QPushButton>(window, "save");
 
-    // Cancelling the file dialog writes nothing.
+    // Cancelling the file dialog writes nothing; the encodings are offered, UTF-8 first.
     {
         QString proposed;
-        ModalAnswer answer([&proposed, &dir](QWidget* w) {
+        QStringList filters;
+        QString chosen;
+        ModalAnswer answer([&](QWidget* w) {
             auto* files = qobject_cast<QFileDialog*>(w);
             if (!files) return;
             proposed = QFileInfo(files->selectedFiles().value(0)).fileName();
+            filters = files->nameFilters();
+            chosen = files->selectedNameFilter();
             files->setDirectory(dir.path());
             files->reject();
         });
         QTest::mouseClick(save, Qt::LeftButton);
         QVERIFY(answer.Seen());
         QCOMPARE(proposed, QString("interpre.txt"));
+        QCOMPARE(filters,
+                 QStringList({"Text Files, UTF-8 (*.txt)", "Text Files, Windows-1251 with CR LF (*.txt)"}));
+        QCOMPARE(chosen, filters.first());
     }
     QVERIFY(QDir(dir.path()).entryList(QDir::Files).isEmpty());
 
-    // A name without extension gets ".txt"; the window stays open.
-    {
-        ModalAnswer answer([&dir](QWidget* w) {
+    // A name without extension gets ".txt"; the encoding is the chosen file type's; the window stays.
+    struct SaveCase {
+        const char* name;
+        int filter;
+        std::string bytes;
+    };
+    for (const SaveCase& c : {SaveCase{"chart1", 1, text}, SaveCase{"chart2", 0, "Basic Info\nLagna\n"}}) {
+        ModalAnswer answer([&dir, &c](QWidget* w) {
             if (auto* files = qobject_cast<QFileDialog*>(w)) {
                 files->setDirectory(dir.path());
-                files->selectFile(dir.filePath("chart1"));
+                files->selectNameFilter(files->nameFilters().value(c.filter));
+                files->selectFile(dir.filePath(c.name));
                 static_cast<QDialog*>(files)->accept();  // as the dialog's Save button does
             }
         });
         QTest::mouseClick(save, Qt::LeftButton);
         QVERIFY(answer.Seen());
+        QVERIFY(ReadFile(dir.filePath(QString(c.name) + ".txt")) == c.bytes);
     }
-    QVERIFY(ReadFile(dir.filePath("chart1.txt")) == text);
     QVERIFY(window.isVisible());
+
+    // The HTML reports save their source under an HTML name.
+    qz::app::CExtInter html("<h3>Title</h3>\r\n<p>Text", nullptr, qz::app::CExtInter::Kind::Html);
+    html.show();
+    QString proposed;
+    ModalAnswer answer([&proposed](QWidget* w) {
+        if (auto* files = qobject_cast<QFileDialog*>(w)) {
+            proposed = QFileInfo(files->selectedFiles().value(0)).fileName();
+            files->reject();
+        }
+    });
+    QTest::mouseClick(Control<QPushButton>(html, "save"), Qt::LeftButton);
+    QVERIFY(answer.Seen());
+    QCOMPARE(proposed, QString("interpre.html"));
+}
+
+void TestDialogs::reportWindowShowsHtmlRendered() {
+    using Encoding = qz::app::CExtInter::Encoding;
+    const std::string source =
+        "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; "
+        "charset=windows-1251\"></head><body><h3>" +
+        qz::chart::Utf8ToCp1251("Лагна") + "</h3>\r\n<p>First <b>bold</b></body></html>";
+    qz::app::CExtInter window(source, nullptr, qz::app::CExtInter::Kind::Html);
+    window.show();
+    QVERIFY(window.findChild<QPlainTextEdit*>() == nullptr);
+    auto* browser = Control<QTextBrowser>(window, "report");
+    QVERIFY(browser->isReadOnly());
+    const QString shown = browser->toPlainText();
+    QVERIFY2(shown.contains(QString::fromUtf8("Лагна")) && shown.contains("First bold"), qPrintable(shown));
+    QVERIFY(!shown.contains("<h3>"));
+    // Save keeps the source: as it is in Windows-1251, saying UTF-8 in UTF-8.
+    QVERIFY(window.SavedBytes(Encoding::Windows1251) == source);
+    const std::string utf8 = window.SavedBytes(Encoding::Utf8);
+    QVERIFY2(utf8.find("charset=utf-8\"") != std::string::npos, utf8.c_str());
+    QVERIFY(utf8.find("<h3>Лагна</h3>\n<p>First <b>bold</b>") != std::string::npos);
+}
+
+void TestDialogs::reportWindowFindsAndPrints() {
+    const std::string text =
+        "Sun in Aries\r\n" + qz::chart::Utf8ToCp1251("Солнце в Овне") + "\r\nsun again\r\n";
+    qz::app::CExtInter window(text, nullptr);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    auto* edit = Control<QPlainTextEdit>(window, "report");
+    auto* bar = Control<QWidget>(window, "findBar");
+    QVERIFY(bar->isHidden());
+    // Ctrl+F opens the find line; Enter finds, in any case, round from the end; it does not close the
+    // window.
+    QTest::keyClick(edit, Qt::Key_F, Qt::ControlModifier);
+    QVERIFY(!bar->isHidden());
+    auto* find = Control<QLineEdit>(window, "findText");
+    QCOMPARE(QApplication::focusWidget(), find);
+    QTest::keyClicks(find, "SUN");
+    QTest::keyClick(find, Qt::Key_Return);
+    QVERIFY(window.isVisible());
+    QCOMPARE(edit->textCursor().selectedText(), QString("Sun"));
+    QCOMPARE(edit->textCursor().blockNumber(), 0);
+    QTest::keyClick(find, Qt::Key_Return);
+    QCOMPARE(edit->textCursor().selectedText(), QString("sun"));
+    QCOMPARE(edit->textCursor().blockNumber(), 2);
+    QTest::keyClick(find, Qt::Key_Return);
+    QCOMPARE(edit->textCursor().blockNumber(), 0);
+    QTest::keyClick(find, Qt::Key_Return, Qt::ShiftModifier);
+    QCOMPARE(edit->textCursor().blockNumber(), 2);
+    QVERIFY(window.FindText(QString::fromUtf8("овне")));
+    QCOMPARE(edit->textCursor().selectedText(), QString::fromUtf8("Овне"));
+    QVERIFY(!window.FindText("Moon"));
+    QCOMPARE(Control<QLabel>(window, "findNote")->text(), QString("Not found"));
+    // Escape closes the line, not the window.
+    QTest::keyClick(find, Qt::Key_Escape);
+    QVERIFY(bar->isHidden());
+    QVERIFY(window.isVisible());
+
+    // Print writes the text as the window holds it.
+    QTemporaryDir dir;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath("report.pdf"));
+    window.PrintTo(printer);
+    const std::string pdf = ReadFile(dir.filePath("report.pdf"));
+    QVERIFY(pdf.starts_with("%PDF") && pdf.size() > 1000);
 }
 
 void TestDialogs::reportWindowLimitsOnlyWhatIsTyped() {
@@ -754,6 +1042,292 @@ void TestDialogs::aboutBoxAndPicture() {
     QCOMPARE(window.windowTitle(), QString("Interpretations of the Chart"));
     QVERIFY(QFontInfo(Control<QPlainTextEdit>(window, "report")->font()).fixedPitch());
     QCOMPARE(Control<QLabel>(window, "blessing")->text(), QString("Om Shri\nMahaGanapataye\nNamah"));
+}
+
+namespace {
+
+// The control that has the focus, as the dialogs name it: an editable list's line stands for the list.
+QString FocusName() {
+    QWidget* w = QApplication::focusWidget();
+    if (w == nullptr) return "<none>";
+    if (auto* list = qobject_cast<QComboBox*>(w->parentWidget())) w = list;
+    if (auto* button = qobject_cast<QAbstractButton*>(w); button && w->objectName().isEmpty()) {
+        return button->text().remove('&');
+    }
+    return w->objectName();
+}
+
+// The mnemonic letter of a text ("&Zone:" -> 'z'), or 0.
+QChar Mnemonic(const QString& text) {
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] == '&') {
+            if (text[i + 1] == '&') {
+                ++i;
+                continue;
+            }
+            return text[i + 1].toLower();
+        }
+    }
+    return QChar();
+}
+
+}  // namespace
+
+void TestDialogs::tabWalksEveryControlInOrder() {
+    CQZDoc doc = SampleChart();
+    doc.m_strNotes = "notes";
+    {
+        qz::app::CDataEdit dialog(doc, nullptr);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        Control<QLineEdit>(dialog, "name")->setFocus();
+        QStringList order{FocusName()};
+        for (int i = 0; i < 40; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            order << FocusName();
+            if (order.last() == order.first()) break;
+        }
+        // The node list is closed with the classic engine; Tab leaves the notes without typing a tab.
+        const QStringList fields{"name",     "secondName", "day",        "month",   "year",   "era",
+                                 "hour",     "minute",     "second",     "country", "place",  "zone",
+                                 "latDeg",   "latMin",     "northSouth", "lonDeg",  "lonMin", "eastWest",
+                                 "dst",      "clock",      "gender",     "type",    "notes",  "ayanamsa",
+                                 "yearType", "engine",     "chartNumber"};
+        QCOMPARE(order.mid(0, fields.size()), fields);
+        const QStringList buttons = order.mid(fields.size(), order.size() - fields.size() - 1);
+        QVERIFY2(buttons.contains("OK") && buttons.contains("Cancel") && buttons.contains("whatsThis"),
+                 qPrintable(buttons.join(' ')));
+        QCOMPARE(order.last(), QString("name"));  // round to the first control
+        QCOMPARE(Control<QPlainTextEdit>(dialog, "notes")->toPlainText(), QString("notes"));
+    }
+    qz::app::CDataTranEdit dialog(doc, nullptr);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    Control<QLineEdit>(dialog, "day")->setFocus();
+    QStringList order{FocusName()};
+    for (int i = 0; i < 24; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        order << FocusName();
+    }
+    const QStringList fields{"day",    "month",    "year", "era",    "hour",        "minute",     "second",
+                             "region", "place",    "zone", "latDeg", "latMin",      "northSouth", "lonDeg",
+                             "lonMin", "eastWest", "dst",  "clock",  "transitType", "period"};
+    QCOMPARE(order.mid(0, fields.size()), fields);
+}
+
+void TestDialogs::mnemonicsAreUniqueAndReachTheirControls() {
+    CQZDoc doc = SampleChart();
+    std::vector<std::unique_ptr<QDialog>> dialogs;
+    dialogs.push_back(std::make_unique<qz::app::CDataEdit>(doc, nullptr));
+    dialogs.push_back(std::make_unique<qz::app::CDataTranEdit>(doc, nullptr));
+    dialogs.push_back(std::make_unique<qz::app::HomePlaceDialog>(nullptr));
+    dialogs.push_back(std::make_unique<qz::app::OptionsDialog>(nullptr));
+    dialogs.push_back(std::make_unique<qz::app::CExtInter>("text", nullptr));
+    for (const auto& dialog : dialogs) {
+        QStringList texts;
+        for (QLabel* label : dialog->findChildren<QLabel*>()) {
+            // Every label that names a control has a mnemonic that moves to it.
+            if (label->buddy() != nullptr || label->text().endsWith(':')) {
+                QVERIFY2(!Mnemonic(label->text()).isNull() && label->buddy(), qPrintable(label->text()));
+                texts << label->text();
+            }
+        }
+        for (QGroupBox* group : dialog->findChildren<QGroupBox*>()) {
+            if (!Mnemonic(group->title()).isNull()) {
+                texts << group->title();
+                continue;
+            }
+            // A group without one holds labels of its own that have them.
+            const QList<QLabel*> labels = group->findChildren<QLabel*>();
+            QVERIFY2(std::any_of(labels.begin(), labels.end(),
+                                 [](QLabel* l) { return !Mnemonic(l->text()).isNull(); }),
+                     qPrintable(group->title()));
+        }
+        for (QAbstractButton* button : dialog->findChildren<QAbstractButton*>()) {
+            if (!Mnemonic(button->text()).isNull()) texts << button->text();
+        }
+        QSet<QChar> seen;
+        for (const QString& t : texts) {
+            const QChar m = Mnemonic(t);
+            QVERIFY2(!seen.contains(m), qPrintable(dialog->windowTitle() + ": " + t + " repeats " + m));
+            seen.insert(m);
+        }
+    }
+    // Alt and the letter move the focus.
+    qz::app::CDataEdit dialog(doc, nullptr);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    struct KeyCase {
+        Qt::Key key;
+        const char* control;
+    };
+    for (const KeyCase k :
+         {KeyCase{Qt::Key_Z, "zone"}, KeyCase{Qt::Key_T, "notes"}, KeyCase{Qt::Key_U, "chartNumber"},
+          KeyCase{Qt::Key_G, "lonDeg"}, KeyCase{Qt::Key_N, "name"}, KeyCase{Qt::Key_D, "day"}}) {
+        QTest::keyClick(&dialog, k.key, Qt::AltModifier);
+        QCOMPARE(FocusName(), QString(k.control));
+    }
+}
+
+void TestDialogs::everyDialogControlHasWhatsThis() {
+    CQZDoc doc = SampleChart();
+    std::vector<std::unique_ptr<QDialog>> dialogs;
+    dialogs.push_back(std::make_unique<qz::app::CDataEdit>(doc, nullptr));
+    dialogs.push_back(std::make_unique<qz::app::CDataTranEdit>(doc, nullptr));
+    dialogs.push_back(std::make_unique<qz::app::HomePlaceDialog>(nullptr));
+    dialogs.push_back(std::make_unique<qz::app::OptionsDialog>(nullptr));
+    dialogs.push_back(std::make_unique<qz::app::AboutDialog>(nullptr));
+    dialogs.push_back(std::make_unique<qz::app::CExtInter>("text", nullptr));
+    dialogs.push_back(
+        std::make_unique<qz::app::CExtInter>("<b>html</b>", nullptr, qz::app::CExtInter::Kind::Html));
+    for (const auto& dialog : dialogs) {
+        int controls = 0;
+        for (QWidget* w : dialog->findChildren<QWidget*>()) {
+            if (w->focusPolicy() == Qt::NoFocus || qobject_cast<QScrollBar*>(w) ||
+                w->window() != dialog.get()) {
+                continue;
+            }
+            // The parts of a list or a scrolling box are explained by the control they belong to.
+            if (qobject_cast<QComboBox*>(w->parentWidget()) ||
+                qobject_cast<QAbstractScrollArea*>(w->parentWidget()))
+                continue;
+            ++controls;
+            QVERIFY2(!w->whatsThis().isEmpty(),
+                     qPrintable(dialog->windowTitle() + ": " + w->metaObject()->className() + " " +
+                                w->objectName()));
+        }
+        QVERIFY(controls > 0);
+    }
+    // Shift+F1 explains the control that has the focus; the button lets a click on a control do so.
+    qz::app::CDataEdit dialog(doc, nullptr);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    auto* zone = Control<QLineEdit>(dialog, "zone");
+    zone->setFocus();
+    QTest::keyClick(zone, Qt::Key_F1, Qt::ShiftModifier);
+    QWidget* popup = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->isVisible() && QString(w->metaObject()->className()) == "QWhatsThat") popup = w;
+    }
+    QVERIFY(popup != nullptr);
+    popup->close();
+    QTest::mouseClick(Control<QToolButton>(dialog, "whatsThis"), Qt::LeftButton);
+    QVERIFY(QWhatsThis::inWhatsThisMode());
+    QWhatsThis::leaveWhatsThisMode();
+}
+
+void TestDialogs::problemLineNamesTheFirstBadValueAsItIsTyped() {
+    CQZDoc doc = SampleChart();
+    qz::app::CDataEdit dialog(doc, nullptr);
+    dialog.show();
+    auto* problem = Control<QLabel>(dialog, "problem");
+    QCoreApplication::processEvents();
+    QCOMPARE(problem->text(), QString());
+    Control<QLineEdit>(dialog, "month")->setText("2");
+    Control<QLineEdit>(dialog, "day")->setText("30");
+    QCoreApplication::processEvents();
+    QCOMPARE(problem->text(),
+             QString("Date: 30 February does not exist: February has 28 days, 29 in a leap year."));
+    Control<QLineEdit>(dialog, "day")->setText("28");
+    Control<QLineEdit>(dialog, "latMin")->setText("77");
+    QCoreApplication::processEvents();
+    QCOMPARE(problem->text(), QString("Latitude minutes: enter a whole number from 0 to 59."));
+    Control<QLineEdit>(dialog, "latMin")->setText("7");
+    QCoreApplication::processEvents();
+    QCOMPARE(problem->text(), QString());
+    // Nothing reaches the chart until OK.
+    QCOMPARE(doc.m_natal.nMonth, 3);
+}
+
+void TestDialogs::numberFieldsRefuseLettersAsTyped() {
+    CQZDoc doc = SampleChart();
+    qz::app::CDataEdit dialog(doc, nullptr);
+    dialog.show();
+    struct TypeCase {
+        const char* control;
+        const char* typed;
+        const char* kept;
+    };
+    for (const TypeCase c : {TypeCase{"day", "1x2", "12"}, TypeCase{"year", "19a99b9", "1999"},
+                             TypeCase{"hour", "-7", "7"}, TypeCase{"zone", "+5.5h", "+5.5"},
+                             TypeCase{"zone", "-3,5", "-35"}, TypeCase{"chartNumber", "4x2", "42"}}) {
+        auto* edit = Control<QLineEdit>(dialog, c.control);
+        edit->clear();
+        edit->setFocus();
+        QTest::keyClicks(edit, c.typed);
+        QCOMPARE(edit->text(), QString(c.kept));
+    }
+}
+
+void TestDialogs::homePlaceDialogKeepsThePlace() {
+    QTemporaryDir settingsDir;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
+    QSettings().clear();
+    // Until one is chosen the home place is Vladivostok.
+    qz::chart::HomePlace home = qz::app::HomePlaceSetting();
+    QCOMPARE(home.name, std::string("Vladivostok"));
+    QCOMPARE(home.place.nPlaceIndex, 2);
+    {
+        qz::app::HomePlaceDialog dialog(nullptr);
+        dialog.show();
+        auto* place = Control<QComboBox>(dialog, "place");
+        QCOMPARE(place->currentIndex(), 2);
+        ClickOk(dialog);  // unchanged: the default's Latin name stays
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    }
+    QCOMPARE(qz::app::HomePlaceSetting().name, std::string("Vladivostok"));
+    {
+        qz::app::HomePlaceDialog dialog(nullptr);
+        dialog.show();
+        Control<QComboBox>(dialog, "place")->setCurrentIndex(0);
+        ClickOk(dialog);
+    }
+    home = qz::app::HomePlaceSetting();
+    QCOMPARE(home.name, qz::chart::Utf8ToCp1251("Москва"));
+    QCOMPARE(home.place.nPlaceIndex, 0);
+    QCOMPARE(int(home.place.nLatDeg), 55);
+    QCOMPARE(home.place.fZone, 3.0f);
+    // A place typed by hand, west of Greenwich: OK asks once about its coordinates, then keeps them.
+    {
+        qz::app::HomePlaceDialog dialog(nullptr);
+        dialog.show();
+        Control<QComboBox>(dialog, "place")->setEditText("New York");
+        Control<QLineEdit>(dialog, "latDeg")->setText("40");
+        Control<QLineEdit>(dialog, "latMin")->setText("42");
+        Control<QLineEdit>(dialog, "lonDeg")->setText("74");
+        Control<QLineEdit>(dialog, "lonMin")->setText("0");
+        Control<QComboBox>(dialog, "eastWest")->setCurrentIndex(1);
+        Control<QLineEdit>(dialog, "zone")->setText("5");
+        {
+            MessageCatcher catcher;
+            ClickOk(dialog);
+            QCoreApplication::processEvents();
+            QVERIFY(catcher.text.contains("is not in the place table"));
+        }
+        QVERIFY(dialog.result() != QDialog::Accepted);
+        ClickOk(dialog);
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    }
+    home = qz::app::HomePlaceSetting();
+    QCOMPARE(home.name, std::string("New York"));
+    QCOMPARE(home.place.nPlaceIndex, -1);
+    QCOMPARE(int(home.place.bWest), 1);
+    QCOMPARE(home.place.fZone, -5.0f);
+    // Restore Defaults shows Vladivostok again.
+    {
+        qz::app::HomePlaceDialog dialog(nullptr);
+        dialog.show();
+        QTest::mouseClick(Control<QPushButton>(dialog, "restoreDefaults"), Qt::LeftButton);
+        QCOMPARE(Control<QComboBox>(dialog, "place")->currentIndex(), 2);
+        QCOMPARE(Control<QLineEdit>(dialog, "zone")->text(), QString("10"));
+        ClickOk(dialog);
+    }
+    QCOMPARE(qz::app::HomePlaceSetting().name, std::string("Vladivostok"));
+    // A damaged setting counts as none.
+    QSettings().setValue("HomePlace/latDeg", 95);
+    QCOMPARE(qz::app::HomePlaceSetting().name, std::string("Vladivostok"));
+    QSettings().clear();
 }
 
 QTEST_MAIN(TestDialogs)

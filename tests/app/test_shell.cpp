@@ -1,11 +1,13 @@
 // The desktop shell: start-up, the page keys, files and the "save changes?" question, the recent-file
-// list across runs, the exchange buffer commands, report routing, printing geometry, export, zoom and
-// the manual.
+// list across runs, the exchange buffer commands, report routing, export, zoom and the manual
+// (printing: test_printing.cpp).
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileDialog>
 #include <QImage>
 #include <QLabel>
 #include <QMdiArea>
@@ -14,8 +16,6 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
-#include <QPageSize>
-#include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollBar>
@@ -27,6 +27,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <cmath>
+#include <ctime>
 #include <functional>
 #include <memory>
 
@@ -37,12 +38,16 @@
 #include "app/ext_inter.h"
 #include "app/help_window.h"
 #include "app/main_frame.h"
+#include "app/options_dialog.h"
 #include "app/printing.h"
 #include "app/qz_app.h"
 #include "app/qz_view.h"
 #include "chart/chartfile.h"
+#include "chart/cp1251.h"
+#include "chart/places.h"
 #include "reports/basic.h"
 #include "reports/dasa.h"
+#include "reports/html.h"
 #include "reports/interpretation.h"
 #include "reports/readings.h"
 #include "reports/socionics.h"
@@ -82,6 +87,7 @@ class ReportCatcher {
             auto* window = qobject_cast<CExtInter*>(QApplication::activeModalWidget());
             if (window == nullptr) return;
             text_ = window->Text();
+            html_ = window->ReportKind() == CExtInter::Kind::Html;
             seen_ = true;
             timer_.stop();
             window->accept();
@@ -90,10 +96,12 @@ class ReportCatcher {
     }
     bool Seen() const { return seen_; }
     const std::string& Text() const { return text_; }
+    bool Html() const { return html_; }
 
   private:
     QTimer timer_;
     bool seen_ = false;
+    bool html_ = false;
     std::string text_;
 };
 
@@ -189,8 +197,8 @@ class ShellTest : public QObject {
         // With a chart open the document menus are shown, in their order.
         QStringList titles;
         for (QAction* a : Frame().menuBar()->actions()) titles << a->text();
-        QCOMPARE(titles,
-                 QStringList({"&Data", "&Chart", "&Interpretations", "&Options", "&Window", "&Help"}));
+        QCOMPARE(titles, QStringList({"&Data", "&Edit", "&Chart", "&Time", "&Interpretations", "&Options",
+                                      "&Window", "&Help"}));
         // The computation's summary reached the message pane.
         QVERIFY(Frame().StatusMessage().contains(QStringLiteral("CHART No. 1")));
     }
@@ -273,31 +281,46 @@ class ShellTest : public QObject {
     void aFileThatFailsToLoadOpensNothing() {
         QFETCH(QByteArray, bytes);
         QFETCH(bool, exists);
-        const QString path = files_.filePath(QStringLiteral("broken.ast"));
-        QFile::remove(path);
+        const QString bad = files_.filePath(QStringLiteral("broken.ast"));
+        QFile::remove(bad);
         if (exists) {
-            QFile f(path);
+            QFile f(bad);
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write(bytes);
         }
-        // At start-up the program does not start.
+        const QString good = WriteChart(QStringLiteral("good.ast"));
+        const QString other = WriteChart(QStringLiteral("other.ast"), "Bob");
+        // At start-up the bad file is reported and the others open all the same.
         app_ = std::make_unique<CQZApp>();
         {
             MessageBoxAnswer answer(QMessageBox::Ok);
-            QVERIFY(!app_->InitInstance({path}));
-            QVERIFY(answer.Seen());
+            QVERIFY(app_->InitInstance({good, bad, other}));
+            QCOMPARE(answer.Count(), 1);
             QVERIFY2(answer.Text().contains(QStringLiteral("broken.ast")), qPrintable(answer.Text()));
         }
-        QCOMPARE(app_->Documents().size(), 0);
-        QCOMPARE(WindowCount(), 0);
+        QCOMPARE(app_->Documents().size(), 2);
+        QCOMPARE(WindowCount(), 2);
+        QCOMPARE(app_->Documents().first()->Record().m_strName, std::string("Ann"));
+        QCOMPARE(app_->Documents().last()->Record().m_strName, std::string("Bob"));
+        QVERIFY(!app_->RecentFiles().contains(QFileInfo(bad).absoluteFilePath()));
         // While running, the open charts stay and no window is added.
-        app_->OnFileNew();
         {
             MessageBoxAnswer answer(QMessageBox::Ok);
-            QVERIFY(app_->OpenDocumentFile(path) == nullptr);
+            QVERIFY(app_->OpenDocumentFile(bad) == nullptr);
+            QVERIFY(answer.Seen());
+        }
+        QCOMPARE(app_->Documents().size(), 2);
+        QCOMPARE(WindowCount(), 2);
+        Stop();
+        // With nothing to open the program starts with a new chart.
+        app_ = std::make_unique<CQZApp>();
+        {
+            MessageBoxAnswer answer(QMessageBox::Ok);
+            QVERIFY(app_->InitInstance({bad}));
             QVERIFY(answer.Seen());
         }
         QCOMPARE(app_->Documents().size(), 1);
+        QCOMPARE(app_->Documents().first()->Record().m_strName, std::string("Current"));
         QCOMPARE(WindowCount(), 1);
     }
 
@@ -558,28 +581,35 @@ class ShellTest : public QObject {
         using Build = ReportBuilder;
         QTest::addColumn<int>("id");
         QTest::addColumn<Build>("build");
-        QTest::newRow("basic info") << int(kIdBasicInfo) << Build(reports::BasicInfoReport);
-        QTest::newRow("dasa") << int(kIdVimsottariDasa) << Build(reports::DasaReport);
+        QTest::addColumn<bool>("html");
+        QTest::newRow("basic info") << int(kIdBasicInfo) << Build(reports::BasicInfoReport) << false;
+        QTest::newRow("dasa") << int(kIdVimsottariDasa) << Build(reports::DasaReport) << false;
         QTest::newRow("lagna-moon-sun, upper-case titles")
             << int(kIdLagnaMoonSun) << Build([](const chart::CQZDoc& d) {
                    return reports::LagnaMoonSunReading(d, reports::PlainUpper);
-               });
-        QTest::newRow("homes, upper-case titles")
-            << int(kIdHomes)
-            << Build([](const chart::CQZDoc& d) { return reports::HousesReading(d, reports::PlainUpper); });
-        QTest::newRow("socionics") << int(kIdSocionics) << Build(reports::SocionicsReport);
-        QTest::newRow("astro socionic") << int(kIdAstroSocionic) << Build(reports::AstroSocionicReport);
+               })
+            << false;
+        QTest::newRow("homes, upper-case titles") << int(kIdHomes) << Build([](const chart::CQZDoc& d) {
+            return reports::HousesReading(d, reports::PlainUpper);
+        }) << false;
+        QTest::newRow("socionics") << int(kIdSocionics) << Build(reports::SocionicsReport) << false;
+        QTest::newRow("astro socionic")
+            << int(kIdAstroSocionic) << Build(reports::AstroSocionicReport) << false;
+        QTest::newRow("account html, rendered") << int(kIdAccountHtml) << Build(reports::HtmlAccount) << true;
+        QTest::newRow("chart html, rendered") << int(kIdChartHtml) << Build(reports::ChartHtmlPage) << true;
     }
     void reportCommandsShowTheirReport() {
         using Build = ReportBuilder;
         QFETCH(int, id);
         QFETCH(Build, build);
+        QFETCH(bool, html);
         Start({WriteChart(QStringLiteral("report.ast"))});
         ChartDocument* doc = Frame().ActiveDocument();
         ReportCatcher catcher;
         Frame().Action(id)->trigger();
         QVERIFY(catcher.Seen());
         QCOMPARE(catcher.Text(), build(doc->Record()));
+        QCOMPARE(catcher.Html(), html);
         QVERIFY(!catcher.Text().empty());
         QVERIFY(!doc->IsModified());  // no report changes the chart
     }
@@ -618,47 +648,6 @@ class ShellTest : public QObject {
         QCOMPARE(view->verticalScrollBar()->maximum(), expected);
     }
 
-    void printedPageIsPlacedOnThePaper_data() {
-        QTest::addColumn<QPageSize>("paper");
-        QTest::addColumn<QRect>("expected");  // at 300 dpi: the page is 2339 x 3508 pixels
-        QTest::newRow("the page's own size")
-            << QPageSize(QSizeF(198, 297), QPageSize::Millimeter, QString(), QPageSize::ExactMatch)
-            << QRect(0, 0, 2339, 3508);
-        QTest::newRow("A4: centred across") << QPageSize(QPageSize::A4) << QRect(70, 0, 2339, 3508);
-        QTest::newRow("A3: centred both ways") << QPageSize(QPageSize::A3) << QRect(584, 726, 2339, 3508);
-    }
-    void printedPageIsPlacedOnThePaper() {
-        QFETCH(QPageSize, paper);
-        QFETCH(QRect, expected);
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setResolution(300);
-        printer.setFullPage(true);
-        printer.setPageLayout(QPageLayout(paper, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
-        const QRect r = PageRectOnPaper(printer);
-        QCOMPARE(r.size(), expected.size());
-        QVERIFY2(std::abs(r.x() - expected.x()) <= 1 && std::abs(r.y() - expected.y()) <= 1,
-                 qPrintable(QStringLiteral("%1,%2").arg(r.x()).arg(r.y())));
-    }
-
-    void printingWritesOnePageOfThePageSize() {
-        chart::CQZDoc doc;
-        doc.NewDocumentAt(1700000000);
-        const QString path = files_.filePath(QStringLiteral("printed.pdf"));
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(path);
-        UseChartPaper(printer);
-        PrintChartPage(printer, doc, 3);
-        const QByteArray pdf = ReadAll(path);
-        QVERIFY(pdf.startsWith("%PDF"));
-        QVERIFY(pdf.contains("/Count 1"));
-        // 198 x 297 mm is 561.26 x 841.89 points; Qt writes whole points.
-        const QRegularExpression box(QStringLiteral("/MediaBox \\[0 0 561(\\.0+)? 842(\\.0+)?\\]"));
-        QVERIFY2(box.match(QString::fromLatin1(pdf)).hasMatch(),
-                 pdf.mid(pdf.indexOf("/MediaBox"), 40).constData());
-    }
-
     void exportPage_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("start");
@@ -691,6 +680,12 @@ class ShellTest : public QObject {
         QStringList tips;
         for (QAction* a : Frame().ToolBar()->actions()) {
             if (a->isSeparator()) continue;
+            if (QWidget* list = Frame().ToolBar()->widgetForAction(a); qobject_cast<QComboBox*>(list)) {
+                // The step and the rate: lists, with their own help texts.
+                QVERIFY(!list->whatsThis().isEmpty());
+                tips << list->toolTip();
+                continue;
+            }
             QVERIFY2(!a->whatsThis().isEmpty(), qPrintable(a->text()));
             QVERIFY2(!a->icon().isNull(), qPrintable(a->text()));
             // The picture is found and drawn at the button's size: some of it is opaque, not all.
@@ -704,13 +699,313 @@ class ShellTest : public QObject {
                      qPrintable(a->text()));
             tips << a->toolTip();
         }
-        QCOMPARE(tips, QStringList({"New", "Open", "Save", "Print", "Circle", "Square", "Vargas",
-                                    "Edit Chart", "Edit Transit", "Current Transit", "Chart to Bufer",
-                                    "Transit from Bufer", "Help", "About"}));
+        QCOMPARE(tips, QStringList({"New",
+                                    "Open",
+                                    "Save",
+                                    "Print",
+                                    "Circle",
+                                    "Square",
+                                    "Vargas",
+                                    "Edit Chart",
+                                    "Edit Transit",
+                                    "Current Transit",
+                                    "Step Back",
+                                    "Play/Pause",
+                                    "Step Forward",
+                                    "Now",
+                                    "Step",
+                                    "Rate",
+                                    "Find Event",
+                                    "Chart to Bufer",
+                                    "Transit from Bufer",
+                                    "Help",
+                                    "About"}));
         QCOMPARE(Frame().Action(kIdBasicInfo)->shortcuts(),
                  QList<QKeySequence>({QKeySequence(QStringLiteral("Ctrl+B")),
                                       QKeySequence(QStringLiteral("Alt+Backspace"))}));
         QCOMPARE(Frame().Action(kIdBasicInfo)->statusTip(), QStringLiteral("Show the Chart Basic Info"));
+    }
+
+    void windowStateSurvivesARestart() {
+        Start();
+        Frame().showNormal();
+        Frame().setGeometry(40, 50, 700, 520);
+        QApplication::processEvents();
+        Frame().ActiveView()->SetZoom(1.5625);
+        Frame().Action(kIdViewStatusBar)->trigger();
+        QVERIFY(Frame().statusBar()->isHidden());
+        QVERIFY(Frame().close());
+        Stop();
+        Start();
+        QCOMPARE(Frame().size(), QSize(700, 520));
+        QVERIFY(!Frame().isMaximized());
+        QCOMPARE(Frame().ActiveView()->Zoom(), 1.5625);  // the zoom of the next window too
+        QVERIFY(Frame().statusBar()->isHidden());
+        QVERIFY(!Frame().Action(kIdViewStatusBar)->isChecked());
+        Frame().Action(kIdViewStatusBar)->trigger();
+        Frame().showMaximized();
+        QApplication::processEvents();
+        QVERIFY(Frame().isMaximized());
+        QVERIFY(Frame().close());
+        Stop();
+        app_ = std::make_unique<CQZApp>();
+        QVERIFY(app_->InitInstance({}));
+        Frame().show();
+        QApplication::processEvents();
+        QVERIFY(Frame().isMaximized());
+        QVERIFY(!Frame().statusBar()->isHidden());
+    }
+
+    void pageChooserListsTheTenPages() {
+        Start();
+        // The Chart menu names the ten pages with their keys, the one shown checked.
+        QMenu* chart = nullptr;
+        for (QAction* a : Frame().menuBar()->actions()) {
+            if (a->text() == QStringLiteral("&Chart")) chart = a->menu();
+        }
+        QVERIFY(chart != nullptr);
+        QStringList pages;
+        for (QAction* a : chart->actions()) {
+            if (a->isCheckable()) pages << a->text();
+        }
+        QCOMPARE(pages, QStringList({"Chart Circle\tF3", "Chart Square\tF4",
+                                     "Vargas D-1, D-9, D-2, D-3, D-12, D-30 (Wheels)\tCtrl+2",
+                                     "Vargas D-1, D-9, D-2, D-3, D-12, D-30 (Squares)\tCtrl+3",
+                                     "Vargas D-7, D-10, D-16, D-60, D-4, D-20 (Wheels)\tCtrl+4",
+                                     "Vargas D-7, D-10, D-16, D-60, D-4, D-20 (Squares)\tCtrl+5",
+                                     "Vargas D-24, D-27, D-40, D-45, D-5, D-6 (Wheels)\tCtrl+6",
+                                     "Vargas D-24, D-27, D-40, D-45, D-5, D-6 (Squares)\tCtrl+7",
+                                     "Vargas D-8, D-11, D-81, D-108, D-144, D-150 (Wheels)\tCtrl+8",
+                                     "Vargas D-8, D-11, D-81, D-108, D-144, D-150 (Squares)\tCtrl+9"}));
+        CQZView* view = Frame().ActiveView();
+        QVERIFY(Frame().Action(kIdChartCircle)->isChecked());
+        QCOMPARE(Frame().PagePane()->text(), QStringLiteral("Chart Circle"));
+        for (int mode = 2; mode <= 9; ++mode) {
+            QTest::keyClick(view, static_cast<Qt::Key>(Qt::Key_0 + mode), Qt::ControlModifier);
+            QCOMPARE(view->m_nDisplayMode, mode);
+            QVERIFY(Frame().Action(PageCommand(mode))->isChecked());
+            QCOMPARE(Frame().PagePane()->text(), PageName(mode));
+        }
+        QCOMPARE(Frame().PagePane()->text(),
+                 QStringLiteral("Vargas D-8, D-11, D-81, D-108, D-144, D-150 (Squares)"));
+        // Shift+F5 steps back through the varga pages of the page's kind, F5 forward.
+        struct Step {
+            Qt::KeyboardModifiers modifiers;
+            int mode;
+        };
+        QTest::keyClick(view, Qt::Key_F3);
+        const Step steps[] = {{Qt::ShiftModifier, 8}, {Qt::ShiftModifier, 6}, {Qt::ShiftModifier, 4},
+                              {Qt::ShiftModifier, 2}, {Qt::ShiftModifier, 8}, {Qt::NoModifier, 2}};
+        for (const Step& step : steps) {
+            QTest::keyClick(view, Qt::Key_F5, step.modifiers);
+            QCOMPARE(view->m_nDisplayMode, step.mode);
+            QCOMPARE(Frame().PagePane()->text(), PageName(step.mode));
+        }
+        QTest::keyClick(view, Qt::Key_F4);
+        QTest::keyClick(view, Qt::Key_F5, Qt::ShiftModifier);
+        QCOMPARE(view->m_nDisplayMode, 9);
+        QTest::keyClick(view, Qt::Key_F5, Qt::ShiftModifier);
+        QCOMPARE(view->m_nDisplayMode, 7);
+        // Each window shows its own page: the pane follows the active one.
+        ChartDocument* doc = Frame().ActiveDocument();
+        app_->OpenNewWindow(*doc);
+        QCOMPARE(Frame().PagePane()->text(), QStringLiteral("Chart Circle"));
+        Frame().MdiArea()->activatePreviousSubWindow();
+        QCOMPARE(Frame().PagePane()->text(), PageName(7));
+    }
+
+    void newChartNumbersFollowTheHighestInUse() {
+        Start();
+        QCOMPARE(Frame().ActiveDocument()->Record().m_nChartNumber, 1);
+        Frame().ActiveDocument()->Record().m_nChartNumber = 41;
+        Frame().Action(kIdFileNew)->trigger();
+        QCOMPARE(Frame().ActiveDocument()->Record().m_nChartNumber, 42);
+        QVERIFY(Frame().StatusMessage().contains(QStringLiteral("CHART No. 42")));
+        // A recently used file counts after its window has gone.
+        chart::CQZDoc numbered;
+        numbered.NewDocumentAt(1700000000);
+        numbered.m_nChartNumber = 700;
+        const QString path = files_.filePath(QStringLiteral("numbered.ast"));
+        QVERIFY(chart::SaveChartFile(path.toStdString(), numbered));
+        ChartDocument* opened = app_->OpenDocumentFile(path);
+        QVERIFY(opened != nullptr);
+        QVERIFY(app_->CloseDocument(*opened));
+        FlushDeletes();
+        QCOMPARE(app_->RecentChartNumbers().value(0), 700);
+        QCOMPARE(app_->NextChartNumber(), 701);
+        Stop();
+        Start();  // the recent files are kept between runs
+        QCOMPARE(Frame().ActiveDocument()->Record().m_nChartNumber, 701);
+        // Never past the highest number a chart takes.
+        Frame().ActiveDocument()->Record().m_nChartNumber = 1000000000;
+        QCOMPARE(app_->NextChartNumber(), 1000000000);
+    }
+
+    void homePlaceMakesNewChartsAndCurrentTransit() {
+        chart::HomePlace moscow;
+        chart::ApplyPlaceRow(0, moscow.place);
+        moscow.name = chart::Utf8ToCp1251("Москва");
+        SetHomePlaceSetting(moscow);
+        Start();
+        const chart::CQZDoc& d = Frame().ActiveDocument()->Record();
+        QCOMPARE(d.m_strPlace, moscow.name);
+        QCOMPARE(d.m_natalPlace.nPlaceIndex, 0);
+        QCOMPARE(d.m_natalPlace.fZone, 3.0f);
+        QCOMPARE(Frame().Action(kIdHomePlace)->text(), QStringLiteral("&Home Place..."));
+        ChartDocument* doc = Frame().ActiveDocument();
+        doc->Record().m_transitPlace = {-1, 40, 42, 74, 0, 1, 0, 5.0f};
+        Frame().Action(kIdCurrentTransit)->trigger();
+        QCOMPARE(doc->Record().m_strTransitPlace, moscow.name);
+        QCOMPARE(doc->Record().m_transitPlace.nPlaceIndex, 0);
+        // The transit is the present instant.
+        const double utcMjd = 40587.0 + static_cast<double>(std::time(nullptr)) / 86400.0;
+        QVERIFY(std::fabs(doc->Record().m_transit.dMjd - doc->Record().m_transit.dZone / 24.0 - utcMjd) <
+                5.0 / 86400);
+    }
+
+    void statusPaneFollowsTheActiveChart() {
+        const auto numbered = [this](const QString& name, int number) {
+            chart::CQZDoc doc;
+            doc.NewDocumentAt(1700000000);
+            doc.m_nChartNumber = number;
+            const QString path = files_.filePath(name);
+            if (!chart::SaveChartFile(path.toStdString(), doc)) qFatal("cannot write the fixture");
+            return path;
+        };
+        Start({numbered(QStringLiteral("ann.ast"), 11), numbered(QStringLiteral("bob.ast"), 22)});
+        ChartDocument* ann = app_->Documents().first();
+        ChartDocument* bob = app_->Documents().last();
+        QCOMPARE(Frame().ActiveDocument(), bob);
+        QVERIFY(Frame().StatusMessage().contains(QStringLiteral("No. 22")));
+        Frame().MdiArea()->activatePreviousSubWindow();
+        QCOMPARE(Frame().ActiveDocument(), ann);
+        QVERIFY2(Frame().StatusMessage().contains(QStringLiteral("No. 11")),
+                 qPrintable(Frame().StatusMessage()));
+        // A chart's own last message comes back with its window.
+        ann->OnCurrentTransit();
+        const QString transitLine = Frame().StatusMessage();
+        Frame().MdiArea()->activateNextSubWindow();
+        QVERIFY(Frame().StatusMessage().contains(QStringLiteral("No. 22")));
+        Frame().MdiArea()->activateNextSubWindow();
+        QCOMPARE(Frame().StatusMessage(), transitLine);
+        // Closing a chart leaves the other's line; closing the last leaves none of theirs.
+        ann->SetModified(false);
+        QVERIFY(app_->CloseDocument(*ann));
+        FlushDeletes();
+        QVERIFY(Frame().StatusMessage().contains(QStringLiteral("No. 22")));
+        QVERIFY(app_->CloseAllDocuments());
+        FlushDeletes();
+        QVERIFY(!Frame().StatusMessage().contains(QStringLiteral("No. 22")));
+        QVERIFY(!Frame().StatusMessage().contains(QStringLiteral("CHART No.")));
+        QVERIFY(Frame().PagePane()->isHidden());
+    }
+
+    void viewCentresScrollsAndFits() {
+        Start();
+        CQZView* view = Frame().ActiveView();
+        view->resize(900, 700);
+        QApplication::processEvents();
+        // A page smaller than the window stands in its middle.
+        view->SetZoom(0.25);
+        const QSize vp = view->viewport()->size();
+        const QPoint origin = view->PageOrigin();
+        const int pageW = static_cast<int>(std::ceil(1980 * view->PixelsPerUnit()));
+        const int pageH = static_cast<int>(std::ceil(2970 * view->PixelsPerUnit()));
+        QCOMPARE(origin, QPoint((vp.width() - pageW) / 2, (vp.height() - pageH) / 2));
+        // Fit Page shows all of it, Fit Width its width.
+        Frame().Action(kIdFitPage)->trigger();
+        QApplication::processEvents();
+        QVERIFY(2970 * view->PixelsPerUnit() <= view->viewport()->height());
+        QVERIFY(2970 * view->PixelsPerUnit() > view->viewport()->height() - 40);
+        QCOMPARE(view->verticalScrollBar()->maximum(), 0);
+        QTest::keyClick(view, Qt::Key_W, Qt::ControlModifier | Qt::ShiftModifier);
+        QApplication::processEvents();
+        QVERIFY(1980 * view->PixelsPerUnit() <= view->viewport()->width());
+        QVERIFY(1980 * view->PixelsPerUnit() > view->viewport()->width() - 40);
+        QCOMPARE(view->horizontalScrollBar()->maximum(), 0);
+        // Home and End reach the page's top and bottom, Ctrl with them its corners.
+        view->SetZoom(2.0);
+        QScrollBar* v = view->verticalScrollBar();
+        QScrollBar* h = view->horizontalScrollBar();
+        QVERIFY(v->maximum() > 0 && h->maximum() > 0);
+        QTest::keyClick(view, Qt::Key_End);
+        QCOMPARE(v->value(), v->maximum());
+        QTest::keyClick(view, Qt::Key_Home);
+        QCOMPARE(v->value(), 0);
+        QTest::keyClick(view, Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(v->value(), v->maximum());
+        QCOMPARE(h->value(), h->maximum());
+        QTest::keyClick(view, Qt::Key_Home, Qt::ControlModifier);
+        QCOMPARE(v->value(), 0);
+        QCOMPARE(h->value(), 0);
+    }
+
+    void cascadeLeavesUsableWindows_data() {
+        QTest::addColumn<QSize>("frame");
+        QTest::addColumn<QSize>("least");  // the smallest window expected
+        QTest::newRow("room for the start size") << QSize(1300, 1100) << QSize(830, 655);
+        QTest::newRow("a small main window") << QSize(700, 560) << QSize(0, 0);
+    }
+    void cascadeLeavesUsableWindows() {
+        QFETCH(QSize, frame);
+        QFETCH(QSize, least);
+        Start();
+        Frame().showNormal();
+        Frame().resize(frame);
+        Frame().Action(kIdFileNew)->trigger();
+        Frame().Action(kIdFileNew)->trigger();
+        QApplication::processEvents();
+        Frame().Action(kIdCascade)->trigger();
+        QApplication::processEvents();
+        const QSize area = Frame().MdiArea()->viewport()->size();
+        QList<QPoint> corners;
+        for (QMdiSubWindow* w : Frame().MdiArea()->subWindowList()) {
+            const QString size = QString("%1x%2 in %3x%4")
+                                     .arg(w->width())
+                                     .arg(w->height())
+                                     .arg(area.width())
+                                     .arg(area.height());
+            QVERIFY(!w->isMaximized());
+            // Never smaller than half the work area, and the start size when there is room for it.
+            QVERIFY2(w->width() >= std::max(least.width(), area.width() / 2) &&
+                         w->height() >= std::max(least.height(), area.height() / 2),
+                     qPrintable(size));
+            QVERIFY2(w->geometry().right() < area.width() && w->geometry().bottom() < area.height(),
+                     qPrintable(size));
+            QVERIFY(!corners.contains(w->pos()));
+            corners << w->pos();
+        }
+        QCOMPARE(corners.size(), 3);
+    }
+
+    void fileKeysAndTheProposedName() {
+        Start();
+        QVERIFY(Frame().Action(kIdExit)->shortcuts().contains(QKeySequence(QStringLiteral("Ctrl+Q"))));
+        QCOMPARE(Frame().Action(kIdFileSaveAs)->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+S")));
+        ChartDocument* doc = Frame().ActiveDocument();
+        doc->Record().m_strName = chart::Utf8ToCp1251("Анна");
+        doc->Record().m_strSecondName = "Smith/Jones";
+        // Ctrl+Shift+S asks for the file, proposing the chart's name.
+        QString proposed;
+        QTimer::singleShot(0, [&proposed] {
+            if (auto* files = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+                proposed = QFileInfo(files->selectedFiles().value(0)).fileName();
+                files->reject();
+            }
+        });
+        QTest::keyClick(Frame().ActiveView(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(proposed, QString::fromUtf8("Анна Smith_Jones.ast"));
+        ShowActive();
+        // Ctrl+Q quits, asking about the modified chart first.
+        doc->SetModified(true);
+        {
+            MessageBoxAnswer answer(QMessageBox::No);
+            QTest::keyClick(Frame().ActiveView(), Qt::Key_Q, Qt::ControlModifier);
+            QVERIFY(answer.Seen());
+        }
+        QVERIFY(!Frame().isVisible());
+        FlushDeletes();
+        QCOMPARE(app_->Documents().size(), 0);
     }
 
     void manualOpensAndItsLinksResolve() {

@@ -78,6 +78,61 @@ TEST(Calendar, ConsecutiveDaysAcrossTheReform) {
     }
 }
 
+TEST(Calendar, WhichDatesExist) {
+    // clang-format off
+    const struct { int y, m, d, era; bool exists; } cases[] = {
+        {2024, 2, 29, 0, true},   {2023, 2, 29, 0, false},  {2000, 2, 29, 0, true},
+        {1900, 2, 29, 0, false},  {1600, 2, 29, 0, true},   {1700, 2, 29, 0, false},
+        {1500, 2, 29, 0, true},   // Julian: every fourth year
+        {1300, 2, 29, 0, true},   {1501, 2, 29, 0, false},
+        {1, 2, 29, 1, true},      // 1 BC is year 0 of the Julian count, a leap year
+        {4, 2, 29, 1, false},     {5, 2, 29, 1, true},
+        {2023, 2, 30, 0, false},  {2023, 4, 31, 0, false},  {2023, 4, 30, 0, true},
+        {2023, 12, 31, 0, true},  {2023, 1, 0, 0, false},   {2023, 13, 1, 0, false},
+        {1582, 10, 4, 0, true},   {1582, 10, 5, 0, false},  {1582, 10, 14, 0, false},
+        {1582, 10, 15, 0, true},  {1582, 10, 31, 0, true},  {1582, 10, 10, 1, true},  // BC: no reform
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        EXPECT_EQ(DateExists(c.y, c.m, c.d, c.era), c.exists)
+            << c.y << (c.era ? " BC-" : "-") << c.m << "-" << c.d;
+    }
+    EXPECT_EQ(DaysInMonth(1900, 2, 0), 28);
+    EXPECT_EQ(DaysInMonth(1900, 2, 1), 28);  // 1900 BC is year -1899
+    EXPECT_EQ(DaysInMonth(1901, 2, 1), 29);  // -1900, divisible by 4: Julian leap year
+}
+
+TEST(Calendar, ClockReadingOfAnInstant) {
+    // clang-format off
+    const struct { long long unix; double ahead; int y, m, d, h, mi, s; } cases[] = {
+        {0, 0.0, 1970, 1, 1, 0, 0, 0},
+        {1700000000, 0.0, 2023, 11, 14, 22, 13, 20},
+        {1700000000, 10.0, 2023, 11, 15, 8, 13, 20},
+        {1700000000, -5.0, 2023, 11, 14, 17, 13, 20},
+        {1700000000, 5.75, 2023, 11, 15, 3, 58, 20},
+        {951782400, 0.0, 2000, 2, 29, 0, 0, 0},        // a leap day
+        {-1, 0.0, 1969, 12, 31, 23, 59, 59},
+        {-62135596800LL, 0.0, 1, 1, 1, 0, 0, 0},       // 1 January AD 1, proleptic Gregorian
+        {4102444800LL, 0.0, 2100, 1, 1, 0, 0, 0},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        const MomentData m = ClockReadingAt(c.unix, c.ahead);
+        EXPECT_EQ(m.nYear, c.y) << c.unix;
+        EXPECT_EQ(m.nMonth, c.m) << c.unix;
+        EXPECT_EQ(m.nDay, c.d) << c.unix;
+        EXPECT_EQ(m.nHour, c.h) << c.unix;
+        EXPECT_EQ(m.nMinute, c.mi) << c.unix;
+        EXPECT_EQ(m.nSecond, c.s) << c.unix;
+        EXPECT_EQ(m.nEra, 0);
+    }
+    // Read back with its zone, the reading is the instant it was made from.
+    MomentData m = ClockReadingAt(1700000000, 10.0);
+    PlaceData place{2, 43, 8, 131, 54, 0, 0, 10.0f};
+    NormalizeMoment(m, place);
+    EXPECT_NEAR(m.dMjd - m.dZone / 24.0, 40587.0 + 1700000000 / 86400.0, 1e-9);
+}
+
 TEST(Moment, Normalisation) {
     PlaceData place;
     place.nLatDeg = 43;

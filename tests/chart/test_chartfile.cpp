@@ -749,6 +749,90 @@ TEST(ChartFileExtension, ABlockNeverGrowsBeyondWhatReadersAccept) {
     EXPECT_EQ(DecodeExtension(block).warning, "");
 }
 
+// The value of an atlas link entry: the place id (8 bytes, little-endian), then the zone name.
+Bytes LinkValue(std::uint64_t id, const std::string& zone) {
+    Bytes v;
+    for (int i = 0; i < 8; ++i) v.push_back(static_cast<std::uint8_t>(id >> (8 * i)));
+    v.insert(v.end(), zone.begin(), zone.end());
+    return v;
+}
+
+TEST(ChartFileExtension, AtlasLinksRoundTripBesideTheFields) {
+    CQZDoc d = KnownChart();
+    d.m_extension.natalAtlas = {2643743, "Europe/London"};
+    d.m_extension.transitAtlas = {0, "America/Los_Angeles"};  // a zone for typed coordinates
+    const Bytes saved = StoreChart(d);
+    const Bytes expected =
+        Concat({FieldsOnly(d), Block({{kTagNatalAtlas, LinkValue(2643743, "Europe/London")},
+                                      {kTagTransitAtlas, LinkValue(0, "America/Los_Angeles")}})});
+    EXPECT_EQ(saved, expected);
+    CQZDoc loaded;
+    EXPECT_EQ(LoadChartInput(saved, loaded), "");
+    EXPECT_EQ(loaded.m_extension.natalAtlas, d.m_extension.natalAtlas);
+    EXPECT_EQ(loaded.m_extension.transitAtlas, d.m_extension.transitAtlas);
+    EXPECT_EQ(StoreChart(loaded), saved);
+    // A reader that stops after field 49 reads the chart the same; one that skips unknown entries and
+    // saves after an edit drops them, since they describe the fields.
+    CQZDoc fieldReader;
+    EXPECT_EQ(LoadChartInput(FieldsOnly(d), fieldReader), "");
+    EXPECT_EQ(StoreChart(fieldReader), FieldsOnly(d));
+    EXPECT_EQ(kTagNatalAtlas & (kTagNeededToRead | kTagKeptThroughEdits), 0);
+    EXPECT_EQ(kTagTransitAtlas & (kTagNeededToRead | kTagKeptThroughEdits), 0);
+    // With signed zones, their entry comes first.
+    CQZDoc madrid = MadridChart(0);
+    madrid.m_extension.natalAtlas = {3117735, "Europe/Madrid"};
+    EXPECT_EQ(StoreChart(madrid),
+              Concat({FieldsOnly(madrid), Block({{kTagSignedZones, {}},
+                                                 {kTagNatalAtlas, LinkValue(3117735, "Europe/Madrid")}})}));
+    // An emptied link is no entry: the chart saves the bytes of before.
+    d.m_extension.natalAtlas = {};
+    d.m_extension.transitAtlas = {};
+    EXPECT_EQ(StoreChart(d), kKnownFile);
+}
+
+TEST(ChartFileExtension, AtlasLinksAreReadStrictly) {
+    const CQZDoc known = KnownChart();
+    struct Case {
+        const char* what;
+        ExtensionEntry entry;
+        const char* warning;  // nullptr: read
+    };
+    const Case cases[] = {
+        {"a place and no zone", {kTagNatalAtlas, LinkValue(524901, "")}, nullptr},
+        {"a long zone name", {kTagTransitAtlas, LinkValue(1, "America/Argentina/ComodRivadavia")}, nullptr},
+        {"cut id",
+         {kTagNatalAtlas, Bytes(7, 1)},
+         "entry 0010 (the birth place's atlas link) holds 7 bytes, at least 8 expected"},
+        {"nothing in it",
+         {kTagTransitAtlas, LinkValue(0, "")},
+         "entry 0011 (the transit place's atlas link) holds neither a place nor a zone"},
+        {"negative id", {kTagNatalAtlas, LinkValue(~0ull, "UTC")}, "has a negative place id"},
+        {"no zone name", {kTagNatalAtlas, LinkValue(1, "Europe/London;")}, "holds no zone name"},
+        {"a path", {kTagNatalAtlas, LinkValue(1, "../../etc/passwd")}, "holds no zone name"},
+        {"too long", {kTagNatalAtlas, LinkValue(1, std::string(65, 'a'))}, "holds no zone name"},
+    };
+    for (const Case& c : cases) {
+        CQZDoc d;
+        const std::string warning = LoadChartInput(Concat({FieldsOnly(known), Block({c.entry})}), d);
+        if (!c.warning) {
+            EXPECT_EQ(warning, "") << c.what;
+            EXPECT_FALSE(
+                (c.entry.tag == kTagNatalAtlas ? d.m_extension.natalAtlas : d.m_extension.transitAtlas)
+                    .Empty())
+                << c.what;
+        } else {
+            EXPECT_NE(warning.find(c.warning), std::string::npos) << c.what << ": " << warning;
+            EXPECT_EQ(d.m_extension, ChartExtension{}) << c.what;
+        }
+    }
+    for (const char* zone : {"Europe/London", "UTC", "Etc/GMT+5", "America/Port-au-Prince"}) {
+        EXPECT_TRUE(IsZoneName(zone)) << zone;
+    }
+    for (const char* zone : {"", "/Europe", "Europe/", "Europe//London", "Europe/Lon don", "Europe/\xC0"}) {
+        EXPECT_FALSE(IsZoneName(zone)) << zone;
+    }
+}
+
 TEST(ChartFilePlaces, TableRowsAndLookup) {
     const auto& table = PlaceTable();
     // Moscow, Vladivostok (the default place) and the last row, with names in code page 1251.

@@ -32,7 +32,7 @@ TEST(Fields, ReadFromNameAndText) {
         const char* error;  // nullptr: accepted
     };
     const Case cases[] = {
-        {"date", "2001-02-31", nullptr},  // each value against its own range only
+        {"date", "2001-02-31", nullptr},  // each value against its own range; ApplyFields checks the date
         {"date", "2000-13-01", "month 13 is outside 1..12"},
         {"transit-date", "0-01-01", "year 0 is outside 1..9999"},
         {"time", "7:05", nullptr},
@@ -87,9 +87,10 @@ TEST(Fields, DateTimeAndAngleTakeTheTextsOfTheirPatterns) {
         {"time", std::regex(R"((\d+):(\d+)(?::(\d+))?)")},
         {"lat", std::regex(R"((\d{1,3})([nsNS])(\d{2}))")},
         {"lon", std::regex(R"((\d{1,3})([ewEW])(\d{2}))")},
+        {"solar-return", std::regex(R"((\d+) ?([Bb][Cc])?)")},
     };
     // Every text of up to five characters over the characters that matter, and some longer ones.
-    const std::string alphabet = "0159-:nSew ";
+    const std::string alphabet = "0159-:nSewBc ";
     std::vector<std::string> texts = {"",           "2001-02-03", "12:30:45", "179w59",
                                       "0010-01-01", "1-1-1-1",    "007n05"};
     std::vector<std::string> level = {""};
@@ -189,6 +190,64 @@ TEST(Fields, ZonesTakeTheirSide) {
         EXPECT_EQ(doc.ZoneEast(doc.m_transitPlace), c.transitEast) << line;
         EXPECT_EQ(doc.m_extension.signedZones, c.signedZones) << line;
     }
+}
+
+// A date is refused when it does not exist in its calendar, naming the field that holds it; the
+// transit's copy of the birth date is checked in the transit's own era.
+TEST(Fields, DatesThatDoNotExistAreRefused) {
+    struct Case {
+        std::vector<std::pair<const char*, const char*>> fields;
+        const char* error;  // nullptr: accepted
+        const char* errorField;
+    };
+    const Case cases[] = {
+        {{{"date", "2001-02-31"}},
+         "31 February does not exist: February has 28 days, 29 in a leap year",
+         "date"},
+        {{{"date", "1900-02-29"}}, "29 February 1900 does not exist: 1900 is not a leap year", "date"},
+        {{{"date", "1501-02-29"}},
+         "29 February 1501 does not exist: 1501 is not a leap year of the Julian calendar, which dates up to "
+         "4 "
+         "October 1582 follow",
+         "date"},
+        {{{"date", "2023-06-31"}}, "31 June does not exist: June has 30 days", "date"},
+        {{{"date", "1582-10-05"}},
+         "5 October 1582 does not exist: the Gregorian calendar follows 4 October 1582 with 15 October",
+         "date"},
+        {{{"transit-date", "1582-10-14"}},
+         "14 October 1582 does not exist: the Gregorian calendar follows 4 October 1582 with 15 October",
+         "transit-date"},
+        {{{"date", "0002-02-29"}, {"bc", nullptr}},
+         "29 February 2 BC does not exist: 2 BC is not a leap year of the Julian calendar, which dates up to "
+         "4 October 1582 follow",
+         "date"},
+        {{{"date", "1500-02-29"}, {"transit-bc", nullptr}},
+         "29 February 1500 BC does not exist: 1500 BC is not a leap year of the Julian calendar, which dates "
+         "up to 4 October 1582 follow",
+         "transit-date"},
+        {{{"date", "1500-02-29"}}, nullptr, nullptr},
+        {{{"date", "0001-02-29"}, {"bc", nullptr}}, nullptr, nullptr},
+        {{{"date", "2000-02-29"}, {"transit-date", "2024-02-29"}}, nullptr, nullptr},
+        {{{"date", "1582-10-04"}, {"transit-date", "1582-10-15"}}, nullptr, nullptr},
+    };
+    for (const Case& c : cases) {
+        std::string line;
+        FieldValues values;
+        for (const auto& [name, text] : c.fields) {
+            line += std::string(" --") + name + (text ? std::string(" ") + text : "");
+            ParseField(*FindField(name), text ? std::optional<std::string_view>(text) : std::nullopt, values);
+        }
+        CQZDoc doc;
+        doc.NewInputAt(1173103629);
+        try {
+            ApplyFields(values, doc);
+            EXPECT_EQ(c.error, nullptr) << line << " accepted";
+        } catch (const FieldError& e) {
+            EXPECT_STREQ(e.what(), c.error ? c.error : "(accepted)") << line;
+            EXPECT_EQ(e.Field(), c.errorField ? c.errorField : "") << line;
+        }
+    }
+    EXPECT_EQ(MissingDate(2024, 2, 29, 0), "");
 }
 
 TEST(Fields, ZoneTextsReadBackAsTheirZone) {

@@ -58,6 +58,18 @@ TEST(CommandLine, EveryCommandTakesItsArgumentsInAnyOrder) {
              return *c.fields.Get<std::string>(FieldId::Name) == "--date" &&
                     !c.fields.Get<chart::DateValue>(FieldId::Date);
          }},
+        {{"events", "--json", "--kind", "varga:9", "x.ast", "--from=-0043-02-01T12:30", "--to", "2024-01-01",
+          "--body", "Moon"},
+         [](const CommandLine& c) {
+             return c.command == Command::Events && c.file == "x.ast" && c.json &&
+                    c.eventKind == events::EventKind::kVarga && c.varga == 9 && c.body == 2 &&
+                    c.from->year == -43 && c.from->hour == 12 && c.from->minute == 30 && c.to->year == 2024;
+         }},
+        // The solar return also moves a chart file's transit.
+        {{"json", "x.ast", "--solar-return", "470 BC"},
+         [](const CommandLine& c) {
+             return !c.fromFields && *c.fields.Get<long long>(FieldId::SolarReturn) == -469;
+         }},
     };
     for (const Case& c : cases) {
         std::string line;
@@ -104,7 +116,7 @@ TEST(CommandLine, HelpLinesComeFromTheFieldDeclarations) {
         "\n  --place TEXT         place name; a name of the place table (e.g. Москва) also sets its\n"
         "                       coordinates, zone and index; coordinate and zone options below win\n",
         "\n  --gender 0..2        0 No, 1 Male, 2 Female\n",
-        "\n  --transit-time HH:MM[:SS]  --transit-lat ...  --transit-lon ...  --transit-zone HOURS\n",
+        "\n  --transit-bc  --transit-time HH:MM[:SS]  --transit-lat ...  --transit-lon ...\n",
     };
     for (const char* line : lines) EXPECT_NE(help.find(line), std::string::npos) << line;
 }

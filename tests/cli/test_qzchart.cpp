@@ -3,12 +3,18 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "chart/chartfile.h"
+#include "chart/moment.h"
+#include "chart/qzdoc.h"
 
 namespace {
 
@@ -48,8 +54,10 @@ std::string Quote(const std::string& arg) {
     return q + "'";
 }
 
-Outcome RunQzchart(const std::vector<std::string>& args) {
-    std::string cmd = Quote(QZCHART_PATH);
+// env: "NAME=value" set for qzchart alone, or empty.
+Outcome RunQzchart(const std::vector<std::string>& args, const std::string& env = "") {
+    std::string cmd = env.empty() ? std::string() : "env " + Quote(env) + " ";
+    cmd += Quote(QZCHART_PATH);
     const fs::path out = Scratch() / "stdout", err = Scratch() / "stderr";
     // Appended piece by piece: GCC 12 warns falsely on chained operator+ of strings.
     for (const std::string& a : args) {
@@ -158,11 +166,31 @@ TEST(CliCommands, StatusOutputAndErrors) {
          1,
          "",
          "qzchart: cannot save \"" + (Scratch() / "no" / "x.ast").string() + "\": No such file or directory"},
-        // Each field is checked against its own range only: 31 February passes.
+        // A date that does not exist in its calendar: Julian up to 4 October 1582, Gregorian after.
         {{"json", "--new", "--date", "2001-02-31", "--zone", "5.5", "--lat", "33s52", "--lon", "151e13"},
-         0,
-         "\"nDay\": 31",
-         ""},
+         2,
+         "",
+         "qzchart: --date: 31 February does not exist"},
+        {{"json", "--new", "--date", "1900-02-29"},
+         2,
+         "",
+         "qzchart: --date: 29 February 1900 does not exist: 1900 is not a leap year"},
+        {{"json", "--new", "--date", "2023-04-31"},
+         2,
+         "",
+         "qzchart: --date: 31 April does not exist: April has 30 days"},
+        {{"json", "--new", "--transit-date", "1582-10-10"},
+         2,
+         "",
+         "qzchart: --transit-date: 10 October 1582 does not exist"},
+        // The birth date copied into the transit is checked in the transit's era.
+        {{"json", "--new", "--date", "1500-02-29", "--transit-bc"},
+         2,
+         "",
+         "qzchart: --transit-date: 29 February 1500 BC does not exist"},
+        {{"json", "--new", "--date", "1500-02-29"}, 0, "\"nDay\": 29", ""},
+        {{"json", "--new", "--date", "0001-02-29", "--bc"}, 0, "\"nDay\": 29", ""},
+        {{"json", "--new", "--date", "1582-10-04", "--transit-date", "1582-10-15"}, 0, "\"nDay\": 15", ""},
     };
     for (const Case& c : cases) {
         std::string line;
@@ -183,6 +211,23 @@ TEST(CliCommands, StatusOutputAndErrors) {
         }
     }
     EXPECT_EQ(Slurp(good), goodBytes) << "a failed command must not touch other files";
+}
+
+TEST(CliCommands, AFileHoldingADateThatDoesNotExistStillLoads) {
+    // Charts saved before dates were checked keep what they hold: 31 February 2001 is 3 March.
+    qz::chart::CQZDoc doc;
+    doc.NewDocumentAt(1700000000);
+    doc.m_natal.nYear = 2001;
+    doc.m_natal.nMonth = 2;
+    doc.m_natal.nDay = 31;
+    const fs::path file = Scratch() / "february31.ast";
+    ASSERT_TRUE(qz::chart::SaveChartFile(file, doc));
+    const Outcome o = RunQzchart({"json", file.string()});
+    ASSERT_EQ(o.status, 0) << o.err;
+    EXPECT_TRUE(Contains(o.out, "\"nDay\": 31")) << o.out.substr(0, 400);
+    const double march3 = qz::chart::CalendarToMjd(2001, 3, 3, 0, 0, 0, 0);
+    EXPECT_TRUE(Contains(o.out, "\"dMjd\": " + std::to_string(static_cast<long>(march3))))
+        << o.out.substr(0, 400);
 }
 
 TEST(CliCommands, RefusedFieldWritesNothing) {
@@ -411,6 +456,234 @@ TEST(CliJson, NonFiniteNumbersAreNull) {
     EXPECT_FALSE(Contains(o.out, "nan"));
 }
 
+// The value of a member of one of the record's objects, as the JSON prints it ("m_natal", "dZone").
+std::string Member(const std::string& json, const std::string& object, const std::string& key) {
+    const std::size_t start = object.empty() ? 0 : json.find("\"" + object + "\": {");
+    if (start == std::string::npos) return "(no " + object + ")";
+    const std::size_t at = json.find("\"" + key + "\": ", start);
+    if (at == std::string::npos) return "(no " + key + ")";
+    const std::size_t from = at + key.size() + 4;
+    // A text runs to its closing quote (the JSON escapes the quotes inside); a number to a comma.
+    if (json[from] == '"') {
+        std::size_t end = from + 1;
+        while (end < json.size() && json[end] != '"') end += json[end] == '\\' ? 2 : 1;
+        return json.substr(from, end + 1 - from);
+    }
+    return json.substr(from, json.find_first_of(",\n}", from) - from);
+}
+
+// qzchart's --city for historical offsets: the effective zone of the chart (dZone) is the time zone
+// database's offset for that local moment, to the second, and zone + DST flag say the same.
+TEST(CliAtlas, CityGivesTheHistoricalOffset) {
+    struct Case {
+        const char* city;
+        const char* date;
+        const char* time;
+        const char* place;  // the place text (JSON)
+        int total;          // seconds east: the database's offset, or the place's own local mean time
+        const char* fZone;
+        int dst, lmt;
+    };
+    constexpr int H = 3600;
+    // clang-format off
+    const Case cases[] = {
+        {"London",         "1941-06-15", "12:00", "\"London, England, United Kingdom\"",       2 * H,           "1",     1, 0},
+        {"New York",       "1990-07-04", "12:00", "\"New York City, New York, United States\"", -4 * H,         "-5",    1, 0},
+        {"Los Angeles",    "1975-08-01", "12:00", "\"Los Angeles, California, United States\"", -7 * H,         "-8",    1, 0},
+        {"Moscow",         "1961-07-01", "12:00", "\"Moscow, Russia\"",                        3 * H,           "3",     0, 0},
+        {"Moscow",         "1985-07-01", "12:00", "\"Moscow, Russia\"",                        4 * H,           "3",     1, 0},
+        {"Kolkata",        "1943-05-01", "12:00", "\"Kolkata, West Bengal, India\"",           6 * H + 1800,    "5.5",   1, 0},
+        {"Kathmandu",      "1985-06-01", "12:00", "\"Kathmandu, Bagmati Province, Nepal\"",    5 * H + 1800,    "5.5",   0, 0},
+        {"Kathmandu",      "1986-06-01", "12:00", "\"Kathmandu, Bagmati Province, Nepal\"",    5 * H + 2700,    "5.75",  0, 0},
+        {"Amsterdam",      "1937-01-15", "12:00", "\"Amsterdam, North Holland, Netherlands\"", 19 * 60 + 32,    "0.32555556297302246", 0, 0},
+        {"Tokyo",          "1950-07-01", "12:00", "\"Tokyo, Japan\"",                          10 * H,          "9",     1, 0},
+        {"Vladivostok",    "2012-01-15", "12:00", "\"Vladivostok, Primorye, Russia\"",         11 * H,          "11",    0, 0},
+        {"Vladivostok",    "2016-07-01", "12:00", "\"Vladivostok, Primorye, Russia\"",         10 * H,          "10",    0, 0},
+        {"Honolulu",       "1940-06-01", "12:00", "\"Honolulu, Hawaii, United States\"",       -10 * H - 1800,  "-10.5", 0, 0},
+        // Before Moscow's zone: local mean time of the place's own longitude, 37°37' E.
+        {"Moscow",         "1850-01-01", "12:00", "\"Moscow, Russia\"",                        2 * H + 30 * 60 + 28, "2.5077776908874512", 0, 1},
+        // Russian queries give the Russian names.
+        {"Москва",         "1985-01-15", "12:00", "\"Москва, Российская Федерация\"",          3 * H,           "3",     0, 0},
+        {"Санкт-Петербург", "1991-07-01", "12:00", "\"Санкт-Петербург, Российская Федерация\"", 3 * H,          "2",     1, 0},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        const std::string what = std::string(c.city) + " " + c.date;
+        const Outcome o = RunQzchart({"json", "--new", "--city", c.city, "--date", c.date, "--time", c.time});
+        ASSERT_EQ(o.status, 0) << what << ": " << o.err;
+        EXPECT_EQ(o.err, "") << what;
+        EXPECT_EQ(Member(o.out, "", "m_strPlace"), c.place) << what;
+        EXPECT_EQ(Member(o.out, "m_natalPlace", "nPlaceIndex"), "-1") << what;
+        EXPECT_EQ(Member(o.out, "m_natalPlace", "fZone"), c.fZone) << what;
+        EXPECT_EQ(Member(o.out, "m_natal", "nDst"), std::to_string(c.dst)) << what;
+        EXPECT_EQ(Member(o.out, "m_natal", "nLmt"), std::to_string(c.lmt)) << what;
+        const double dZone = std::stod(Member(o.out, "m_natal", "dZone"));
+        EXPECT_EQ(std::lround(dZone * 3600.0), c.total) << what;
+        EXPECT_LT(std::fabs(dZone * 3600.0 - c.total), 0.004) << what;
+    }
+}
+
+TEST(CliAtlas, GapsRepeatsAndOverrides) {
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        const char* dZone;  // of the birth moment, "" when refused
+        const char* err;    // the whole of standard error
+    };
+    const std::string london = "London";
+    const Case cases[] = {
+        {{"--city", london, "--date", "2020-03-29", "--time", "01:30"},
+         2,
+         "",
+         "qzchart: --time: 01:30:00 on 29 March 2020 did not exist in Europe/London: the clocks went from "
+         "00:59:59 "
+         "(GMT) straight to 02:00:00 (BST)\n"},
+        {{"--city", london, "--date", "2020-10-25", "--time", "01:30"}, 0, "1", ""},
+        {{"--city", london, "--date", "2020-10-25", "--time", "01:30", "--no-dst"}, 0, "0", ""},
+        {{"--city", london, "--date", "1990-07-04", "--time", "12:00", "--no-dst"},
+         0,
+         "0",
+         "qzchart: note: --no-dst wins over the time zone database (Europe/London: UTC+01:00, British Summer "
+         "Time, "
+         "on 4 July 1990): the chart keeps zone 0 and no zone name for this place\n"},
+        {{"--city", london, "--date", "1990-07-04", "--time", "12:00", "--zone", "+3"},
+         0,
+         "4",
+         "qzchart: note: --zone wins over the time zone database (Europe/London: UTC+01:00, British Summer "
+         "Time, "
+         "on 4 July 1990): the chart keeps zone +3 with daylight saving and no zone name for this place\n"},
+        {{"--city", london, "--date", "1840-07-04", "--lmt"}, 0, "-0.0077777777777777776", ""},
+        {{"--city", london, "--date", "1990-07-04", "--lmt"},
+         0,
+         "-0.0077777777777777776",
+         "qzchart: note: --lmt wins over the time zone database (Europe/London: UTC+01:00, British Summer "
+         "Time, on 4 "
+         "July 1990): the chart keeps local mean time and no zone name for this place\n"},
+        {{"--transit-city", "Tokyo", "--transit-date", "1950-07-01"}, 0, "10", ""},
+        {{"--city", "qqqxxzz"}, 2, "", "qzchart: --city: no place of the atlas matches 'qqqxxzz'\n"},
+        {{"--city", london, "--place", "Москва"},
+         2,
+         "",
+         "qzchart: --city: give the place by --city or by --place, not both\n"},
+        {{"--tz", "Europe/Nowhere"}, 2, "", "qzchart: --tz: unknown time zone \"Europe/Nowhere\"\n"},
+        {{"--tz", "Europe/London;rm"},
+         2,
+         "",
+         "qzchart: --tz: expected a time zone name such as Europe/Moscow (got 'Europe/London;rm') (see "
+         "qzchart --help)\n"},
+        {{"--city", "   "},
+         2,
+         "",
+         "qzchart: --city: expected a place name (got '   ') (see qzchart --help)\n"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"json", "--new"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        std::string what;
+        for (const std::string& a : c.args) what += " " + a;
+        const Outcome o = RunQzchart(args);
+        EXPECT_EQ(o.status, c.status) << what << ": " << o.err;
+        EXPECT_EQ(o.err, c.err) << what;
+        if (c.status == 0) {
+            const bool transit = c.args[0] == "--transit-city";
+            EXPECT_EQ(Member(o.out, transit ? "m_transit" : "m_natal", "dZone"), c.dZone) << what;
+        } else {
+            EXPECT_EQ(o.out, "") << what;
+        }
+    }
+}
+
+// A chart from the atlas keeps its place id and zone name; one without them saves as it always did.
+TEST(CliAtlas, ChartFilesKeepTheLinkAndOldChartsTheirBytes) {
+    const fs::path linked = Scratch() / "linked.ast", plain = Scratch() / "plain.ast";
+    ASSERT_EQ(RunQzchart({"new", "--city", "London", "--date", "1990-07-04", "--time", "12:00",
+                          "--transit-date", "1990-12-25", "-o", linked.string()})
+                  .status,
+              0);
+    const std::string bytes = Slurp(linked);
+    const std::string magic = "\x89QZX\r\n\x1A\n";
+    ASSERT_NE(bytes.find(magic), std::string::npos);
+    EXPECT_NE(bytes.find("Europe/London"), std::string::npos);
+    const Outcome fromFile = RunQzchart({"json", linked.string()});
+    ASSERT_EQ(fromFile.status, 0) << fromFile.err;
+    EXPECT_EQ(fromFile.err, "");
+    EXPECT_EQ(Member(fromFile.out, "m_natal", "dZone"), "1");
+    EXPECT_EQ(Member(fromFile.out, "m_transit", "dZone"), "0");
+    // The typed fields hold the place for every reader.
+    EXPECT_EQ(Member(fromFile.out, "m_natalPlace", "nLatDeg"), "51");
+    EXPECT_EQ(Member(fromFile.out, "m_natalPlace", "bWest"), "1");
+
+    // Without atlas options nothing follows the fields, as before the atlas.
+    ASSERT_EQ(RunQzchart({"new", "--place", "Москва", "--date", "1990-07-04", "-o", plain.string()}).status,
+              0);
+    EXPECT_EQ(Slurp(plain).find(magic), std::string::npos);
+
+    // The atlas is needed only for --city; a missing one is a file error.
+    const Outcome missing =
+        RunQzchart({"json", "--new", "--city", "London"}, "QZ_ATLAS=/nonexistent/places.db");
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.err,
+              "qzchart: cannot open the atlas \"/nonexistent/places.db\": no atlas database there\n");
+    EXPECT_EQ(
+        RunQzchart({"json", "--new", "--tz", "Europe/London"}, "QZ_ATLAS=/nonexistent/places.db").status, 0);
+}
+
+TEST(CliAtlas, PlacesTableAndJson) {
+    const Outcome table = RunQzchart({"places", "london", "--limit", "3"});
+    ASSERT_EQ(table.status, 0) << table.err;
+    std::istringstream lines(table.out);
+    std::string header, first;
+    std::getline(lines, header);
+    std::getline(lines, first);
+    EXPECT_EQ(header, "name    region   country  latitude  longitude  zone              population");
+    EXPECT_EQ(first, "London  England  GB       51.50853   -0.12574  Europe/London        8961989");
+    EXPECT_EQ(std::count(table.out.begin(), table.out.end(), '\n'), 4);
+
+    const Outcome json = RunQzchart({"places", "Москва", "--json", "--limit", "2"});
+    ASSERT_EQ(json.status, 0) << json.err;
+    EXPECT_EQ(json.out.substr(0, 2), "[\n");
+    EXPECT_TRUE(
+        Contains(json.out,
+                 "  {\"name\": \"Moscow\", \"region\": \"Moscow\", \"country\": \"RU\", \"lat\": 55.75204, "
+                 "\"lon\": 37.61781, \"tz\": \"Europe/Moscow\", \"population\": 10381222},\n"))
+        << json.out;
+    EXPECT_EQ(std::count(json.out.begin(), json.out.end(), '\n'), 4);
+
+    // Words after the first join the query; --country narrows it.
+    const Outcome words = RunQzchart({"places", "sao", "paulo", "--json", "--limit=1"});
+    EXPECT_TRUE(
+        Contains(words.out, "\"name\": \"São Paulo\", \"region\": \"São Paulo\", \"country\": \"BR\""))
+        << words.out;
+    const Outcome canada = RunQzchart({"places", "London", "--country", "ca", "--json", "--limit", "1"});
+    EXPECT_TRUE(Contains(canada.out, "\"region\": \"Ontario\", \"country\": \"CA\"")) << canada.out;
+    const Outcome none = RunQzchart({"places", "qqqxxzz", "--json"});
+    EXPECT_EQ(none.status, 0);
+    EXPECT_EQ(none.out, "[]\n");
+    const Outcome noneTable = RunQzchart({"places", "qqqxxzz"});
+    EXPECT_EQ(noneTable.out, "");
+    EXPECT_EQ(noneTable.err, "qzchart: note: no place of the atlas matches 'qqqxxzz'\n");
+
+    struct Bad {
+        std::vector<std::string> args;
+        const char* err;
+    };
+    const Bad bad[] = {
+        {{"places"}, "qzchart: places: missing QUERY (see qzchart --help)\n"},
+        {{"places", "x", "--limit", "0"},
+         "qzchart: places: --limit: expected a whole number 1..1000 (got '0') (see qzchart --help)\n"},
+        {{"places", "x", "--country", "GBR"},
+         "qzchart: places: --country: expected a two-letter country code such as GB (got 'GBR') (see qzchart "
+         "--help)\n"},
+        {{"places", "x", "--json=1"}, "qzchart: places: --json: takes no value (see qzchart --help)\n"},
+        {{"places", "x", "--city", "y"}, "qzchart: unknown option '--city' (see qzchart --help)\n"},
+    };
+    for (const Bad& b : bad) {
+        const Outcome o = RunQzchart(b.args);
+        EXPECT_EQ(o.status, 2) << b.err;
+        EXPECT_EQ(o.err, b.err);
+    }
+}
+
 }  // namespace
 
 // The commands that draw nothing start without Qt: the dynamic loader's own log of the libraries it
@@ -419,7 +692,13 @@ TEST(CliStartup, CommandsThatDrawNothingLoadNoQt) {
     const fs::path chart = Scratch() / "startup.ast";
     ASSERT_EQ(RunQzchart({"new", "-o", chart.string()}).status, 0);
     const std::vector<std::vector<std::string>> commands = {
-        {"--help"}, {"json", "--new"}, {"report", "basic", "--new"}, {"new", "-o", chart.string()}, {}};
+        {"--help"},
+        {"json", "--new"},
+        {"report", "basic", "--new"},
+        {"new", "-o", chart.string()},
+        {"events", "--new", "--from", "2024-01-01", "--to", "2024-01-02", "--kind", "sign"},
+        {"places", "london"},
+        {}};
     ASSERT_EQ(::setenv("LD_DEBUG", "libs", 1), 0);
     for (const auto& args : commands) {
         const Outcome o = RunQzchart(args);

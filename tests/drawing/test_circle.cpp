@@ -6,11 +6,14 @@
 #include <cmath>
 #include <numbers>
 #include <optional>
+#include <random>
 #include <set>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "chart/compute.h"
+#include "chart/names.h"
 #include "chart/qzdoc.h"
 #include "drawing/circle.h"
 #include "drawing/pages.h"
@@ -270,6 +273,179 @@ TEST(SignSymbol, OutlinesAndFills) {
     }
 }
 
+// --- Labels spread along their ring ---------------------------------------------------------------
+
+// The circular distance between two longitudes.
+double Apart(double a, double b) {
+    const double d = std::fmod(std::fabs(a - b), 360.0);
+    return std::min(d, 360.0 - d);
+}
+
+TEST(SpreadLabels, OverlappingLabelsSpreadAboutTheirMarkers) {
+    struct Case {
+        const char* name;
+        std::vector<double> lons;
+        double separation;
+        std::vector<double> want;
+    };
+    const Case cases[] = {
+        {"apart already: untouched", {10, 100, 200, 355}, 10, {10, 100, 200, 355}},
+        {"two on one point: either side, in body order", {50, 50}, 10, {45, 55}},
+        {"a pair 4 apart: about their middle", {100, 104, 300}, 10, {97, 107, 300}},
+        {"across 0 Aries", {359, 1}, 10, {355, 5}},
+        // 0 and 8 crowd each other, then the pair crowds 16: one run about the mean, 8.
+        {"a chain merges into one run", {0, 8, 16}, 10, {358, 8, 18}},
+        {"three on a point between two free labels", {90, 180, 180, 180, 270}, 10, {90, 170, 180, 190, 270}},
+        // Four labels cannot keep 100 degrees apart: a quarter each.
+        {"more than the circle holds", {0, 0, 0, 0}, 100, {225, 315, 45, 135}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<double> got = SpreadLabels(c.lons, c.separation);
+        ASSERT_EQ(got.size(), c.want.size());
+        for (std::size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(Apart(got[i], c.want[i]), 0.0, 1e-9) << i;
+    }
+    EXPECT_TRUE(SpreadLabels({}, 10).empty());
+    EXPECT_EQ(SpreadLabels({123.4}, 10), std::vector<double>{123.4});
+}
+
+TEST(SpreadLabels, RandomCrowdsKeepTheirOrderAndSeparation) {
+    std::mt19937 random(18);
+    std::uniform_real_distribution<double> anywhere(0.0, 360.0), near(-4.0, 4.0);
+    for (int trial = 0; trial < 2000; ++trial) {
+        const std::size_t n = 2 + static_cast<std::size_t>(trial % 12);
+        // The small wheels' and the natal wheel's separations, and crowds that fill nearly the whole
+        // circle, whose runs meet again across 0 Aries.
+        const double separation = trial % 3 == 0 ? 11.6 : trial % 3 == 1 ? 6.4 : (300.0 + trial % 80) / n;
+        // Two or three crowds, some bodies exactly on one point.
+        std::vector<double> centres = {anywhere(random), anywhere(random), anywhere(random)};
+        std::vector<double> lons;
+        for (std::size_t i = 0; i < n; ++i) {
+            const double at = centres[i % (2 + trial % 2)] + (i % 4 == 0 ? 0.0 : near(random));
+            lons.push_back(std::fmod(at + 360.0, 360.0));
+        }
+        const std::vector<double> labels = SpreadLabels(lons, separation);
+        ASSERT_EQ(labels.size(), n);
+        const double step = std::min(separation, 360.0 / static_cast<double>(n));  // what the circle holds
+        for (std::size_t i = 0; i < n; ++i) {
+            for (std::size_t j = i + 1; j < n; ++j)
+                EXPECT_GE(Apart(labels[i], labels[j]), step - 1e-6) << "trial " << trial;
+            // A label moves only as far as its crowd needs.
+            EXPECT_LE(Apart(labels[i], lons[i]), step * n) << "trial " << trial;
+            // A label that moved belongs to a run: another label stands exactly one step from it.
+            if (labels[i] != lons[i]) {
+                bool neighbour = false;
+                for (std::size_t j = 0; j < n; ++j)
+                    neighbour = neighbour || (j != i && std::fabs(Apart(labels[i], labels[j]) - step) < 1e-6);
+                EXPECT_TRUE(neighbour) << "trial " << trial;
+            }
+        }
+        // Round the circle the labels come in the markers' order (equal longitudes by body).
+        std::vector<std::size_t> byMarker(n), byLabel(n);
+        for (std::size_t i = 0; i < n; ++i) byMarker[i] = byLabel[i] = i;
+        std::stable_sort(byMarker.begin(), byMarker.end(), [&](auto a, auto b) { return lons[a] < lons[b]; });
+        std::sort(byLabel.begin(), byLabel.end(), [&](auto a, auto b) { return labels[a] < labels[b]; });
+        const auto first = std::find(byLabel.begin(), byLabel.end(), byMarker[0]);
+        std::rotate(byLabel.begin(), first, byLabel.end());
+        EXPECT_EQ(byLabel, byMarker) << "trial " << trial;
+    }
+}
+
+// A chart computed for noon of a day at the default place.
+CQZDoc ComputedChart(int year, int month, int day) {
+    CQZDoc doc;
+    doc.NewDocumentAt(1'700'000'000);
+    doc.m_natal.nYear = year;
+    doc.m_natal.nMonth = month;
+    doc.m_natal.nDay = day;
+    doc.m_natal.nHour = 12;
+    doc.m_natal.nMinute = doc.m_natal.nSecond = 0;
+    doc.m_transit = doc.m_natal;
+    qz::chart::ComputeChart(doc);
+    return doc;
+}
+
+// The markers of bodies 0 .. lons.size() - 1 on the wheel (cx, cy, R) as drawn on dc: each dot and
+// tick stays at its body's longitude, the label circles lie on their ring without touching one
+// another, and a label away from its body is joined to the dot by a leader in the body's colour.
+void ExpectSpreadMarkers(const RecordingCanvas& dc, const std::vector<double>& lons, int R, int cx, int cy) {
+    std::vector<Call> dots, labels;
+    for (const Call& e : dc.Of(Op::Ellipse)) {
+        const double d = Distance(e.Centre(), cx, cy);
+        if (e.Radius() == 16 && std::abs(d - R) < 1.5) dots.push_back(e);
+        if (e.Radius() == 35 && e.brush.color == Rgb(255, 255, 150)) labels.push_back(e);
+    }
+    const std::size_t n = lons.size();
+    ASSERT_EQ(dots.size(), n);
+    ASSERT_EQ(labels.size(), n);
+    std::size_t spread = 0;
+    for (std::size_t k = 0; k < n; ++k) {
+        const int body = static_cast<int>(n - 1 - k);  // drawn from the highest body down
+        const double lon = lons[static_cast<std::size_t>(body)];
+        SCOPED_TRACE(std::string(qz::chart::BodyCode(body)));
+        const Point dot = PolarPoint(cx, cy, R, lon);
+        EXPECT_EQ(dots[k].Centre(), dot);
+        EXPECT_TRUE(dc.HasLine(PolarPoint(cx, cy, R - 100, lon), dot));
+        const Point q = labels[k].Centre();
+        EXPECT_NEAR(Distance(q, cx, cy), R + 66, 1.5);
+        const auto code = dc.Texts(qz::chart::BodyCode(body));
+        EXPECT_TRUE(
+            std::any_of(code.begin(), code.end(), [&](const Call& t) { return RectCentre(t.rect) == q; }));
+        bool leader = false;
+        for (const Call& line : dc.Of(Op::LineTo))
+            leader = leader || (line.from == dot && line.at == q && line.pen.width == 2 &&
+                                line.pen.color == dots[k].brush.color);
+        if (q == PolarPoint(cx, cy, R + 66, lon)) {
+            EXPECT_FALSE(leader);
+        } else {
+            EXPECT_TRUE(leader);
+            ++spread;
+        }
+        for (std::size_t j = k + 1; j < n; ++j) {
+            const Point other = labels[j].Centre();
+            // Two circles of 35 with outlines of 3 clear of each other.
+            EXPECT_GE(std::hypot(q.x - other.x, q.y - other.y), 73.0)
+                << qz::chart::BodyCode(static_cast<int>(n - 1 - j));
+        }
+    }
+    EXPECT_GT(spread, 0u) << "a crowd whose labels did not spread";
+}
+
+TEST(BodyMarkers, ConjunctBodiesLabelsSpreadWhileTheirMarkersStay) {
+    // Sun, Moon, Mercury, Venus, Jupiter and Ketu within three degrees (5 February 1962); Sun, Mercury,
+    // Venus and Mars within four and Rahu beside Pluto (3 January 1994); every body on one point.
+    CQZDoc stacked = SpreadChart();
+    for (int n = 0; n < 13; ++n) {
+        stacked.m_bodies[n].dLon = 300.0;
+        for (auto& e : stacked.m_bodies[n].aCharts) e.dLon = 300.0;
+    }
+    const std::pair<const char*, CQZDoc> charts[] = {
+        {"1962", ComputedChart(1962, 2, 5)},
+        {"1994", ComputedChart(1994, 1, 3)},
+        {"stacked", stacked},
+    };
+    for (const auto& [name, doc] : charts) {
+        SCOPED_TRACE(name);
+        {
+            SCOPED_TRACE("natal wheel");
+            RecordingCanvas dc;
+            DrawCircleChart(dc, doc, 300, 150, -150);
+            std::vector<double> lons;
+            for (int n = 0; n < 13; ++n) lons.push_back(doc.m_bodies[n].dLon);
+            ExpectSpreadMarkers(dc, lons, 600, kCx, kCy);
+        }
+        for (const int e : {0, 1, 9}) {
+            SCOPED_TRACE("small wheel of entry " + std::to_string(e));
+            RecordingCanvas dc;
+            DrawVargaWheel(dc, doc, 200, -200, 300, "W", e);
+            std::vector<double> lons;
+            for (int n = 0; n < 10; ++n) lons.push_back(doc.m_bodies[n].aCharts[e].dLon);
+            // Only a crowded chart entry has labels to spread.
+            if (std::string(name) == "stacked" || e != 9) ExpectSpreadMarkers(dc, lons, 300, 500, -500);
+        }
+    }
+}
+
 // --- Aspects ---------------------------------------------------------------------------------------
 
 constexpr int kR = 500;
@@ -461,11 +637,12 @@ TEST(VargaWheel, HoraChartShowsOnlyItsTwoHalves) {
     }
     for (const char* absent : {"1", "7", "12", "Ari", "Sco"}) EXPECT_TRUE(dc.Texts(absent).empty()) << absent;
 
-    // Bodies stand at their hora longitudes, the Lagna's label last.
+    // Bodies stand at their hora longitudes (five stacked in each half, their labels spread along the
+    // ring), the Lagna's label last.
     const auto labels = dc.Texts("Ma");
     ASSERT_EQ(labels.size(), 1u);
-    const Point q = PolarPoint(cx, cy, 366, 105.0);
-    EXPECT_EQ(RectCentre(labels[0].rect), q);
+    EXPECT_NEAR(Distance(RectCentre(labels[0].rect), cx, cy), 366, 1.5);
+    EXPECT_TRUE(dc.HasLine(PolarPoint(cx, cy, 200, 105.0), PolarPoint(cx, cy, 300, 105.0)));
     EXPECT_EQ(dc.Of(Op::DrawText).back().text, "La");
     EXPECT_EQ(dc.bkColor(), kWhite);
     EXPECT_EQ(dc.pen(), Pen{});
@@ -478,8 +655,8 @@ TEST(VargaWheel, RingsSignsAndHousesOfItsOwnChartEntry) {
     doc.m_bodies[0].aCharts[0].nSign = 4;  // the transit Lagna in Leo
     for (int n = 0; n < 10; ++n) doc.m_bodies[n].aCharts[0].dLon = 200.0 + n;
     RecordingCanvas dc;
-    DrawVargaWheel(dc, doc, 1320, -1230, 300, "TRANSIT", 0);
-    const int cx = 1620, cy = -1530;
+    DrawVargaWheel(dc, doc, 1270, -1230, 300, "TRANSIT", 0);
+    const int cx = 1570, cy = -1530;
 
     const Color yellow = Rgb(255, 255, 220);
     for (const auto& [r, fill] : {std::pair{300, yellow}, std::pair{200, kWhite}, std::pair{100, yellow}}) {
@@ -511,9 +688,11 @@ TEST(VargaWheel, RingsSignsAndHousesOfItsOwnChartEntry) {
     EXPECT_NEAR(RectCentre(one[0].rect).x, leo.x, 1);
     EXPECT_NEAR(RectCentre(one[0].rect).y, leo.y, 1);
     EXPECT_EQ(one[0].bkColor, kWhite);
-    // Bodies 9..0 only, at their transit longitudes on the outer circle.
+    // Bodies 9..0 only, at their transit longitudes on the outer circle (a degree apart: their labels
+    // spread along the ring).
     EXPECT_TRUE(dc.Texts("Ur").empty());
-    EXPECT_EQ(RectCentre(dc.Texts("Ke").at(0).rect), PolarPoint(cx, cy, 366, 209.0));
+    EXPECT_TRUE(dc.HasLine(PolarPoint(cx, cy, 200, 209.0), PolarPoint(cx, cy, 300, 209.0)));
+    EXPECT_NEAR(Distance(RectCentre(dc.Texts("Ke").at(0).rect), cx, cy), 366, 1.5);
 }
 
 // --- The page --------------------------------------------------------------------------------------

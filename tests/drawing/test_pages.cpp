@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <functional>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "chart/qzdoc.h"
@@ -120,7 +122,17 @@ TEST(DrawView, DrawsInThePageFontAndRestoresTheDevicesFont) {
     ASSERT_GE(dc.calls.size(), 2u);
     EXPECT_EQ(dc.calls.front().op, Op::SetFont);
     EXPECT_EQ(dc.calls.front().font, (Font{"Arial", 40, 400}));
-    for (const auto& c : dc.Of(Op::TextOut)) EXPECT_EQ(c.font, PageFont());
+    // Every text in the page font, but for the names too long for their column: those in the same
+    // face, smaller.
+    const std::set<std::string> fitted = {"Indrachapa", "Arthaprahara", "Ym.Ghantaka"};
+    for (const auto& c : dc.Of(Op::TextOut)) {
+        if (fitted.count(c.text) != 0) {
+            EXPECT_EQ(c.font.face, "Arial") << c.text;
+            EXPECT_LT(c.font.height, PageFont().height) << c.text;
+        } else {
+            EXPECT_EQ(c.font, PageFont()) << c.text;
+        }
+    }
     EXPECT_EQ(dc.font(), deviceFont);
 }
 

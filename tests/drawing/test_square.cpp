@@ -269,7 +269,7 @@ TEST(SquarePage, NatalDataInTheD1CentreAndTheD9ChartBeside) {
     for (int i = 0; i < 7; ++i) {
         SCOPED_TRACE(lines[i]);
         bool found = false;
-        const Rect rect{290, -320 - 60 * i, 770, -380 - 60 * i};
+        const Rect rect{270, -320 - 60 * i, 750, -380 - 60 * i};
         for (const Call& c : dc.Texts(lines[i]))
             if (c.op == Op::DrawText && c.rect == rect) {
                 found = true;
@@ -286,9 +286,9 @@ TEST(SquarePage, NatalDataInTheD1CentreAndTheD9ChartBeside) {
         "people, basic skills, inner self";
     const std::vector<Call> centre = dc.Texts(navamsa);
     ASSERT_EQ(centre.size(), 1u);
-    EXPECT_EQ(centre[0].rect, (Rect{1270, -300, 1730, -770}));
+    EXPECT_EQ(centre[0].rect, (Rect{1250, -300, 1710, -770}));
     const int m = 48;
-    for (const auto& [left, e] : {std::pair{50, 1}, std::pair{1020, 9}}) {
+    for (const auto& [left, e] : {std::pair{30, 1}, std::pair{1000, 9}}) {
         const GridCell cell = SquareCellOf(doc.m_bodies[0].aCharts[e].nSign);
         const int a = left + cell.column * 240, t = -50 - cell.row * 240;
         EXPECT_TRUE(dc.HasLine({a, t - m}, {a + m, t})) << "entry " << e;

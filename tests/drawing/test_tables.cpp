@@ -3,14 +3,19 @@
 // the astakavarga mini charts and the karaka lines.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "chart/moment.h"
 #include "chart/qzdoc.h"
+#include "drawing/pages.h"
 #include "drawing/tables.h"
+#include "drawing/text_metrics.h"
 #include "recording_canvas.h"
 
 namespace qz::drawing {
@@ -65,20 +70,20 @@ TEST(Panels, EachIsALightYellowRectangleInThePagePenAndRestoresTheState) {
     const std::vector<Case> cases = {
         {"positions",
          [&](Canvas& dc) { DrawPositionsTable(dc, doc, x, y); },
-         {x - 10, y + 10, x + 1140, y - 700}},
+         {x - 10, y + 10, x + 1120, y - 700}},
         {"upagrahas",
          [&](Canvas& dc) { DrawUpagrahaTable(dc, doc, x, y); },
-         {x - 10, y + 10, x + 1140, y - 480}},
+         {x - 10, y + 10, x + 1120, y - 480}},
         {"special",
          [&](Canvas& dc) { DrawSpecialPointsTable(dc, doc, x, y); },
-         {x - 10, y + 10, x + 1140, y - 1000}},
+         {x - 10, y + 10, x + 1120, y - 1000}},
         {"dasa step 50",
          [&](Canvas& dc) { DrawDasaTable(dc, doc, x, y, 50); },
-         {x - 10, y + 10, x + 500, y - 500}},
+         {x - 10, y + 10, x + 470, y - 500}},
         {"dasa step 60",
          [&](Canvas& dc) { DrawDasaTable(dc, doc, x, y, 60); },
-         {x - 10, y + 10, x + 500, y - 600}},
-        {"transit", [&](Canvas& dc) { DrawTransitPanel(dc, doc, x, y); }, {x - 10, y + 10, x + 790, y - 850}},
+         {x - 10, y + 10, x + 470, y - 600}},
+        {"transit", [&](Canvas& dc) { DrawTransitPanel(dc, doc, x, y); }, {x - 10, y + 10, x + 780, y - 850}},
         {"karakas", [&](Canvas& dc) { DrawKarakaPanel(dc, doc, x, y); }, {x - 10, y + 10, x + 762, y - 875}},
     };
     for (const Case& c : cases) {
@@ -128,15 +133,15 @@ TEST(PositionsTable, HeaderSeparatorsAndTheColumnsOfARow) {
     };
     const Column columns[] = {
         {0, "Planet", "Mars"},
-        {160, "Pl", "Ma"},
+        {175, "Pl", "Ma"},
         {240, "Longitude",
          "Sco 12\xB0"
          "05'30.5\" R"},
         {560, "Hm", "H08"},
-        {660, "Nav", "Gem"},
-        {760, "Naksatra", "ANU"},
-        {850, nullptr, "Z17(Sa)"},  // Anuradha, the 17th nakshatra, under Saturn
-        {1000, "Pada", "P2(Me)"},   // the lord of the navamsa sign Gemini
+        {640, "Nav", "Gem"},
+        {735, "Naksatra", "ANU"},
+        {830, nullptr, "Z17(Sa)"},  // Anuradha, the 17th nakshatra, under Saturn
+        {980, "Pada", "P2(Me)"},    // the lord of the navamsa sign Gemini
     };
     for (const Column& c : columns) {
         SCOPED_TRACE(c.dx);
@@ -159,7 +164,7 @@ TEST(PositionsTable, HeaderSeparatorsAndTheColumnsOfARow) {
               "00'0.0\"  ");
     EXPECT_EQ(dc.Of(Op::TextOut).size(), 8u * 13u + 7u);  // thirteen rows and the header
 
-    for (const int dy : {45, 195, 545}) EXPECT_TRUE(dc.HasLine({x - 10, y - dy}, {x + 1140, y - dy})) << dy;
+    for (const int dy : {45, 195, 545}) EXPECT_TRUE(dc.HasLine({x - 10, y - dy}, {x + 1120, y - dy})) << dy;
     for (const Call& t : dc.Of(Op::TextOut)) EXPECT_EQ(t.bkColor, kLightYellow) << t.text;
 }
 
@@ -174,8 +179,10 @@ TEST(PointTables, RowsOfUpagrahasSpecialLagnasAndSahams) {
     RecordingCanvas up;
     DrawUpagrahaTable(up, doc, x, y);
     EXPECT_EQ(TextAt(up, x, y).text, "Dhuma");
-    EXPECT_EQ(TextAt(up, x + 160, y).text, "Dh");
-    EXPECT_EQ(TextAt(up, x, y - 400).text, "Ym.Ghantaka");
+    EXPECT_EQ(TextAt(up, x + 175, y).text, "Dh");
+    // The longest name is fitted to its column, on the row's baseline (see PositionNames below).
+    ASSERT_EQ(up.Texts("Ym.Ghantaka").size(), 1u);
+    EXPECT_EQ(up.Texts("Ym.Ghantaka")[0].at.x, x);
     // No retrograde column: the longitude ends with the format's own space.
     EXPECT_EQ(TextAt(up, x + 240, y - 400).text,
               "Can  1\xB0"
@@ -196,7 +203,7 @@ TEST(PointTables, RowsOfUpagrahasSpecialLagnasAndSahams) {
     };
     for (const Row& r : rows) {
         EXPECT_EQ(TextAt(sp, x, y - r.dy).text, r.name);
-        EXPECT_EQ(TextAt(sp, x + 160, y - r.dy).text, r.code);
+        EXPECT_EQ(TextAt(sp, x + 175, y - r.dy).text, r.code);
     }
     EXPECT_EQ(TextAt(sp, x + 240, y).text,
               "Ari  0\xB0"
@@ -205,7 +212,66 @@ TEST(PointTables, RowsOfUpagrahasSpecialLagnasAndSahams) {
               "Ari  0\xB0"
               "00'0.0\" ");  // a saham: without
     EXPECT_EQ(sp.Of(Op::TextOut).size(), 20u * 8u);
-    EXPECT_TRUE(sp.HasLine({x - 10, y - 295}, {x + 1140, y - 295}));
+    EXPECT_TRUE(sp.HasLine({x - 10, y - 295}, {x + 1120, y - 295}));
+}
+
+// Each text of a position row ends at least a millimetre before the next text of its row starts (the
+// last one before the table's right edge): the names in their column, narrower where they are long,
+// and the widest value of every other column.
+TEST(PositionTables, EveryTextStaysInItsColumn) {
+    chart::CQZDoc doc;
+    // The widest values: Gemini 29 59'59.9" retrograde, navamsa Gemini, Rohini under the Moon, the
+    // fourth pada of a Moon-ruled navamsa.
+    for (chart::CBodyRecord& b : doc.m_bodies) {
+        b.nSign = 2, b.nDeg = 29, b.nMin = 59, b.dSec = 59.94, b.bRetro = 1;
+        b.nNavSign = 2, b.nNakshatra = 3, b.nPada = 3;
+    }
+    for (chart::SpecialPoint& p : doc.m_points) {
+        p.nSign = 2, p.nDeg = 29, p.nMin = 59, p.dSec = 59.94;
+        p.nNavSign = 3, p.nNakshatra = 3, p.nPada = 3;
+    }
+    const int x = 40, y = -1000, right = x + 1120;
+    struct Table {
+        const char* name;
+        std::function<void(Canvas&)> draw;
+    };
+    const Table tables[] = {
+        {"positions", [&](Canvas& dc) { DrawPositionsTable(dc, doc, x, y); }},
+        {"upagrahas", [&](Canvas& dc) { DrawUpagrahaTable(dc, doc, x, y); }},
+        {"special points", [&](Canvas& dc) { DrawSpecialPointsTable(dc, doc, x, y); }},
+    };
+    const Font page = PageFont();
+    int fitted = 0;
+    for (const Table& t : tables) {
+        SCOPED_TRACE(t.name);
+        RecordingCanvas dc;
+        t.draw(dc);
+        // The texts of each row by their row's baseline, left to right.
+        std::map<int, std::vector<Call>> rows;
+        for (const Call& c : dc.Of(Op::TextOut))
+            rows[c.at.y - FontAscent(c.font) + FontAscent(page)].push_back(c);
+        for (auto& [row, texts] : rows) {
+            SCOPED_TRACE(row);
+            EXPECT_EQ((y - row) % 50, 0);
+            std::sort(texts.begin(), texts.end(),
+                      [](const Call& a, const Call& b) { return a.at.x < b.at.x; });
+            for (std::size_t i = 0; i < texts.size(); ++i) {
+                const Call& c = texts[i];
+                SCOPED_TRACE(c.text);
+                const int next = i + 1 < texts.size() ? texts[i + 1].at.x : right;
+                EXPECT_LE(c.at.x + TextWidth(c.font, c.text), next - 10);
+                // The system's own name, whole: narrower only where the page font is too wide for it.
+                if (c.font == page) continue;
+                ++fitted;
+                EXPECT_EQ(c.at.x, x);
+                EXPECT_EQ(c.font.face, page.face);
+                EXPECT_GT(TextWidth(page, c.text), 165);
+                EXPECT_GE(c.font.height, page.height / 2);
+            }
+        }
+    }
+    // Indrachapa, Arthaprahara and Ym.Ghantaka; Parivesha ("PariveshaPv" before) now fits as it is.
+    EXPECT_EQ(fitted, 3);
 }
 
 TEST(DasaTable, NinePeriodsFromBeforeBirthCovering120Years) {
@@ -224,7 +290,7 @@ TEST(DasaTable, NinePeriodsFromBeforeBirthCovering120Years) {
         const Call title = TextAt(dc, x, y);
         EXPECT_EQ(title.text, "Vimsottari Dasa");
         EXPECT_EQ(title.textColor, kMaroon);
-        EXPECT_TRUE(dc.HasLine({x - 10, y - 45}, {x + 500, y - 45}));
+        EXPECT_TRUE(dc.HasLine({x - 10, y - 45}, {x + 470, y - 45}));
 
         const char* lords[] = {"Ve", "Su", "Mo", "Ma", "Ra", "Ju", "Sa", "Me", "Ke"};
         const int years[] = {20, 6, 10, 7, 18, 16, 19, 17, 7};
@@ -285,6 +351,37 @@ TEST(TransitPanel, LunarDayTithiAndPadaOfTheZodiac) {
     }
 }
 
+// Every text of the transit panel stays inside the panel, a millimetre from its right edge, for the
+// Moon in every pada (at its start and just before its end, the "100.0%" that rounding gives) and every
+// lunar day: the long pada lines are drawn narrower, on their row's baseline.
+TEST(TransitPanel, EveryTextStaysInsideThePanel) {
+    const int x = 1190, y = -1970;
+    const Font page = PageFont();
+    int fitted = 0;
+    for (int q = 0; q < 108; ++q) {
+        for (const double into : {0.0001, 0.99999}) {
+            const double moon = (q + into) * 10.0 / 3.0;
+            chart::CQZDoc doc = Transit(std::fmod(moon + 200.0 - q * 7.0, 360.0), moon);
+            for (int n = 0; n < 10; ++n) {
+                chart::ChartEntry& e = doc.m_bodies[n].aCharts[0];
+                if (n != chart::kBodySun && n != chart::kBodyMoon) e.dLon = 89.99;  // Gemini 29 59.9'
+                e.nSign = 2, e.nHouse = 11, e.nNakshatra = 3;
+            }
+            RecordingCanvas dc;
+            DrawTransitPanel(dc, doc, x, y);
+            for (const Call& c : dc.Of(Op::TextOut)) {
+                if (c.at.y > y + 10) continue;  // the weekday line above the panel
+                EXPECT_LE(c.at.x + TextWidth(c.font, c.text), x + 780 - 10) << c.text;
+                if (c.font == page) continue;
+                ++fitted;
+                EXPECT_EQ(c.at.x, x + 200) << c.text;
+                EXPECT_EQ(c.at.y - FontAscent(c.font) + FontAscent(page), y - 700) << c.text;
+            }
+        }
+    }
+    EXPECT_GT(fitted, 0);  // the longest sounds do not fit as they are
+}
+
 TEST(TransitPanel, BodyRowsLabelsSunTimesAndWeekday) {
     chart::CQZDoc doc;
     chart::ChartEntry& venus = doc.m_bodies[chart::kBodyVenus].aCharts[0];
@@ -311,8 +408,8 @@ TEST(TransitPanel, BodyRowsLabelsSunTimesAndWeekday) {
         {0, 0, "Pl", kMaroon},
         {80, 0, "Longitude", kMaroon},
         {310, 0, "Naksatra", kMaroon},
-        {610, 0, "Hm", kMaroon},
-        {700, 0, "Tran", kMaroon},
+        {600, 0, "Hm", kMaroon},
+        {690, 0, "Tran", kMaroon},
         {0, -550, "Sunrise", kMaroon},
         {0, -800, "Tithi", kMaroon},
         {0, -500, "Ke", kBlack},
@@ -323,8 +420,8 @@ TEST(TransitPanel, BodyRowsLabelsSunTimesAndWeekday) {
          kBlack},
         {310, row - y, "Z04(Mo)", kBlack},
         {460, row - y, "P2(Ve)", kBlack},
-        {610, row - y, "H05", kBlack},
-        {700, row - y, "T04 ", kBlack},
+        {600, row - y, "H05", kBlack},
+        {690, row - y, "T04 ", kBlack},
         {200, -550, "01.01.2000 06:00:00", kBlack},
         {200, -600, "01.01.2000 18:00:00", kBlack},
     };
@@ -345,7 +442,7 @@ TEST(TransitPanel, BodyRowsLabelsSunTimesAndWeekday) {
     EXPECT_EQ(day.textColor, kBlack);
     EXPECT_EQ(day.bkColor, kWhite);
 
-    for (const int dy : {45, 195, 545}) EXPECT_TRUE(dc.HasLine({x - 10, y - dy}, {x + 790, y - dy})) << dy;
+    for (const int dy : {45, 195, 545}) EXPECT_TRUE(dc.HasLine({x - 10, y - dy}, {x + 780, y - dy})) << dy;
     EXPECT_TRUE(dc.HasLine({x + 190, y - 545}, {x + 190, y - 850}));
 }
 

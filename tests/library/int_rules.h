@@ -97,15 +97,15 @@ inline int NormalisedWordCount(std::string_view normalised) {
 // ---- terms: words, stems ("prosper*") and phrases ("needs watching") ----------------------------
 
 struct Term {
-    std::string spec;                // as written in the rule, e.g. "harm*"
+    std::string pattern;             // as written in the rule, e.g. "harm*"
     std::vector<std::string> words;  // normalised words of the term
     bool stem = false;               // the last word matches any word that starts with it
 };
 
-inline Term MakeTerm(std::string_view spec) {
+inline Term MakeTerm(std::string_view pattern) {
     Term term;
-    term.spec = std::string(spec);
-    std::string_view body = spec;
+    term.pattern = std::string(pattern);
+    std::string_view body = pattern;
     if (!body.empty() && body.back() == '*') {
         term.stem = true;
         body.remove_suffix(1);
@@ -114,9 +114,9 @@ inline Term MakeTerm(std::string_view spec) {
     return term;
 }
 
-inline std::vector<Term> MakeTerms(std::initializer_list<std::string_view> specs) {
+inline std::vector<Term> MakeTerms(std::initializer_list<std::string_view> patterns) {
     std::vector<Term> terms;
-    for (const auto spec : specs) terms.push_back(MakeTerm(spec));
+    for (const auto pattern : patterns) terms.push_back(MakeTerm(pattern));
     return terms;
 }
 
@@ -146,7 +146,8 @@ inline std::vector<std::string> MatchesOfAny(const std::vector<std::string>& tok
     std::vector<std::string> found;
     for (const auto& term : terms)
         for (const auto& word : Matches(tokens, term))
-            found.push_back(word == term.spec ? "'" + word + "'" : "'" + word + "' (" + term.spec + ")");
+            found.push_back(word == term.pattern ? "'" + word + "'"
+                                                 : "'" + word + "' (" + term.pattern + ")");
     return found;
 }
 

@@ -183,6 +183,28 @@ TEST_F(AtlasTest, HostileOrEmptyQueriesFindNothingHarmful) {
     EXPECT_GE(atlas().PlaceCount(), 150000);
 }
 
+TEST_F(AtlasTest, NearestPlaceGivesTheZone) {
+    struct Case {
+        double lat, lon;
+        const char* zone;
+    };
+    const Case cases[] = {
+        {51.5, -0.12, "Europe/London"},  {-33.87, 151.21, "Australia/Sydney"},
+        {55.75, 37.62, "Europe/Moscow"}, {21.3, -157.85, "Pacific/Honolulu"},
+        {66.0, -179.8, "Asia/Anadyr"},
+    };
+    for (const Case& c : cases) {
+        const auto near = atlas().Nearest(c.lat, c.lon);
+        ASSERT_TRUE(near) << c.zone;
+        EXPECT_EQ(near->place.zone, c.zone) << c.lat << " " << c.lon << ": " << near->place.name;
+        EXPECT_LT(near->kilometres, 300.0) << c.zone << ": " << near->place.name;
+    }
+    // The nearest within a band is checked against every place: far from any land the search widens.
+    const auto ocean = atlas().Nearest(-50.0, -120.0);
+    ASSERT_TRUE(ocean);
+    EXPECT_GT(ocean->kilometres, 1000.0);
+}
+
 TEST(AtlasOpen, ReportsAMissingOrForeignFile) {
     AtlasError error;
     EXPECT_EQ(Atlas::Open("/nonexistent/places.db", &error), nullptr);

@@ -5,6 +5,7 @@
 #include <ctime>
 #include <string>
 
+#include "events/clock.h"
 #include "places/zones.h"
 
 namespace qz::places {
@@ -77,6 +78,29 @@ TEST(ZoneOffsets, KnownHistoricalOffsets) {
         SCOPED_TRACE(k.what);
         ExpectKnown(k);
     }
+}
+
+// The offset at the instant of each reading is the reading's offset.
+TEST(ZoneOffsets, AtAnInstantOfUniversalTime) {
+    for (const KnownOffset& k : kKnown) {
+        const events::ClockReading r{k.local.year, k.local.month,  k.local.day,
+                                     k.local.hour, k.local.minute, k.local.second};
+        const std::int64_t utc = events::ClockSeconds(r) - k.total - events::kUnixEpoch;
+        const std::optional<ZoneOffset> o = OffsetAtUniversal(k.zone, utc);
+        ASSERT_TRUE(o) << k.what;
+        EXPECT_EQ(o->totalSeconds, k.total) << k.what;
+        EXPECT_EQ(o->standardSeconds, k.standard) << k.what;
+        EXPECT_EQ(o->dst, k.dst) << k.what;
+        EXPECT_EQ(o->lmt, k.lmt) << k.what;
+    }
+    // London's clocks went forward at 01:00 UTC on 31 March 2024, and back at 01:00 UTC on 27 October.
+    const std::int64_t forward = events::ClockSeconds({2024, 3, 31, 1, 0, 0}) - events::kUnixEpoch;
+    EXPECT_EQ(OffsetAtUniversal("Europe/London", forward - 1)->totalSeconds, 0);
+    EXPECT_EQ(OffsetAtUniversal("Europe/London", forward)->totalSeconds, H);
+    const std::int64_t back = events::ClockSeconds({2024, 10, 27, 1, 0, 0}) - events::kUnixEpoch;
+    EXPECT_EQ(OffsetAtUniversal("Europe/London", back - 1)->totalSeconds, H);
+    EXPECT_EQ(OffsetAtUniversal("Europe/London", back)->totalSeconds, 0);
+    EXPECT_FALSE(OffsetAtUniversal("Mars/Olympus_Mons", 0));
 }
 
 TEST(ZoneOffsets, DoubleSummerTimeCarriesTheExtraHourInTheZone) {

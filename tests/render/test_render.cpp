@@ -15,6 +15,7 @@
 
 #include "chart/qzdoc.h"
 #include "drawing/pages.h"
+#include "drawing/text_metrics.h"
 #include "render/page_output.h"
 #include "render/qt_canvas.h"
 
@@ -201,6 +202,50 @@ QColor PagePixel(const QImage& image, double dpi, Point p) {
     return image.pixelColor(static_cast<int>(p.x * s), static_cast<int>(-p.y * s));
 }
 
+// The widths the pages lay their columns out with are the widths the page font is drawn with: the
+// opaque cell behind a text is exactly as wide as the text's advance. Kerning may only narrow a text.
+TEST_F(RenderTest, ThePageFontsDrawnWidthsAreTheMeasuredOnes) {
+    const std::string texts[] = {
+        "Ym.Ghantaka",
+        "Parivesha",
+        "Vimsottari Dasa",
+        " - 08.04.2080",
+        "P2 - N050 (100.0%) Sound: \"SHAW\"",
+        "U.Bhadrapada - Z26(Sa) (99.9%)",
+        "Gem 29\xB0"
+        "59'59.9\" R",
+        "\xC0\xEB\xE5\xEA\xF1\xE0\xED\xE4\xF0 \xCF\xF3\xF8\xEA\xE8\xED",  // Alexander Pushkin in Cyrillic
+        "AK - Ju, AmK - Ve, BK - Mo, MK - Me, ",
+    };
+    constexpr double kPixelsPerUnit = 2.0;
+    const drawing::Color red = Rgb(255, 0, 0);
+    for (const int height : {40, 29}) {
+        const drawing::Font font{"Arial", height, 400};
+        for (const std::string& text : texts) {
+            SCOPED_TRACE(text + " at " + std::to_string(height));
+            QImage image(1600, 120, QImage::Format_RGB32);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            {
+                render::QtCanvas canvas(painter, kPixelsPerUnit);
+                canvas.SetFont(font);
+                canvas.SetTextColor(red);  // the glyphs vanish into their cell
+                canvas.SetBkColor(red);
+                canvas.TextOut(10, -10, text);
+            }
+            painter.end();
+            const int row = static_cast<int>((10 + height / 2.0) * kPixelsPerUnit);
+            int cell = 0;
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixelColor(x, row).green() < 128) ++cell;
+            const double drawn = cell / kPixelsPerUnit;
+            const int measured = drawing::TextWidth(font, text);
+            EXPECT_LE(drawn, measured + 1.0);
+            EXPECT_GE(drawn, measured * 0.98 - 1.0);
+        }
+    }
+}
+
 TEST_F(RenderTest, CirclePagePngHasThePageSizeAndKnownColours) {
     const chart::CQZDoc doc = FixedChart();
     const double dpi = 150;
@@ -216,11 +261,11 @@ TEST_F(RenderTest, CirclePagePngHasThePageSizeAndKnownColours) {
     // The Lagna's dot on the natal wheel (drawn last, so on top) and on the transit wheel.
     const Point natalDot = drawing::PolarPoint(750, -750, 600, doc.m_bodies[0].dLon);
     EXPECT_TRUE(Near(PagePixel(image, dpi, natalDot), kBlue, 20));
-    const Point transitDot = drawing::PolarPoint(1620, -1530, 300, doc.m_bodies[0].aCharts[0].dLon);
+    const Point transitDot = drawing::PolarPoint(1570, -1530, 300, doc.m_bodies[0].aCharts[0].dLon);
     EXPECT_TRUE(Near(PagePixel(image, dpi, transitDot), kBlue, 20));
 
     // The red "Ari" label of the transit wheel, centred at radius 250 in the middle of Aries.
-    const Point ari = drawing::ScreenPoint(1620, -1530, 250, 165);
+    const Point ari = drawing::ScreenPoint(1570, -1530, 250, 165);
     bool red = false;
     for (int dx = -30; dx <= 30 && !red; dx += 2)
         for (int dy = -15; dy <= 15 && !red; dy += 2)
