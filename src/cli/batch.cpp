@@ -16,6 +16,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <span>
 #include <thread>
@@ -26,6 +27,8 @@
 #include "cli/exit_status.h"
 #include "cli/json.h"
 #include "cli/record_json.h"
+#include "places/atlas.h"
+#include "places/chart_place.h"
 
 namespace qz::cli {
 
@@ -742,14 +745,39 @@ void FailedRow(const RowContext& c, Row& row, const std::string& message) {
     row.out += '\n';
 }
 
-// The row's chart into doc, its fields applied; false (and the row failed) for a bad row.
-bool PrepareRow(const RowContext& c, Row& row, CQZDoc& doc) {
+// A worker's view of the world atlas for the city fields, opened the first time a row names a city.
+class WorkerAtlas {
+  public:
+    const chart::AtlasLookup& Lookup(const chart::FieldValues& values) {
+        const bool city = values.Get<std::string>(chart::FieldId::City) ||
+                          values.Get<std::string>(chart::FieldId::City, chart::Side::Transit);
+        if (city && !tried_) {
+            tried_ = true;
+            places::AtlasError error;
+            atlas_ = places::Atlas::Open(places::AtlasPath(), &error);
+            if (!atlas_) unavailable_ = "cannot open the atlas \"" + error.path + "\": " + error.message;
+            lookup_.emplace(atlas_.get(), unavailable_);
+        }
+        if (!lookup_) lookup_.emplace(nullptr, unavailable_);
+        return *lookup_;
+    }
+
+  private:
+    bool tried_ = false;
+    std::unique_ptr<places::Atlas> atlas_;
+    std::string unavailable_ = "the world atlas is not open";
+    std::optional<places::FieldLookup> lookup_;
+};
+
+// The row's chart into doc, its fields applied (values keeps them); false (and the row failed) for a
+// bad row.
+bool PrepareRow(const RowContext& c, Row& row, CQZDoc& doc, chart::FieldValues& values, WorkerAtlas& atlas) {
     if (row.tooLong) {
         FailedRow(c, row, "longer than " + std::to_string(kMaxRecord) + " bytes");
         return false;
     }
     try {
-        chart::FieldValues values;
+        values = chart::FieldValues();
         if (c.inputFormat == InputFormat::Csv) {
             const std::optional<std::vector<std::string>> cells = SplitCsvRecord(row.record);
             if (!cells) throw chart::FieldError("a quote is not closed");
@@ -761,7 +789,8 @@ bool PrepareRow(const RowContext& c, Row& row, CQZDoc& doc) {
         // The new chart's inputs; the derived members the computation overwrites stay where they are.
         doc.AssignInputs(*c.base);
         try {
-            chart::ApplyFields(values, doc);
+            // The notes on fields that win over the atlas's are the command line's; a row has none.
+            chart::ApplyFields(values, doc, &atlas.Lookup(values));
         } catch (const chart::FieldError& e) {
             throw chart::FieldError("--" + e.Field() + ": " + e.what());
         }
@@ -795,17 +824,32 @@ void WriteRow(const RowContext& c, Row& row, const CQZDoc& doc) {
 // A few rows at once: their charts are computed side by side.
 constexpr std::size_t kRowsAtOnce = 4;
 
-void ComputeRows(const RowContext& c, Row* rows, std::size_t count, CQZDoc (&docs)[kRowsAtOnce]) {
+// What a worker keeps from row to row: its records, the rows' fields and its view of the atlas.
+struct WorkerState {
+    CQZDoc docs[kRowsAtOnce];
+    chart::FieldValues values[kRowsAtOnce];
+    WorkerAtlas atlas;
+};
+
+void ComputeRows(const RowContext& c, Row* rows, std::size_t count, WorkerState& w) {
     CQZDoc* ready[kRowsAtOnce];
     Row* readyRows[kRowsAtOnce];
     std::size_t n = 0;
     for (std::size_t i = 0; i < count; ++i) {
-        if (!PrepareRow(c, rows[i], docs[n])) continue;
-        ready[n] = &docs[n];
+        if (!PrepareRow(c, rows[i], w.docs[n], w.values[n], w.atlas)) continue;
+        ready[n] = &w.docs[n];
         readyRows[n++] = &rows[i];
     }
     chart::ComputeCharts(std::span<CQZDoc* const>(ready, n));
-    for (std::size_t i = 0; i < n; ++i) WriteRow(c, *readyRows[i], *ready[i]);
+    for (std::size_t i = 0; i < n; ++i) {
+        try {
+            ApplySolarReturnField(w.values[i], *ready[i]);
+        } catch (const UsageError& e) {
+            FailedRow(c, *readyRows[i], e.what());
+            continue;
+        }
+        WriteRow(c, *readyRows[i], *ready[i]);
+    }
 }
 
 // Workers that compute the rows of one block at a time; Start hands them a block, Wait returns when
@@ -841,7 +885,8 @@ class Workers {
 
   private:
     void Loop() {
-        CQZDoc docs[kRowsAtOnce];  // each worker's own records, reused row after row
+        // Each worker's own records, reused row after row (on the heap: some 140 KB).
+        const std::unique_ptr<WorkerState> state = std::make_unique<WorkerState>();
         std::uint64_t seen = 0;
         for (;;) {
             std::vector<Row>* rows;
@@ -857,7 +902,7 @@ class Workers {
             // Rows are taken a few at a time: their charts side by side, and fewer trips to the shared
             // counter.
             for (std::size_t i; (i = next_.fetch_add(kRowsAtOnce)) < count;)
-                ComputeRows(context_, rows->data() + i, std::min(kRowsAtOnce, count - i), docs);
+                ComputeRows(context_, rows->data() + i, std::min(kRowsAtOnce, count - i), *state);
             {
                 const std::lock_guard<std::mutex> hold(lock_);
                 if (--pending_ == 0) done_.notify_one();
@@ -944,7 +989,7 @@ BatchOutcome RunBatchStreams(std::FILE* in, std::FILE* out, std::FILE* err, cons
     }
 
     CQZDoc base;
-    base.NewDocumentAt(settings.now);
+    base.NewInputAt(settings.now);
     const InputFormat inputFormat = reader.Format();
     const RowContext context{&input, inputFormat, &settings, &base};
     const int threads = std::max(1, settings.threads);

@@ -526,7 +526,13 @@ namespace {
 
 // --solar-return: the transit moved to the solar return of the year, and computed.
 void ApplySolarReturn(const CommandLine& cl, qz::chart::CQZDoc& doc) {
-    const long long* year = cl.fields.Get<long long>(chart::FieldId::SolarReturn);
+    ApplySolarReturnField(cl.fields, doc);
+}
+
+}  // namespace
+
+void ApplySolarReturnField(const chart::FieldValues& fields, qz::chart::CQZDoc& doc) {
+    const long long* year = fields.Get<long long>(chart::FieldId::SolarReturn);
     if (!year) return;
     const int y = static_cast<int>(*year);
     if (!events::ApplySolarReturn(doc, y, places::ZoneHistoryOf(doc, chart::Side::Transit))) {
@@ -536,8 +542,6 @@ void ApplySolarReturn(const CommandLine& cl, qz::chart::CQZDoc& doc) {
     }
     qz::chart::ComputeTransit(doc);
 }
-
-}  // namespace
 
 qz::chart::FileResult ChartForCommand(const CommandLine& cl, qz::chart::CQZDoc& doc) {
     if (!cl.fromFields) {

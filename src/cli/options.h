@@ -73,6 +73,10 @@ CommandLine ParseCommandLine(std::span<const std::string> args);
 // reach); throws UsageError with the option's message ("--node true needs --engine precise").
 void CheckFieldChoices(const chart::FieldValues& values);
 
+// --solar-return among the fields: the computed chart's transit becomes that solar return, recomputed;
+// throws UsageError when it falls outside the calendar's years. Nothing without the field.
+void ApplySolarReturnField(const chart::FieldValues& fields, chart::CQZDoc& doc);
+
 // The chart a command works on: a new chart with the fields applied and computed (fromFields), or the
 // chart file, loaded and computed. A file that cannot be loaded gives the loader's message; one that
 // loaded with a damaged extension gives its warning, which the caller prints (Warn). The atlas is

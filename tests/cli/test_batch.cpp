@@ -236,6 +236,25 @@ TEST(Batch, JsonLinesInAndOut) {
     EXPECT_EQ(Lines(csv.out).back(), "1,ok,Ann,1");
 }
 
+// The atlas's city and the solar return as columns: the record qzchart json makes of the same options,
+// and their messages for a row they refuse.
+TEST(Batch, CityAndSolarReturnColumnsAreTheOptions) {
+    const Outcome o = Batch("--format jsonl",
+                            "name,date,time,city,solar-return\nAnn,1990-07-15,13:45,London,2020\n"
+                            "Bob,1990-07-15,13:45,Nowhereville,\n");
+    EXPECT_EQ(o.status, 1);
+    const std::vector<std::string> lines = Lines(o.out);
+    ASSERT_EQ(lines.size(), 2u) << o.out;
+    const Outcome json = Shell(std::string("'") + QZCHART_PATH +
+                                   "' json --new --name Ann --date 1990-07-15 --time 13:45 --city London "
+                                   "--solar-return 2020 2>/dev/null",
+                               "");
+    ASSERT_EQ(json.status, 0) << json.err;
+    EXPECT_EQ(Normalized(lines[0]), Normalized(json.out));
+    EXPECT_NE(o.err.find("row 2: --city: no place of the atlas matches 'Nowhereville'"), std::string::npos)
+        << o.err;
+}
+
 TEST(Batch, AnOverlongRowFailsAndTheOthersGoOn) {
     const std::string input =
         "name,date\nA,2000-01-01\n" + std::string(1 << 21, 'x') + ",2000-01-01\nC,2000-01-01\n";
