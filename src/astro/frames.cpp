@@ -69,7 +69,8 @@ template <class R>
 }
 
 template <class R>
-[[gnu::always_inline]] inline void AscendantT(BodyPositionT<R>& rec, const FrameT<R>& f, R eastLon, R lat) {
+[[gnu::always_inline]] inline void AscendantT(BodyPositionT<R>& rec, const FrameT<R>& f, const R& eastLon,
+                                              const R& lat) {
     const R mjd = 36525.0 * f.t + 51544.5;
     const R theta = LocalSiderealTimeT(mjd, eastLon) * kHourToRad;
     R st, ct;

@@ -537,7 +537,7 @@ template <class R>
 }
 
 template <class R>
-[[gnu::always_inline]] inline FrameT<R> MakeFrameT(R t, R ayanamsa) {
+[[gnu::always_inline]] inline FrameT<R> MakeFrameT(const R& t, const R& ayanamsa) {
     FrameT<R> f;
     f.t = t;
     f.ayanamsa = ayanamsa;

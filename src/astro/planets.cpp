@@ -196,7 +196,7 @@ Spherical SunSeries(double t) {
 }
 
 template <class R>
-[[gnu::always_inline]] inline MomentT<R> MakeMomentT(R t, R ayanamsa) {
+[[gnu::always_inline]] inline MomentT<R> MakeMomentT(const R& t, const R& ayanamsa) {
     MomentT<R> m;
     static_cast<FrameT<R>&>(m) = MakeFrameT(t, ayanamsa);
     m.sunGeo = SunSeriesT(t);

@@ -207,29 +207,31 @@ constexpr int kSameRulerPairs[5][2] = {
 // ---- the same on 32-byte vectors: two records a vector ---------------------------------------------
 
 // Two records side by side (bytes 0..15 the first, 16..31 the second), each as SignLanes lays it out.
-// Every operation works within each half, so each half is what the 16-byte code makes of it.
+// Every operation works within each half, so each half is what the 16-byte code makes of it. The
+// functions on them are built for AVX2 alone (32-byte vectors pass differently without it).
 using PairLanes = std::uint8_t __attribute__((vector_size(32)));
 using PairPairs = std::uint16_t __attribute__((vector_size(32)));
 using PairQuads = std::uint32_t __attribute__((vector_size(32)));
 
-[[gnu::always_inline]] inline PairLanes LoadPair(const std::uint8_t* bytes) {
+[[gnu::always_inline, gnu::target("avx2")]] inline PairLanes LoadPair(const std::uint8_t* bytes) {
     PairLanes v;
     std::memcpy(&v, bytes, sizeof v);
     return v;
 }
 
-[[gnu::always_inline]] inline PairLanes BothHalves(SignLanes v) {
+[[gnu::always_inline, gnu::target("avx2")]] inline PairLanes BothHalves(SignLanes v) {
     PairLanes p;
     std::memcpy(&p, &v, sizeof v);
     std::memcpy(reinterpret_cast<char*>(&p) + sizeof v, &v, sizeof v);
     return p;
 }
 
-[[gnu::always_inline]] inline PairLanes SelectPair(PairLanes mask, PairLanes a, PairLanes b) {
+[[gnu::always_inline, gnu::target("avx2")]] inline PairLanes SelectPair(PairLanes mask, PairLanes a,
+                                                                        PairLanes b) {
     return (a & mask) | (b & ~mask);
 }
 
-[[gnu::always_inline]] inline PairLanes NextInTrinePair(PairLanes v) {
+[[gnu::always_inline, gnu::target("avx2")]] inline PairLanes NextInTrinePair(PairLanes v) {
     const PairQuads q = reinterpret_cast<PairQuads>(v);
 #ifdef __clang__
     return reinterpret_cast<PairLanes>(__builtin_shufflevector(q, q, 1, 2, 0, 3, 5, 6, 4, 7));
@@ -238,7 +240,7 @@ using PairQuads = std::uint32_t __attribute__((vector_size(32)));
 #endif
 }
 
-[[gnu::always_inline]] inline PairLanes SameRulerPair(PairLanes v) {
+[[gnu::always_inline, gnu::target("avx2")]] inline PairLanes SameRulerPair(PairLanes v) {
     PairPairs pairs = reinterpret_cast<PairPairs>(v);
     pairs = (pairs << 8) | (pairs >> 8);
 #ifdef __clang__
@@ -250,7 +252,7 @@ using PairQuads = std::uint32_t __attribute__((vector_size(32)));
 #endif
 }
 
-[[gnu::always_inline]] inline PairLanes TrikonaPair(PairLanes a) {
+[[gnu::always_inline, gnu::target("avx2")]] inline PairLanes TrikonaPair(PairLanes a) {
     const PairLanes zero = {};
     const PairLanes b = NextInTrinePair(a);
     const PairLanes c = NextInTrinePair(b);
@@ -262,7 +264,8 @@ using PairQuads = std::uint32_t __attribute__((vector_size(32)));
     return (a - sub) & keep;
 }
 
-[[gnu::always_inline]] inline PairLanes EkadhipatyaPair(PairLanes v, PairLanes fixed, PairLanes partnerHeld) {
+[[gnu::always_inline, gnu::target("avx2")]] inline PairLanes EkadhipatyaPair(PairLanes v, PairLanes fixed,
+                                                                             PairLanes partnerHeld) {
     const PairLanes zero = {};
     const PairLanes w = SameRulerPair(v);
     const PairLanes active = reinterpret_cast<PairLanes>((v != 0) & (w != 0)) & ~fixed;
@@ -273,7 +276,8 @@ using PairQuads = std::uint32_t __attribute__((vector_size(32)));
 
 // ComputeAstakavarga's bindus of one chart on pairs of records: pair p holds receivers 2p + 1 and
 // 2p + 2 (Sun .. Rahu), whose rows lie side by side in kGiven.
-[[gnu::always_inline]] inline void BindusOfChart(const CQZDoc& doc, int m, PairLanes pairs[4]) {
+[[gnu::always_inline, gnu::target("avx2")]] inline void BindusOfChart(const CQZDoc& doc, int m,
+                                                                      PairLanes pairs[4]) {
     for (int p = 0; p < 4; ++p) pairs[p] = PairLanes{};
     for (int q = 0; q < kBinduContributors; ++q) {
         const int x = Mod12(doc.m_bodies[q].aCharts[m].nSign);
