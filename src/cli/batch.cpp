@@ -315,6 +315,12 @@ void PutNumber(std::string& out, double v) {
 }
 
 void PutNumber(std::string& out, long long v) {
+    // Most cells are signs, houses, flags and small counts.
+    if (v >= 0 && v < 100) {
+        if (v >= 10) out += static_cast<char>('0' + v / 10);
+        out += static_cast<char>('0' + v % 10);
+        return;
+    }
     char buf[24];
     const auto r = std::to_chars(buf, buf + sizeof buf, v);
     out.append(buf, r.ptr);
