@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "chart/cp1251.h"
 
@@ -44,8 +45,10 @@ std::string JsonQuote(std::string_view utf8) {
 }
 
 void JsonWriter::Newline(std::size_t depth) {
-    out_ += '\n';
-    out_.append(2 * depth, ' ');
+    char* p = Room(1 + 2 * depth);
+    *p = '\n';
+    std::memset(p + 1, ' ', 2 * depth);
+    len_ += 1 + 2 * depth;
 }
 
 void JsonWriter::BeforeValue() {
@@ -55,15 +58,15 @@ void JsonWriter::BeforeValue() {
     }
     if (stack_.empty()) return;
     Frame& f = stack_.back();
-    if (f.count++ > 0) out_ += f.flat ? ", " : ",";
+    if (f.count++ > 0) Put(f.flat ? std::string_view(", ") : std::string_view(","));
     if (!f.flat) Newline(stack_.size());
 }
 
 void JsonWriter::BeginObject(bool flat) {
     // A chart's record is some 160 KB: room for it at once rather than a dozen doublings.
-    if (out_.empty()) out_.reserve(std::size_t{1} << 18);
+    if (len_ == 0) Room(std::size_t{1} << 18);
     BeforeValue();
-    out_ += '{';
+    Put('{');
     stack_.push_back({false, flat || oneLine_, 0});
 }
 
@@ -71,12 +74,12 @@ void JsonWriter::EndObject() {
     const Frame f = stack_.back();
     stack_.pop_back();
     if (!f.flat && f.count > 0) Newline(stack_.size());
-    out_ += '}';
+    Put('}');
 }
 
 void JsonWriter::BeginArray(bool flat) {
     BeforeValue();
-    out_ += '[';
+    Put('[');
     stack_.push_back({true, flat || oneLine_, 0});
 }
 
@@ -84,7 +87,7 @@ void JsonWriter::EndArray() {
     const Frame f = stack_.back();
     stack_.pop_back();
     if (!f.flat && f.count > 0) Newline(stack_.size());
-    out_ += ']';
+    Put(']');
 }
 
 JsonWriter& JsonWriter::Key(std::string_view key) {
@@ -95,13 +98,15 @@ JsonWriter& JsonWriter::Key(std::string_view key) {
         return u >= 0x20 && u < 0x7F && c != '"' && c != '\\';
     });
     if (plain) {
-        out_ += '"';
-        out_ += key;
-        out_ += '"';
+        char* p = Room(key.size() + 4);
+        p[0] = '"';
+        std::memcpy(p + 1, key.data(), key.size());
+        std::memcpy(p + 1 + key.size(), "\": ", 3);
+        len_ += key.size() + 4;
     } else {
-        out_ += JsonQuote(key);
+        Put(JsonQuote(key));
+        Put(": ");
     }
-    out_ += ": ";
     afterKey_ = true;
     return *this;
 }
@@ -109,29 +114,27 @@ JsonWriter& JsonWriter::Key(std::string_view key) {
 void JsonWriter::Int(std::int64_t v) {
     BeforeValue();
     if (v >= 0 && v < 10) {  // most of the record's numbers: signs, houses, flags
-        out_ += static_cast<char>('0' + v);
+        Put(static_cast<char>('0' + v));
         return;
     }
-    char buf[24];
-    const auto r = std::to_chars(buf, buf + sizeof buf, v);
-    out_.append(buf, r.ptr);
+    char* p = Room(24);
+    len_ += static_cast<std::size_t>(std::to_chars(p, p + 24, v).ptr - p);
 }
 
 void JsonWriter::Double(double v) {
     BeforeValue();
     if (!std::isfinite(v)) {
-        out_ += "null";
+        Put("null");
         return;
     }
     // The digits of printf's %.17g (to_chars with a precision is defined as that), without its cost.
-    char buf[32];
-    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 17);
-    out_.append(buf, r.ptr);
+    char* p = Room(32);
+    len_ += static_cast<std::size_t>(std::to_chars(p, p + 32, v, std::chars_format::general, 17).ptr - p);
 }
 
 void JsonWriter::Text(std::string_view cp1251) {
     BeforeValue();
-    out_ += JsonQuote(qz::chart::Cp1251ToUtf8(cp1251));
+    Put(JsonQuote(qz::chart::Cp1251ToUtf8(cp1251)));
 }
 
 }  // namespace qz::cli
