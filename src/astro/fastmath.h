@@ -8,7 +8,6 @@
 // parts (Cody and Waite).
 #pragma once
 
-#include <bit>
 #include <cmath>
 
 namespace qz::astro::fast {
@@ -44,11 +43,6 @@ inline double NearestInteger(double y) {
     return std::copysign((y + kShift) - kShift, y);
 }
 
-// x with its sign bit flipped when flip is 1 (exactly -x), unchanged when 0.
-inline double Negated(double x, unsigned long flip) {
-    return std::bit_cast<double>(std::bit_cast<unsigned long>(x) ^ (flip << 63));
-}
-
 }  // namespace detail
 
 // sin x and cos x together. Arguments beyond the reduction's range (or not finite) go to the library.
@@ -66,12 +60,24 @@ inline void SinCos(double x, double& s, double& c) {
     const double z = r * r;
     const double sr = detail::SinKernel(r, z);
     const double cr = detail::CosKernel(z);
-    // The quadrant q: sine and cosine swap in odd quadrants, the sine is negated in quadrants 2 and 3
-    // and the cosine in 1 and 2. Chosen by index and sign bit rather than by a branch per quadrant.
-    const unsigned long q = static_cast<unsigned long>(static_cast<long>(k)) & 3;
-    const double kernel[2] = {sr, cr};
-    s = detail::Negated(kernel[q & 1], (q >> 1) & 1);
-    c = detail::Negated(kernel[(q & 1) ^ 1], ((q + 1) >> 1) & 1);
+    switch (static_cast<long>(k) & 3) {
+        case 0:
+            s = sr;
+            c = cr;
+            break;
+        case 1:
+            s = cr;
+            c = -sr;
+            break;
+        case 2:
+            s = -sr;
+            c = -cr;
+            break;
+        default:
+            s = -cr;
+            c = sr;
+            break;
+    }
 }
 
 inline double Sin(double x) {
