@@ -30,7 +30,7 @@ std::string BirthRows(int count) {
 }
 
 void BM_BatchCsv(benchmark::State& state) {
-    constexpr int kRows = 60000;
+    constexpr int kRows = 200000;  // enough blocks that filling and draining the pipeline is a small part
     static const std::string input = BirthRows(kRows);
     qz::cli::BatchSettings settings;
     settings.columns = qz::cli::DefaultColumns();
