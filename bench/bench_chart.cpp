@@ -1,5 +1,9 @@
-// Full chart computations: the default chart and a night birth in the far south.
+// Full chart computations: the default chart, a night birth in the far south, and a rotating set of
+// random charts (the honest figure: nothing of one chart is in the caches for the next).
 #include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <vector>
 
 #include "chart/compute.h"
 #include "chart/qzdoc.h"
@@ -86,6 +90,132 @@ void BM_ComputeChartPreciseOtherTransit(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ComputeChartPreciseOtherTransit);
+
+// The input members of a random chart: mostly the years users enter, some far ones, a few BC; random
+// places, zones, daylight saving and local mean time, sometimes another ayanamsa.
+struct ChartInput {
+    qz::chart::MomentData natal, transit;
+    qz::chart::PlaceData natalPlace, transitPlace;
+    int ayanamsaType = 1, yearType = 1;
+};
+
+struct Rng {
+    std::uint64_t state;
+    std::uint64_t Next() {
+        std::uint64_t z = (state += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return z ^ (z >> 31);
+    }
+    int Pick(int lo, int hi) {
+        return lo + static_cast<int>(Next() % static_cast<std::uint64_t>(hi - lo + 1));
+    }
+};
+
+void RandomMoment(Rng& rng, qz::chart::MomentData& m, qz::chart::PlaceData& p) {
+    const int kind = rng.Pick(0, 9);
+    m.nYear = kind < 7 ? rng.Pick(1800, 2100) : kind < 9 ? rng.Pick(1, 9999) : rng.Pick(1, 3000);
+    m.nEra = kind == 9 ? 1 : 0;
+    m.nMonth = rng.Pick(1, 12);
+    m.nDay = rng.Pick(1, 28);
+    m.nHour = rng.Pick(0, 23);
+    m.nMinute = rng.Pick(0, 59);
+    m.nSecond = rng.Pick(0, 59);
+    m.nDst = rng.Pick(0, 3) == 0 ? 1 : 0;
+    m.nLmt = rng.Pick(0, 7) == 0 ? 1 : 0;
+    p = qz::chart::PlaceData{-1,
+                             static_cast<std::uint8_t>(rng.Pick(0, 69)),
+                             static_cast<std::uint8_t>(rng.Pick(0, 59)),
+                             static_cast<std::uint8_t>(rng.Pick(0, 179)),
+                             static_cast<std::uint8_t>(rng.Pick(0, 59)),
+                             static_cast<std::int8_t>(rng.Pick(0, 1)),
+                             static_cast<std::int8_t>(rng.Pick(0, 1)),
+                             static_cast<float>(rng.Pick(0, 48) * 0.25)};
+}
+
+// transitShare: the share of charts (in quarters) whose transit is another moment and place; the
+// others have the transit at the birth, as every new chart and every row of qzchart batch.
+std::vector<ChartInput> RandomInputs(int count, int transitQuarters) {
+    Rng rng{0xC0FFEE5EEDull};
+    std::vector<ChartInput> inputs(count);
+    for (ChartInput& in : inputs) {
+        RandomMoment(rng, in.natal, in.natalPlace);
+        if (rng.Pick(0, 3) < transitQuarters) {
+            RandomMoment(rng, in.transit, in.transitPlace);
+        } else {
+            in.transit = in.natal;
+            in.transitPlace = in.natalPlace;
+        }
+        in.ayanamsaType = rng.Pick(0, 3) == 0 ? rng.Pick(0, 10) : 1;
+        in.yearType = rng.Pick(0, 2);
+    }
+    return inputs;
+}
+
+// One record, as a batch thread keeps one: each chart's inputs are set and everything is recomputed.
+void RotatingCharts(benchmark::State& state, int transitQuarters) {
+    const std::vector<ChartInput> inputs = RandomInputs(4096, transitQuarters);
+    CQZDoc doc;
+    std::size_t next = 0;
+    for (auto _ : state) {
+        const ChartInput& in = inputs[next];
+        next = next + 1 == inputs.size() ? 0 : next + 1;
+        doc.m_natal = in.natal;
+        doc.m_transit = in.transit;
+        doc.m_natalPlace = in.natalPlace;
+        doc.m_transitPlace = in.transitPlace;
+        doc.m_nAyanamsaType = in.ayanamsaType;
+        doc.m_nYearType = in.yearType;
+        qz::chart::ComputeChart(doc);
+        benchmark::DoNotOptimize(doc.m_bodies[2].dLon);
+    }
+}
+
+// Random charts whose transit is the birth moment and place (new charts, batch rows).
+void BM_ComputeChartRandom(benchmark::State& state) {
+    RotatingCharts(state, 0);
+}
+BENCHMARK(BM_ComputeChartRandom);
+
+// Random charts, three in four with a transit of their own (the golden digest's mix).
+void BM_ComputeChartRandomTransits(benchmark::State& state) {
+    RotatingCharts(state, 3);
+}
+BENCHMARK(BM_ComputeChartRandomTransits);
+
+// The same random charts four side by side (ComputeCharts, as qzchart batch computes them): the time
+// per chart is the time per iteration over 4 (and 1 / items_per_second).
+void RotatingChartsFour(benchmark::State& state, int transitQuarters) {
+    const std::vector<ChartInput> inputs = RandomInputs(4096, transitQuarters);
+    CQZDoc docs[4];
+    CQZDoc* const group[4] = {&docs[0], &docs[1], &docs[2], &docs[3]};
+    std::size_t next = 0;
+    for (auto _ : state) {
+        for (CQZDoc& doc : docs) {
+            const ChartInput& in = inputs[next];
+            next = next + 1 == inputs.size() ? 0 : next + 1;
+            doc.m_natal = in.natal;
+            doc.m_transit = in.transit;
+            doc.m_natalPlace = in.natalPlace;
+            doc.m_transitPlace = in.transitPlace;
+            doc.m_nAyanamsaType = in.ayanamsaType;
+            doc.m_nYearType = in.yearType;
+        }
+        qz::chart::ComputeCharts(group);
+        benchmark::DoNotOptimize(docs[3].m_bodies[2].dLon);
+    }
+    state.SetItemsProcessed(state.iterations() * 4);
+}
+
+void BM_ComputeChartsFourRandom(benchmark::State& state) {
+    RotatingChartsFour(state, 0);
+}
+BENCHMARK(BM_ComputeChartsFourRandom);
+
+void BM_ComputeChartsFourRandomTransits(benchmark::State& state) {
+    RotatingChartsFour(state, 3);
+}
+BENCHMARK(BM_ComputeChartsFourRandomTransits);
 
 void BM_ComputeTransit(benchmark::State& state) {
     CQZDoc doc = DefaultChart();

@@ -28,4 +28,14 @@
         </translation>
     </message>
 </context>
+<context>
+    <name>qzchart</name>
+    <message numerus="yes">
+        <source>batch: %1 of %2 row(s) failed</source>
+        <translation>
+            <numerusform>batch: %1 of %2 row failed</numerusform>
+            <numerusform>batch: %1 of %2 rows failed</numerusform>
+        </translation>
+    </message>
+</context>
 </TS>

@@ -3343,26 +3343,6 @@ Namah</source>
 </translation>
     </message>
     <message>
-        <source>  An option&apos;s value may also follow an equals sign: --name=Ann.
-  --city and --tz take the zone, DST and LMT from the time zone database for the date and time; a
-  clock reading that did not exist (clocks set forward) is refused, of one that happened twice (clocks
-  set back) the first, summer time, is taken unless --no-dst is given. --lat, --lon, --zone, --dst,
-  --no-dst and --lmt given with them win, and qzchart says so on standard error.
-
-Texts are UTF-8 on the terminal and code page 1251 in chart files.
-Exit status: 0 success, 1 a file could not be read or written, 2 a bad command line.
-</source>
-        <translation>  Значение параметра можно также дать после знака равенства: --name=Ann.
-  --city и --tz берут пояс, летнее время и LMT из базы часовых поясов на дату и время; показание
-  часов, которого не было (часы переводили вперёд), отвергается, из бывшего дважды (часы переводили
-  назад) берётся первое, летнее, если не задан --no-dst. Заданные вместе с ними --lat, --lon, --zone,
-  --dst, --no-dst и --lmt имеют приоритет, и qzchart сообщает об этом в стандартный поток ошибок.
-
-Тексты на терминале в UTF-8, в файлах карт в кодовой странице 1251.
-Код возврата: 0 успех, 1 файл не удалось прочитать или записать, 2 неверная командная строка.
-</translation>
-    </message>
-    <message>
         <source>no place of the atlas matches &apos;%1&apos;</source>
         <translation>в атласе нет места, подходящего под «%1»</translation>
     </message>
@@ -3439,6 +3419,34 @@ Exit status: 0 success, 1 a file could not be read or written, 2 a bad command l
         <translation>не указана DATE</translation>
     </message>
     <message>
+        <source>out of memory</source>
+        <translation>не хватает памяти</translation>
+    </message>
+    <message>
+        <source>cannot write the standard output: %1</source>
+        <translation>не удаётся записать в стандартный вывод: %1</translation>
+    </message>
+    <message>
+        <source>expected csv or jsonl (got &apos;%1&apos;)</source>
+        <translation>ожидается csv или jsonl (введено «%1»)</translation>
+    </message>
+    <message>
+        <source>expected a comma-separated list of columns</source>
+        <translation>ожидается список столбцов через запятую</translation>
+    </message>
+    <message>
+        <source>expected a whole number %1..%2 (got &apos;%3&apos;)</source>
+        <translation>ожидается целое число %1..%2 (введено «%3»)</translation>
+    </message>
+    <message>
+        <source>expected K,ROWS (got &apos;%1&apos;)</source>
+        <translation>ожидается K,ROWS (введено «%1»)</translation>
+    </message>
+    <message>
+        <source>K,ROWS: the rows would number beyond %1</source>
+        <translation>K,ROWS: номера строк превысили бы %1</translation>
+    </message>
+    <message>
         <source>Usage:
   qzchart                          a short summary of a new chart (present moment, default place)
   qzchart new [FIELDS] -o FILE.ast make a new chart, apply FIELDS, compute it and save it
@@ -3459,6 +3467,20 @@ Exit status: 0 success, 1 a file could not be read or written, 2 a bad command l
                                    ... OUT-9.png)
   qzchart render --new [FIELDS] --page N|all -o OUT [--dpi D]
                                    the same for a new chart made from FIELDS
+  qzchart batch [IN|-] [-o OUT|-] [--format csv|jsonl] [--columns LIST] [--threads N]
+                [--chunk K,ROWS]
+                                   one chart per row of IN (standard input without IN or for -):
+                                   CSV with a header of field names (date, time, lat, lon, zone,
+                                   dst, bc, transit-date, ...; the options without the dashes), or
+                                   JSON lines with the same keys. Writes CSV (row, status, name and
+                                   the positions; --columns: other members by record path, e.g.
+                                   m_bodies.2.aCharts.9.nSign) or with --format jsonl the whole
+                                   record per line, rows in input order, on N threads (every core).
+                                   Switches in CSV: 1, true or yes sets them; 0, false, no or an
+                                   empty cell leaves them off. A bad row: a line on stderr and a
+                                   row marked failed; exit 1. --chunk K,ROWS: IN is the K-th block
+                                   of ROWS rows of a larger input (GNU parallel --pipe -N ROWS with
+                                   K = {#}): rows numbered from (K-1)*ROWS+1, the header in block 1
   qzchart places QUERY [--country CC] [--limit N] [--json]
                                    places of the world atlas whose names begin with QUERY&apos;s
                                    words (any case, with or without accents, Latin or Cyrillic;
@@ -3504,6 +3526,21 @@ FIELDS (a new chart has the present moment at Vladivostok; each option changes o
                                    страницу для PNG и SVG (OUT-0.png ... OUT-9.png)
   qzchart render --new [FIELDS] --page N|all -o OUT [--dpi D]
                                    то же для новой карты из FIELDS
+  qzchart batch [IN|-] [-o OUT|-] [--format csv|jsonl] [--columns LIST] [--threads N]
+                [--chunk K,ROWS]
+                                   по карте на каждую строку IN (стандартный ввод без IN или для -):
+                                   CSV с заголовком из имён полей (date, time, lat, lon, zone,
+                                   dst, bc, transit-date, ...; параметры без дефисов) или строки
+                                   JSON с теми же ключами. Пишет CSV (row, status, name и
+                                   положения; --columns: другие члены по пути в записи, например
+                                   m_bodies.2.aCharts.9.nSign) или с --format jsonl всю запись
+                                   на строку, строки в порядке ввода, в N потоков (все ядра).
+                                   Переключатели в CSV: 1, true или yes включают их; 0, false, no
+                                   или пустая ячейка оставляют выключенными. Плохая строка: запись
+                                   в stderr и строка с пометкой failed; код возврата 1. --chunk
+                                   K,ROWS: IN — K-й блок по ROWS строк большего ввода (GNU
+                                   parallel --pipe -N ROWS с K = {#}): строки нумеруются с
+                                   (K-1)*ROWS+1, заголовок в блоке 1
   qzchart places QUERY [--country CC] [--limit N] [--json]
                                    места атласа мира, названия которых начинаются со слов QUERY
                                    (в любом регистре, с диакритикой или без, латиницей или
@@ -3531,12 +3568,78 @@ FIELDS (у новой карты текущий момент во Владиво
 </translation>
     </message>
     <message>
-        <source>out of memory</source>
-        <translation>не хватает памяти</translation>
+        <source>  An option&apos;s value may also follow an equals sign: --name=Ann.
+  --city and --tz take the zone, DST and LMT from the time zone database for the date and time; a
+  clock reading that did not exist (clocks set forward) is refused, of one that happened twice (clocks
+  set back) the first, summer time, is taken unless --no-dst is given. --lat, --lon, --zone, --dst,
+  --no-dst and --lmt given with them win, and qzchart says so on standard error.
+
+Texts are UTF-8 on the terminal and code page 1251 in chart files.
+Exit status: 0 success, 1 a file could not be read or written (or a batch row failed), 2 a bad
+command line.
+</source>
+        <translation>  Значение параметра можно также дать после знака равенства: --name=Ann.
+  --city и --tz берут пояс, летнее время и LMT из базы часовых поясов на дату и время; показание
+  часов, которого не было (часы переводили вперёд), отвергается, из бывшего дважды (часы переводили
+  назад) берётся первое, летнее, если не задан --no-dst. Заданные вместе с ними --lat, --lon, --zone,
+  --dst, --no-dst и --lmt имеют приоритет, и qzchart сообщает об этом в стандартный поток ошибок.
+
+Тексты на терминале в UTF-8, в файлах карт в кодовой странице 1251.
+Код возврата: 0 успех, 1 файл не удалось прочитать или записать (или строка batch не удалась),
+2 неверная командная строка.
+</translation>
     </message>
     <message>
-        <source>cannot write the standard output: %1</source>
-        <translation>не удаётся записать в стандартный вывод: %1</translation>
+        <source>unknown column &apos;%1&apos; (the columns are the field options without the dashes: date, time, ...)</source>
+        <translation>неизвестный столбец «%1» (столбцы — это параметры полей без дефисов: date, time, ...)</translation>
+    </message>
+    <message>
+        <source>column &apos;%1&apos; twice</source>
+        <translation>столбец «%1» указан дважды</translation>
+    </message>
+    <message>
+        <source>--columns: unknown column &apos;%1&apos; (a default column or a record path such as m_bodies.2.aCharts.9.nSign)</source>
+        <translation>--columns: неизвестный столбец «%1» (столбец по умолчанию или путь в записи, например m_bodies.2.aCharts.9.nSign)</translation>
+    </message>
+    <message>
+        <source>the header is longer than %1 bytes</source>
+        <translation>заголовок длиннее %1 байт</translation>
+    </message>
+    <message>
+        <source>the header has a quote that is not closed</source>
+        <translation>в заголовке не закрыта кавычка</translation>
+    </message>
+    <message>
+        <source>batch: cannot read %1: %2</source>
+        <translation>batch: не удаётся прочитать %1: %2</translation>
+    </message>
+    <message>
+        <source>batch: cannot write %1: %2</source>
+        <translation>batch: не удаётся записать %1: %2</translation>
+    </message>
+    <message>
+        <source>batch: cannot read %1</source>
+        <translation>batch: не удаётся прочитать %1</translation>
+    </message>
+    <message>
+        <source>batch: cannot write %1</source>
+        <translation>batch: не удаётся записать %1</translation>
+    </message>
+    <message>
+        <source>qzchart-render only draws: qzchart render ...</source>
+        <translation>qzchart-render только рисует: qzchart render ...</translation>
+    </message>
+    <message>
+        <source>render: cannot run %1: %2</source>
+        <translation>render: не удаётся запустить %1: %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>batch: %1 of %2 row(s) failed</source>
+        <translation>
+            <numerusform>batch: ошибки в %1 из %2 строки</numerusform>
+            <numerusform>batch: ошибки в %1 из %2 строк</numerusform>
+            <numerusform>batch: ошибки в %1 из %2 строк</numerusform>
+        </translation>
     </message>
 </context>
 </TS>

@@ -47,6 +47,13 @@ class Engine {
     // Ascendant at an east longitude and north latitude (degrees).
     virtual void Ascendant(BodyPosition& rec, const Frame& f, double eastLon, double lat) const = 0;
     virtual void Calc(Body body, BodyPosition& rec, const Moment& m) const = 0;
+    // Every body of a moment into rec[0..11] (in the order of Body); longitudeOnly: only dLon is asked
+    // for (the other fields may be left as they were). The same values as Calc body by body; an engine
+    // may share work between the bodies.
+    virtual void CalcBodies(BodyPosition rec[12], const Moment& m, bool longitudeOnly) const {
+        (void)longitudeOnly;
+        for (int b = 0; b < 12; ++b) Calc(static_cast<Body>(b), rec[b], m);
+    }
 
     // Whether the engine computes the moment T (the classic series: any moment).
     virtual bool Covers(double t) const = 0;

@@ -4,35 +4,43 @@
 
 namespace qz::astro {
 
+// The position types are templates of the number type R: double for one moment, or lanes of several
+// moments side by side (astro/lanes.h), computed by the same routines with the same operations.
+
 // Spherical triple in the engine's order: distance, latitude, longitude (degrees).
-struct Spherical {
-    double r = 0.0;
-    double lat = 0.0;
-    double lon = 0.0;
+template <class R>
+struct SphericalT {
+    R r{};
+    R lat{};
+    R lon{};
 };
+using Spherical = SphericalT<double>;
 
 // Cartesian vector: x towards the equinox, z towards the pole of the frame.
-struct Vec3 {
-    double x = 0.0;
-    double y = 0.0;
-    double z = 0.0;
+template <class R>
+struct Vec3T {
+    R x{};
+    R y{};
+    R z{};
 };
+using Vec3 = Vec3T<double>;
 
 // The position fields of a body record that the engine writes. The chart's CBodyRecord extends it.
 // Angles in degrees, distances as delivered by each routine (Moon in Earth radii, Sun and planets in AU,
 // 1 for the nodes and the ascendant).
-struct BodyPosition {
-    double dTropLon = 0.0;  // apparent ecliptic longitude of date, [0, 360)
-    double dLon = 0.0;      // sidereal longitude, [0, 360)
-    double dEclLon = 0.0;   // same as dTropLon
-    double dEclLat = 0.0;   // ecliptic latitude
-    double dDist = 0.0;     // geocentric distance
-    double dRA = 0.0;       // apparent right ascension, degrees [0, 360)
-    double dDecl = 0.0;     // apparent declination
-    double dHelioLon = 0.0, dHelioLat = 0.0,
-           dHelioDist = 0.0;                              // heliocentric (the Earth's in the Sun's record)
-    double dGeoDist = 0.0, dGeoLat = 0.0, dGeoLon = 0.0;  // the series' output before the frame steps
+template <class R>
+struct BodyPositionT {
+    R dTropLon{};                              // apparent ecliptic longitude of date, [0, 360)
+    R dLon{};                                  // sidereal longitude, [0, 360)
+    R dEclLon{};                               // same as dTropLon
+    R dEclLat{};                               // ecliptic latitude
+    R dDist{};                                 // geocentric distance
+    R dRA{};                                   // apparent right ascension, degrees [0, 360)
+    R dDecl{};                                 // apparent declination
+    R dHelioLon{}, dHelioLat{}, dHelioDist{};  // heliocentric (the Earth's in the Sun's record)
+    R dGeoDist{}, dGeoLat{}, dGeoLon{};        // the series' output before the frame steps
 };
+using BodyPosition = BodyPositionT<double>;
 
 // 0 geometric, 1 light time, 2 light time and aberration (apparent). The body routines use 2.
 enum GeoMode { kGeometric = 0, kLightTime = 1, kApparent = 2 };
@@ -45,23 +53,27 @@ enum PlanetNumber { kSun = 0, kMercury, kVenus, kMars, kJupiter, kSaturn, kUranu
 //
 // A Frame is enough for the ascendant, the Moon and the nodes: the time, the ayanamsa, the obliquity
 // and the nutation.
-struct Frame {
-    double t = 0.0;                     // Julian centuries of universal time from J2000.0
-    double ayanamsa = 0.0;              // degrees; every body routine subtracts it for the sidereal longitude
-    double cosEps = 1.0, sinEps = 0.0;  // obliquity of the ecliptic of date
-    double p = 0.0, q = 0.0, dEps = 0.0;  // nutation: dpsi*cos(eps'), dpsi*sin(eps'), d(eps)
+template <class R>
+struct FrameT {
+    R t{};                    // Julian centuries of universal time from J2000.0
+    R ayanamsa{};             // degrees; every body routine subtracts it for the sidereal longitude
+    R cosEps{1.0}, sinEps{};  // obliquity of the ecliptic of date
+    R p{}, q{}, dEps{};       // nutation: dpsi*cos(eps'), dpsi*sin(eps'), d(eps)
     // The precise engine's own time and angle of the moment (the classic series leave them 0).
-    double jdTt = 0.0;  // Julian day of terrestrial time
-    double gast = 0.0;  // Greenwich apparent sidereal time, hours
+    R jdTt{};  // Julian day of terrestrial time
+    R gast{};  // Greenwich apparent sidereal time, hours
 };
+using Frame = FrameT<double>;
 
 // A Moment adds the Sun, which the Sun's own record and every planet need: its geocentric ecliptic
 // coordinates of date and the apparent cartesian position and velocity the planets' light time and
 // aberration are formed with.
-struct Moment : Frame {
-    Spherical sunGeo;
-    Vec3 sunPos, sunVel;
+template <class R>
+struct MomentT : FrameT<R> {
+    SphericalT<R> sunGeo;
+    Vec3T<R> sunPos, sunVel;
 };
+using Moment = MomentT<double>;
 
 // The frame of T with the given ayanamsa (degrees).
 Frame MakeFrame(double t, double ayanamsa);
@@ -71,13 +83,15 @@ Moment MakeMoment(double t, double ayanamsa);
 // --- numerical helpers ---------------------------------------------------------------------------------
 
 // Cosine and sine of the sum of two angles given by their cosines and sines.
-inline void AddAngles(double c1, double s1, double c2, double s2, double& c, double& s) {
+template <class R>
+inline void AddAngles(R c1, R s1, R c2, R s2, R& c, R& s) {
     c = c1 * c2 - s1 * s2;
     s = s1 * c2 + c1 * s2;
 }
 // In-place form: (c1, s1) becomes the cosine and sine of the sum.
-inline void AddAngles(double& c1, double& s1, double c2, double s2) {
-    const double c = c1 * c2 - s1 * s2;
+template <class R>
+inline void AddAngles(R& c1, R& s1, R c2, R s2) {
+    const R c = c1 * c2 - s1 * s2;
     s1 = s1 * c2 + c1 * s2;
     c1 = c;
 }

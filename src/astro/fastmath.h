@@ -14,21 +14,24 @@ namespace qz::astro::fast {
 
 namespace detail {
 
-inline double SinKernel(double x, double z) {
+// Templates of the number type so that lanes of moments (astro/lanes.h) evaluate the same polynomials.
+template <class R>
+inline R SinKernel(R x, R z) {
     constexpr double s1 = -1.66666666666666324348e-01, s2 = 8.33333333332248946124e-03,
                      s3 = -1.98412698298579493134e-04, s4 = 2.75573137070700676789e-06,
                      s5 = -2.50507602534068634195e-08, s6 = 1.58969099521155010221e-10;
-    const double r = s2 + z * (s3 + z * (s4 + z * (s5 + z * s6)));
+    const R r = s2 + z * (s3 + z * (s4 + z * (s5 + z * s6)));
     return x + x * z * (s1 + z * r);
 }
 
-inline double CosKernel(double z) {
+template <class R>
+inline R CosKernel(R z) {
     constexpr double c1 = 4.16666666666666019037e-02, c2 = -1.38888888888741095749e-03,
                      c3 = 2.48015872894767294178e-05, c4 = -2.75573143513906633035e-07,
                      c5 = 2.08757232129817482790e-09, c6 = -1.13596475577881948265e-11;
-    const double r = z * (c1 + z * (c2 + z * (c3 + z * (c4 + z * (c5 + z * c6)))));
-    const double hz = 0.5 * z;
-    const double w = 1.0 - hz;
+    const R r = z * (c1 + z * (c2 + z * (c3 + z * (c4 + z * (c5 + z * c6)))));
+    const R hz = 0.5 * z;
+    const R w = 1.0 - hz;
     return w + (((1.0 - w) - hz) + z * r);
 }
 

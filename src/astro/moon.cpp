@@ -194,19 +194,23 @@ constexpr PlanetaryTerm kPlanetaryTerms[] = {
 };
 // clang-format on
 
-double S(double a, double b, double t) {
+template <class R>
+[[gnu::always_inline]] inline R S(double a, double b, R t) {
     return fast::Sin(Revolutions(a, b, t));
 }
 
 // Multiple-angle tables of the four arguments l, l', F, D: co[j + 6][i], si[j + 6][i] for j in -6..6,
 // scaled by the argument's factor raised to |j|. Only the multiples kMaxMultiple allows are written.
+template <class R>
 struct LunarTables {
-    double co[13][4], si[13][4];
+    R co[13][4], si[13][4];
 };
 
 // Cosine and sine of p*l + q*l' + r*F + s*D from the multiple-angle tables. Entry 0 of each table is
 // (1, 0), so a zero multiple leaves the product exactly as it is and needs no test.
-inline void ArgumentProduct(const LunarTables& tab, int p, int q, int r, int s, double& x, double& y) {
+template <class R>
+[[gnu::always_inline]] inline void ArgumentProduct(const LunarTables<R>& tab, int p, int q, int r, int s,
+                                                   R& x, R& y) {
     x = tab.co[p + 6][0];
     y = tab.si[p + 6][0];
     AddAngles(x, y, tab.co[q + 6][1], tab.si[q + 6][1]);
@@ -225,10 +229,11 @@ struct SharedPrefix {
     }
 };
 
-template <int N>
-void AddSolarTerms(const LunarTables& tab, const SolarTerm (&rows)[N], const SharedPrefix<N>& prefix,
-                   double& dlam, double& ds, double& gam1c, double& sinpi) {
-    double px = 0.0, py = 0.0;  // cosine and sine of p*l + q*l' + r*F
+template <int N, class R>
+[[gnu::always_inline]] inline void AddSolarTerms(const LunarTables<R>& tab, const SolarTerm (&rows)[N],
+                                                 const SharedPrefix<N>& prefix, R& dlam, R& ds, R& gam1c,
+                                                 R& sinpi) {
+    R px{}, py{};  // cosine and sine of p*l + q*l' + r*F
     for (int n = 0; n < N; ++n) {
         const SolarTerm& row = rows[n];
         if (!prefix.same[n]) {
@@ -238,7 +243,7 @@ void AddSolarTerms(const LunarTables& tab, const SolarTerm (&rows)[N], const Sha
             AddAngles(px, py, tab.co[row.r + 6][2], tab.si[row.r + 6][2]);
         }
         // The same operations as ArgumentProduct.
-        double x = px, y = py;
+        R x = px, y = py;
         AddAngles(x, y, tab.co[row.s + 6][3], tab.si[row.s + 6][3]);
         dlam += row.cl * y;
         ds += row.cs * y;
@@ -253,42 +258,45 @@ constexpr SharedPrefix kPrefix3(kSolarGroup3);
 
 }  // namespace
 
-void CalcMoon(BodyPosition& rec, const Frame& f) {
-    const double t = f.t;
-    LunarTables tab;
+template <class R>
+void MoonT(BodyPositionT<R>& rec, const FrameT<R>& f) {
+    const R t = f.t;
+    LunarTables<R> tab;
 
     // Long-period corrections (").
-    const double s1 = S(0.19833, 0.05611, t), s2 = S(0.27869, 0.04508, t), s3 = S(0.16827, -0.36903, t);
-    const double s4 = S(0.34734, -5.37261, t), s5 = S(0.10498, -5.37899, t), s6 = S(0.42681, -0.41855, t);
-    const double s7 = S(0.14943, -5.37511, t);
-    const double dl0 = 0.84 * s1 + 0.31 * s2 + 14.27 * s3 + 7.26 * s4 + 0.28 * s5 + 0.24 * s6;
-    const double dl = 2.94 * s1 + 0.31 * s2 + 14.27 * s3 + 9.34 * s4 + 1.12 * s5 + 0.83 * s6;
-    const double dls = -6.40 * s1 - 1.89 * s6;
-    const double df = 0.21 * s1 + 0.31 * s2 + 14.27 * s3 - 88.70 * s4 - 15.30 * s5 + 0.24 * s6 - 1.86 * s7;
-    const double dd = dl0 - dls;
-    const double dgam = -0.000003332 * S(0.59734, -5.37261, t) - 0.000000539 * S(0.35498, -5.37899, t) -
-                        0.000000064 * S(0.39943, -5.37511, t);
+    const R s1 = S(0.19833, 0.05611, t), s2 = S(0.27869, 0.04508, t), s3 = S(0.16827, -0.36903, t);
+    const R s4 = S(0.34734, -5.37261, t), s5 = S(0.10498, -5.37899, t), s6 = S(0.42681, -0.41855, t);
+    const R s7 = S(0.14943, -5.37511, t);
+    const R dl0 = 0.84 * s1 + 0.31 * s2 + 14.27 * s3 + 7.26 * s4 + 0.28 * s5 + 0.24 * s6;
+    const R dl = 2.94 * s1 + 0.31 * s2 + 14.27 * s3 + 9.34 * s4 + 1.12 * s5 + 0.83 * s6;
+    const R dls = -6.40 * s1 - 1.89 * s6;
+    const R df = 0.21 * s1 + 0.31 * s2 + 14.27 * s3 - 88.70 * s4 - 15.30 * s5 + 0.24 * s6 - 1.86 * s7;
+    const R dd = dl0 - dls;
+    const R dgam = -0.000003332 * S(0.59734, -5.37261, t) - 0.000000539 * S(0.35498, -5.37899, t) -
+                   0.000000064 * S(0.39943, -5.37511, t);
 
-    double dlam = 0.0, ds = 0.0, gam1c = 0.0, sinpi = 3422.7, n = 0.0;
+    R dlam = Broadcast<R>(0.0), ds = Broadcast<R>(0.0), gam1c = Broadcast<R>(0.0),
+      sinpi = Broadcast<R>(3422.7), n = Broadcast<R>(0.0);
 
     // Mean arguments (radians).
-    const double t2 = t * t;
-    const double l0 = kTwoPi * Frac(0.60643382 + 1336.85522467 * t - 0.00000313 * t2) + dl0 / kArcsecPerRad;
+    const R t2 = t * t;
+    const R l0 = kTwoPi * Frac(0.60643382 + 1336.85522467 * t - 0.00000313 * t2) + dl0 / kArcsecPerRad;
     // clang-format off
-    const double arg[4] = {
+    const R arg[4] = {
         kTwoPi * Frac(0.37489701 + 1325.55240982 * t + 0.00002565 * t2) + dl / kArcsecPerRad,   // l
         kTwoPi * Frac(0.99312619 + 99.99735956 * t - 0.00000044 * t2) + dls / kArcsecPerRad,    // l'
         kTwoPi * Frac(0.25909118 + 1342.2278298 * t - 0.00000892 * t2) + df / kArcsecPerRad,    // F
         kTwoPi * Frac(0.82736186 + 1236.85308708 * t - 0.00000397 * t2) + dd / kArcsecPerRad,   // D
     };
     // clang-format on
-    const double fac[4] = {1.000002208, 0.997504612 - 0.002495388 * t, 1.000002708 + 139.978 * dgam, 1.0};
+    const R fac[4] = {Broadcast<R>(1.000002208), 0.997504612 - 0.002495388 * t, 1.000002708 + 139.978 * dgam,
+                      Broadcast<R>(1.0)};
 
     // Multiple-angle tables, the scale factor raised to |j| in entry j.
     for (int i = 0; i < 4; ++i) {
-        tab.co[6][i] = 1.0;
-        tab.si[6][i] = 0.0;
-        double sa, ca;
+        tab.co[6][i] = Broadcast<R>(1.0);
+        tab.si[6][i] = Broadcast<R>(0.0);
+        R sa, ca;
         fast::SinCos(arg[i], sa, ca);
         tab.co[7][i] = fac[i] * ca;
         tab.si[7][i] = fac[i] * sa;
@@ -308,7 +316,7 @@ void CalcMoon(BodyPosition& rec, const Frame& f) {
 
     // Latitude series.
     for (const LatitudeTerm& row : kLatitudeTerms) {
-        double x, y;
+        R x, y;
         ArgumentProduct(tab, row.p, row.q, row.r, row.s, x, y);
         n += row.cn * y;
     }
@@ -316,18 +324,24 @@ void CalcMoon(BodyPosition& rec, const Frame& f) {
     // Planetary perturbations.
     for (const PlanetaryTerm& p : kPlanetaryTerms) dlam += p.k * S(p.a, p.b, t);
 
-    const double lambda = TurnsToDegrees((l0 + dlam / kArcsecPerRad) / kTwoPi);
-    const double sArg = arg[2] + ds / kArcsecPerRad;
-    const double facF = 1.000002708 + 139.978 * dgam;
-    const double beta =
+    const R lambda = TurnsToDegrees((l0 + dlam / kArcsecPerRad) / kTwoPi);
+    const R sArg = arg[2] + ds / kArcsecPerRad;
+    const R facF = 1.000002708 + 139.978 * dgam;
+    const R beta =
         (facF * (18518.511 + 1.189 * gam1c) * fast::Sin(sArg) - 6.24 * fast::Sin(3.0 * sArg) + n) / 3600.0;
     sinpi *= 0.999953253;
-    const double r = kArcsecPerRad / sinpi;  // Earth radii
+    const R r = kArcsecPerRad / sinpi;  // Earth radii
 
     rec.dGeoDist = r;
     rec.dGeoLat = beta;
     rec.dGeoLon = lambda;
-    StorePosition(rec, SphericalToCartesian(r, beta, lambda), f);
+    StorePositionT(rec, SphericalToCartesianT(r, beta, lambda), f);
 }
+
+void CalcMoon(BodyPosition& rec, const Frame& f) {
+    MoonT(rec, f);
+}
+
+QZ_LANES_ENTRY(void, CalcMoonLanes, (BodyLanes & rec, const MomentLanes& m), (rec, m), MoonT<Lanes>(rec, m))
 
 }  // namespace qz::astro

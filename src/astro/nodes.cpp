@@ -11,15 +11,27 @@ namespace qz::astro {
 namespace {
 
 // Mean longitude of the Moon's ascending node, degrees (IAU 1980).
-double MeanNode(double t) {
+template <class R>
+[[gnu::always_inline]] inline R MeanNode(R t) {
     return (450160.28 - 6962890.539 * t + 7.455 * t * t + 0.008 * t * t * t) / 3600.0;
 }
 
-void StoreNode(BodyPosition& rec, double lon, const Frame& f) {
+template <class R>
+[[gnu::always_inline]] inline void StoreNode(BodyPositionT<R>& rec, R lon, const FrameT<R>& f) {
     rec.dGeoLon = lon;
-    rec.dGeoLat = 0.0;
-    rec.dGeoDist = 1.0;
-    StorePosition(rec, SphericalToCartesian(1.0, 0.0, lon), f);
+    rec.dGeoLat = Broadcast<R>(0.0);
+    rec.dGeoDist = Broadcast<R>(1.0);
+    StorePositionT(rec, SphericalToCartesianT(Broadcast<R>(1.0), Broadcast<R>(0.0), lon), f);
+}
+
+template <class R>
+void RahuT(BodyPositionT<R>& rec, const FrameT<R>& f) {
+    StoreNode(rec, NormalizeDegreesByTurns(MeanNode(f.t)), f);
+}
+
+template <class R>
+void KetuT(BodyPositionT<R>& rec, const FrameT<R>& f) {
+    StoreNode(rec, TurnsToDegrees(MeanNode(f.t) / 360.0 + 0.5), f);
 }
 
 // Ayanamsa at J2000.0 of each type, degrees, with its display name and where the value comes from.
@@ -64,12 +76,15 @@ constexpr int kAyanamsaCount = static_cast<int>(std::size(kAyanamsas));
 }  // namespace
 
 void CalcRahu(BodyPosition& rec, const Frame& f) {
-    StoreNode(rec, NormalizeDegreesByTurns(MeanNode(f.t)), f);
+    RahuT(rec, f);
 }
 
 void CalcKetu(BodyPosition& rec, const Frame& f) {
-    StoreNode(rec, TurnsToDegrees(MeanNode(f.t) / 360.0 + 0.5), f);
+    KetuT(rec, f);
 }
+
+QZ_LANES_ENTRY(void, CalcRahuLanes, (BodyLanes & rec, const MomentLanes& m), (rec, m), RahuT<Lanes>(rec, m))
+QZ_LANES_ENTRY(void, CalcKetuLanes, (BodyLanes & rec, const MomentLanes& m), (rec, m), KetuT<Lanes>(rec, m))
 
 double CalcAyanamsa(int type, double t) {
     if (type == 0) return 0.0;

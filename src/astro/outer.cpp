@@ -90,28 +90,36 @@ constexpr PlanetSeries kJupiterSeries{5, kJupiterAnomalies, kJupiterGroups};
 
 }  // namespace
 
-void CalcJupiter(BodyPosition& rec, const Moment& mo) {
-    const double t = mo.t;
-    SeriesWork w;
-    const MeanAnomalies m = SumSeries<kJupiterSeries>(w, t);
+template <class R>
+void JupiterT(BodyPositionT<R>& rec, const MomentT<R>& mo) {
+    const R t = mo.t;
+    SeriesWorkT<R> w;
+    const MeanAnomaliesT<R> m = SumSeries<kJupiterSeries>(w, t);
 
     // The three-body term of Jupiter, Saturn and Uranus: first on phi itself, then on phi + M5.
-    const double phi = 2.0 * m[5] - 6.0 * m[6] + 3.0 * m[7];
-    double x, y;
+    const R phi = 2.0 * m[5] - 6.0 * m[6] + 3.0 * m[7];
+    R x, y;
     fast::SinCos(phi, y, x);
     w.dl += -0.8 * x + 8.5 * y;
     w.dr += -0.1 * x;
-    double u, v;
+    R u, v;
     AddAngles(x, y, w.c[kOwnOffset + 1], w.s[kOwnOffset + 1], u, v);
     w.dl += 0.4 * u + 0.5 * v;
     w.dr += -0.7 * u + 0.5 * v;
     w.db += -0.1 * u;
 
-    const double l = TurnsToDegrees(0.0388910 + m[5] / kTwoPi + ((5025.2 + 0.8 * t) * t + w.dl) / 1296000.0);
-    const double r = 5.208873 + 0.000041 * t + w.dr * 1e-5;
-    const double b = (227.3 - 0.3 * t + w.db) / 3600.0;
-    FinishPlanet(rec, kJupiter, r, b, l, mo);
+    const R l = TurnsToDegrees(0.0388910 + m[5] / kTwoPi + ((5025.2 + 0.8 * t) * t + w.dl) / 1296000.0);
+    const R r = 5.208873 + 0.000041 * t + w.dr * 1e-5;
+    const R b = (227.3 - 0.3 * t + w.db) / 3600.0;
+    FinishPlanetT(rec, kJupiter, r, b, l, mo);
 }
+
+void CalcJupiter(BodyPosition& rec, const Moment& mo) {
+    JupiterT(rec, mo);
+}
+
+QZ_LANES_ENTRY(void, CalcJupiterLanes, (BodyLanes & rec, const MomentLanes& m), (rec, m),
+               JupiterT<Lanes>(rec, m))
 
 // ---- Saturn --------------------------------------------------------------------------------------------
 
@@ -223,34 +231,42 @@ constexpr PlanetSeries kSaturnSeries{6, kSaturnAnomalies, kSaturnGroups};
 
 }  // namespace
 
-void CalcSaturn(BodyPosition& rec, const Moment& mo) {
-    const double t = mo.t;
-    SeriesWork w;
-    const MeanAnomalies m = SumSeries<kSaturnSeries>(w, t);
+template <class R>
+void SaturnT(BodyPositionT<R>& rec, const MomentT<R>& mo) {
+    const R t = mo.t;
+    SeriesWorkT<R> w;
+    const MeanAnomaliesT<R> m = SumSeries<kSaturnSeries>(w, t);
 
     // The three-body terms of Jupiter, Saturn and Uranus, on phi, phi + M6 and phi + 2*M6.
-    const double phi = -2.0 * m[5] + 5.0 * m[6] - 3.0 * m[7];
-    double x, y;
+    const R phi = -2.0 * m[5] + 5.0 * m[6] - 3.0 * m[7];
+    R x, y;
     fast::SinCos(phi, y, x);
-    const double cm6 = w.c[kOwnOffset + 1], sm6 = w.s[kOwnOffset + 1];
+    const R cm6 = w.c[kOwnOffset + 1], sm6 = w.s[kOwnOffset + 1];
     w.dl += -0.8 * x - 0.1 * y;
     w.dr += -0.2 * x + 1.8 * y;
     w.db += 0.3 * x + 0.5 * y;
-    double x1, y1;
+    R x1, y1;
     AddAngles(x, y, cm6, sm6, x1, y1);
     w.dl += (2.4 - 0.7 * t) * x1 + (27.8 - 0.4 * t) * y1;
     w.dr += 2.1 * x1 - 0.2 * y1;
-    double x2, y2;
+    R x2, y2;
     AddAngles(x1, y1, cm6, sm6, x2, y2);
     w.dl += 0.1 * x2 + 1.6 * y2;
     w.dr += -3.6 * x2 + 0.3 * y2;
     w.db += -0.2 * x2 + 0.6 * y2;
 
-    const double l = TurnsToDegrees(0.2561136 + m[6] / kTwoPi + ((5018.6 + 1.9 * t) * t + w.dl) / 1296000.0);
-    const double r = 9.557584 - 0.000186 * t + w.dr * 1e-5;
-    const double b = (175.1 - 10.2 * t + w.db) / 3600.0;
-    FinishPlanet(rec, kSaturn, r, b, l, mo);
+    const R l = TurnsToDegrees(0.2561136 + m[6] / kTwoPi + ((5018.6 + 1.9 * t) * t + w.dl) / 1296000.0);
+    const R r = 9.557584 - 0.000186 * t + w.dr * 1e-5;
+    const R b = (175.1 - 10.2 * t + w.db) / 3600.0;
+    FinishPlanetT(rec, kSaturn, r, b, l, mo);
 }
+
+void CalcSaturn(BodyPosition& rec, const Moment& mo) {
+    SaturnT(rec, mo);
+}
+
+QZ_LANES_ENTRY(void, CalcSaturnLanes, (BodyLanes & rec, const MomentLanes& m), (rec, m),
+               SaturnT<Lanes>(rec, m))
 
 // ---- Uranus --------------------------------------------------------------------------------------------
 
@@ -351,16 +367,19 @@ constexpr Term kUranusJupiterSaturn[] = {
 // clang-format on
 
 // Jupiter and Saturn together: entry i holds 2*M5 + i*M6 for i = -4, -5, -6.
-void UranusJupiterSaturnTable(SeriesWork& w, const MeanAnomalies& m) {
-    double* c = w.cp + kPertOffset;
-    double* s = w.sp + kPertOffset;
-    double sm6, cm6;
+template <class R>
+void UranusJupiterSaturnTable(SeriesWorkT<R>& w, const MeanAnomaliesT<R>& m) {
+    R* c = w.cp + kPertOffset;
+    R* s = w.sp + kPertOffset;
+    R sm6, cm6;
     fast::SinCos(m[6], sm6, cm6);
     c[-1] = cm6;
     s[-1] = -sm6;
     fast::SinCos(2.0 * m[5] - 4.0 * m[6], s[-4], c[-4]);
     for (int i = -5; i >= -6; --i) AddAngles(c[i + 1], s[i + 1], c[-1], s[-1], c[i], s[i]);
 }
+constexpr PerturberTableRule kUranusJupiterSaturnRule{&UranusJupiterSaturnTable<double>,
+                                                      &UranusJupiterSaturnTable<Lanes>};
 
 // clang-format off
 constexpr MeanAnomaly kUranusAnomalies[] = {
@@ -374,24 +393,32 @@ constexpr SeriesGroup kUranusGroups[] = {
     {Rows<kUranusJupiter>,         5,         -1, 3,   -2, -1,  0},
     {Rows<kUranusSaturn>,          6,          0, 6,   -4, -1,  1},
     {Rows<kUranusNeptune>,         8,         -1, 7,   -8,  0,  3},
-    {Rows<kUranusJupiterSaturn>,   6,         -2, 4,   -6, -4,  1, UranusJupiterSaturnTable},
+    {Rows<kUranusJupiterSaturn>,   6,         -2, 4,   -6, -4,  1, &kUranusJupiterSaturnRule},
 };
 // clang-format on
 constexpr PlanetSeries kUranusSeries{7, kUranusAnomalies, kUranusGroups};
 
 }  // namespace
 
-void CalcUranus(BodyPosition& rec, const Moment& mo) {
-    const double t = mo.t;
-    SeriesWork w;
-    const MeanAnomalies m = SumSeries<kUranusSeries>(w, t);
+template <class R>
+void UranusT(BodyPositionT<R>& rec, const MomentT<R>& mo) {
+    const R t = mo.t;
+    SeriesWorkT<R> w;
+    const MeanAnomaliesT<R> m = SumSeries<kUranusSeries>(w, t);
 
-    const double l = TurnsToDegrees(0.4734843 + m[7] / kTwoPi + ((5082.3 + 34.2 * t) * t + w.dl) / 1296000.0);
+    const R l = TurnsToDegrees(0.4734843 + m[7] / kTwoPi + ((5082.3 + 34.2 * t) * t + w.dl) / 1296000.0);
     // The published secular terms of the radius vector and the latitude.
-    const double r = 19.211991 + (-0.000333 - 0.000005 * t) * t + w.dr * 1e-5;
-    const double b = (-130.61 + (-0.54 + 0.04 * t) * t + w.db) / 3600.0;
-    FinishPlanet(rec, kUranus, r, b, l, mo);
+    const R r = 19.211991 + (-0.000333 - 0.000005 * t) * t + w.dr * 1e-5;
+    const R b = (-130.61 + (-0.54 + 0.04 * t) * t + w.db) / 3600.0;
+    FinishPlanetT(rec, kUranus, r, b, l, mo);
 }
+
+void CalcUranus(BodyPosition& rec, const Moment& mo) {
+    UranusT(rec, mo);
+}
+
+QZ_LANES_ENTRY(void, CalcUranusLanes, (BodyLanes & rec, const MomentLanes& m), (rec, m),
+               UranusT<Lanes>(rec, m))
 
 // ---- Neptune -------------------------------------------------------------------------------------------
 
@@ -468,16 +495,24 @@ constexpr PlanetSeries kNeptuneSeries{8, kNeptuneAnomalies, kNeptuneGroups};
 
 }  // namespace
 
-void CalcNeptune(BodyPosition& rec, const Moment& mo) {
-    const double t = mo.t;
-    SeriesWork w;
-    const MeanAnomalies m = SumSeries<kNeptuneSeries>(w, t);
+template <class R>
+void NeptuneT(BodyPositionT<R>& rec, const MomentT<R>& mo) {
+    const R t = mo.t;
+    SeriesWorkT<R> w;
+    const MeanAnomaliesT<R> m = SumSeries<kNeptuneSeries>(w, t);
 
-    const double l = TurnsToDegrees(0.1254046 + m[8] / kTwoPi + ((4982.8 - 21.3 * t) * t + w.dl) / 1296000.0);
-    const double r = 30.072984 + (0.001234 + 0.000003 * t) * t + w.dr * 1e-5;
-    const double b = (54.77 + (0.26 + 0.06 * t) * t + w.db) / 3600.0;
-    FinishPlanet(rec, kNeptune, r, b, l, mo);
+    const R l = TurnsToDegrees(0.1254046 + m[8] / kTwoPi + ((4982.8 - 21.3 * t) * t + w.dl) / 1296000.0);
+    const R r = 30.072984 + (0.001234 + 0.000003 * t) * t + w.dr * 1e-5;
+    const R b = (54.77 + (0.26 + 0.06 * t) * t + w.db) / 3600.0;
+    FinishPlanetT(rec, kNeptune, r, b, l, mo);
 }
+
+void CalcNeptune(BodyPosition& rec, const Moment& mo) {
+    NeptuneT(rec, mo);
+}
+
+QZ_LANES_ENTRY(void, CalcNeptuneLanes, (BodyLanes & rec, const MomentLanes& m), (rec, m),
+               NeptuneT<Lanes>(rec, m))
 
 // ---- Pluto ---------------------------------------------------------------------------------------------
 
@@ -537,53 +572,62 @@ constexpr PlanetSeries kPlutoSeries{9, kPlutoAnomalies, kPlutoGroups};
 
 }  // namespace
 
-void PrecessFrom1950(double& l, double& b, double t) {
+template <class R>
+[[gnu::always_inline]] inline void PrecessFrom1950T(R& l, R& b, R t) {
     constexpr double deg = 57.2957795;  // this routine's own value
-    const double tau = t + 0.5;
-    const double lam = l / deg, bet = b / deg;
+    const R tau = t + 0.5;
+    const R lam = l / deg, bet = b / deg;
     constexpr double bigPi = 3.044;
-    const double smallPi = 0.000228 * tau;
-    const double p = (0.0243764 + 0.00000539 * tau) * tau;
-    double c1, c2, c3, s1, s2, s3;
+    const R smallPi = 0.000228 * tau;
+    const R p = (0.0243764 + 0.00000539 * tau) * tau;
+    R c1, c2, c3, s1, s2, s3;
     fast::SinCos(smallPi, s1, c1);
     fast::SinCos(bet, s2, c2);
     fast::SinCos(bigPi - lam, s3, c3);
-    const double px = c2 * c3;
-    const double py = c1 * c2 * s3 - s1 * s2;
-    const double pz = s1 * c2 * s3 + c1 * s2;
-    b = deg * fast::Atan(pz / std::sqrt((1.0 - pz) * (1.0 + pz)));
+    const R px = c2 * c3;
+    const R py = c1 * c2 * s3 - s1 * s2;
+    const R pz = s1 * c2 * s3 + c1 * s2;
+    b = deg * fast::Atan(pz / Sqrt((1.0 - pz) * (1.0 + pz)));
     // For x < 0 the half-turn is added before the reduction, so the longitude stays continuous.
-    if (px > 0.0) {
-        l = TurnsToDegrees((bigPi + p - fast::Atan(py / px)) / kTwoPi);
-    } else {
-        l = TurnsToDegrees((bigPi + p - fast::Atan(py / px)) / kTwoPi + 0.5);
-    }
+    const R turns = (bigPi + p - fast::Atan(py / px)) / kTwoPi;
+    l = TurnsToDegrees(Sel(px > 0.0, turns, turns + 0.5));
 }
 
-void CalcPluto(BodyPosition& rec, const Moment& mo) {
-    const double t = mo.t;
-    SeriesWork w;
-    const MeanAnomalies m = SumSeries<kPlutoSeries>(w, t);
+void PrecessFrom1950(double& l, double& b, double t) {
+    PrecessFrom1950T(l, b, t);
+}
+
+template <class R>
+void PlutoT(BodyPositionT<R>& rec, const MomentT<R>& mo) {
+    const R t = mo.t;
+    SeriesWorkT<R> w;
+    const MeanAnomaliesT<R> m = SumSeries<kPlutoSeries>(w, t);
 
     // Jupiter and Saturn together, on M5 - M6 and M5 - M6 + M9.
-    const double phi = m[5] - m[6];
-    double x, y;
+    const R phi = m[5] - m[6];
+    R x, y;
     fast::SinCos(phi, y, x);
     w.dl += -9.11 * x + 0.12 * y;
     w.dr += -3.4 * x - 3.3 * y;
     w.db += 0.81 * x + 0.78 * y;
-    double x1, y1;
+    R x1, y1;
     AddAngles(x, y, w.c[kOwnOffset + 1], w.s[kOwnOffset + 1], x1, y1);
     w.dl += 5.92 * x1 + 0.25 * y1;
     w.dr += 2.3 * x1 - 3.8 * y1;
     w.db += -0.67 * x1 - 0.51 * y1;
 
     // Coordinates referred to the equinox of 1950.0.
-    double l = TurnsToDegrees(0.6232469 + m[9] / kTwoPi + w.dl / 1296000.0);
-    const double r = 40.7247248 + w.dr * 1e-5;
-    double b = -3.909434 + w.db / 3600.0;
-    PrecessFrom1950(l, b, t);
-    FinishPlanet(rec, kPluto, r, b, l, mo);
+    R l = TurnsToDegrees(0.6232469 + m[9] / kTwoPi + w.dl / 1296000.0);
+    const R r = 40.7247248 + w.dr * 1e-5;
+    R b = -3.909434 + w.db / 3600.0;
+    PrecessFrom1950T(l, b, t);
+    FinishPlanetT(rec, kPluto, r, b, l, mo);
 }
+
+void CalcPluto(BodyPosition& rec, const Moment& mo) {
+    PlutoT(rec, mo);
+}
+
+QZ_LANES_ENTRY(void, CalcPlutoLanes, (BodyLanes & rec, const MomentLanes& m), (rec, m), PlutoT<Lanes>(rec, m))
 
 }  // namespace qz::astro

@@ -8,35 +8,6 @@
 
 namespace qz::astro {
 
-void BuildOwnTable(SeriesWork& w, double m, int jmin, int jmax) {
-    double* c = w.c + kOwnOffset;
-    double* s = w.s + kOwnOffset;
-    c[0] = 1.0;
-    s[0] = 0.0;
-    fast::SinCos(m, s[1], c[1]);
-    for (int j = 2; j <= jmax; ++j) AddAngles(c[j - 1], s[j - 1], c[1], s[1], c[j], s[j]);
-    for (int j = -1; j >= jmin; --j) {
-        c[j] = c[-j];
-        s[j] = -s[-j];
-    }
-}
-
-void BuildPerturberTable(SeriesWork& w, double mp, int imin, int imax) {
-    double* c = w.cp + kPertOffset;
-    double* s = w.sp + kPertOffset;
-    double sm, cm;
-    fast::SinCos(mp, sm, cm);
-    c[0] = 1.0;
-    s[0] = 0.0;
-    c[-1] = cm;
-    s[-1] = -sm;
-    for (int i = -2; i >= imin; --i) AddAngles(c[i + 1], s[i + 1], c[-1], s[-1], c[i], s[i]);
-    if (imax >= 1) {
-        c[1] = cm;
-        s[1] = sm;
-    }
-}
-
 void AddTerms(SeriesWork& w, const PackedTerm* rows, int count) {
     // Per row: (u, v) the cosine and sine of the argument j M + i M' (times T^k), then
     // dl += dlc u + dls v, dr += drc u + drs v, db += dbc u + dbs v; longitude and radius share each pair
@@ -66,161 +37,26 @@ void AddTerms(SeriesWork& w, const PackedTerm* rows, int count) {
 }
 
 void PositionVelocity(const Spherical& pos, double dr, double dlat, double dlon, Vec3& x, Vec3& v) {
-    const double l = pos.lon * kDegToRad, b = pos.lat * kDegToRad;
-    double cl, sl, cb, sb;
-    fast::SinCos(l, sl, cl);
-    fast::SinCos(b, sb, cb);
-    const double r = pos.r;
-    x = Vec3{r * cl * cb, r * sl * cb, r * sb};
-    v = Vec3{dr * cl * cb - dlon * r * sl * cb - dlat * r * cl * sb,
-             dr * sl * cb + dlon * r * cl * cb - dlat * r * sl * sb, dr * sb + dlat * r * cb};
+    PositionVelocityT(pos, dr, dlat, dlon, x, v);
 }
-
-namespace {
-
-struct Rates {
-    double dlon = 0.0, dr = 0.0, dlat = 0.0;  // 1e-4 rad/day and 1e-4 AU/day
-};
-
-// Heliocentric rates of each planet, from its mean anomaly.
-Rates PlanetRates(int number, double t) {
-    Rates q;
-    double m, c1, s1, c2, s2, c3, s3, c4, s4;
-    auto multiples = [&](double a, double b, int top) {
-        m = Revolutions(a, b, t);
-        fast::SinCos(m, s1, c1);
-        if (top >= 2) AddAngles(c1, s1, c1, s1, c2, s2);
-        if (top >= 3) AddAngles(c2, s2, c1, s1, c3, s3);
-        if (top >= 4) AddAngles(c3, s3, c1, s1, c4, s4);
-    };
-    switch (number) {
-        case kMercury:
-            multiples(0.4855407, 415.2014314, 4);
-            q.dlon = 714.00 + 292.66 * c1 + 71.96 * c2 + 18.16 * c3 + 4.61 * c4 + 3.81 * s2 + 2.43 * s3 +
-                     1.08 * s4;
-            q.dr = 55.94 * s1 + 11.36 * s2 + 2.60 * s3;
-            q.dlat = 73.40 * c1 + 29.82 * c2 + 10.22 * c3 + 3.28 * c4 - 40.44 * s1 - 16.55 * s2 - 5.56 * s3 -
-                     1.72 * s4;
-            break;
-        case kVenus:
-            multiples(0.1400197, 162.5494552, 1);
-            q.dlon = 280.00 + 3.79 * c1;
-            q.dr = 1.37 * s1;
-            q.dlat = 9.54 * c1 - 13.57 * s1;
-            break;
-        case kMars:
-            multiples(0.0538553, 53.1662736, 2);
-            q.dlon = 91.50 + 17.07 * c1 + 2.03 * c2;
-            q.dr = 12.98 * s1 + 1.21 * c2;
-            q.dlat = 0.83 * c1 + 2.80 * s1;
-            break;
-        case kJupiter:
-            multiples(0.0565314, 8.4302963, 1);
-            q.dlon = 14.50 + 1.41 * c1;
-            q.dr = 3.66 * s1;
-            q.dlat = 0.33 * s1;
-            break;
-        case kSaturn:
-            multiples(0.8829867, 3.3947688, 1);
-            q.dlon = 5.84 + 0.65 * c1;
-            q.dr = 3.09 * s1;
-            q.dlat = 0.24 * s1;
-            break;
-        case kUranus:
-            multiples(0.3967117, 1.1902849, 1);
-            q.dlon = 2.05 + 0.19 * c1;
-            q.dr = 1.86 * s1;
-            q.dlat = -0.03 * s1;
-            break;
-        case kNeptune:
-            multiples(0.7214906, 0.6068526, 1);
-            q.dlon = 1.04 + 0.02 * c1;
-            q.dr = 0.27 * s1;
-            q.dlat = 0.03 * s1;
-            break;
-        case kPluto:
-            multiples(0.0385795, 0.4026667, 3);
-            q.dlon = 0.69 + 0.34 * c1 + 0.12 * c2 + 0.05 * c3;
-            q.dr = 6.66 * s1 + 1.64 * s2;
-            q.dlat = -0.08 * c1 - 0.17 * s1 - 0.09 * s2;
-            break;
-        default:  // the Sun's record: the body sits at the Sun's centre and does not move
-            break;
-    }
-    return q;
-}
-
-void SunVectors(const Spherical& sun, int mode, double t, Vec3& x, Vec3& v) {
-    if (mode == kGeometric) {
-        PositionVelocity(sun, 0.0, 0.0, 0.0, x, v);
-        return;
-    }
-    const double m = Revolutions(0.9931266, 99.9973604, t);
-    double sm, cm;
-    fast::SinCos(m, sm, cm);
-    PositionVelocity(sun, 2.87 * cm, 0.0, 172.00 + 5.75 * sm, x, v);
-}
-
-// Light time in days per AU of distance, times the rate unit of 1e-4.
-constexpr double kLightTimeFactor = 5.78e-7;
-
-Vec3 Correct(const Vec3& xp, const Vec3& vp, const Vec3& xs, const Vec3& vs, int mode, double& dist0) {
-    Vec3 x{xp.x + xs.x, xp.y + xs.y, xp.z + xs.z};
-    dist0 = std::sqrt(x.x * x.x + x.y * x.y + x.z * x.z);
-    const double f = kLightTimeFactor * dist0;
-    if (mode == kLightTime) {
-        x = Vec3{x.x - f * vp.x, x.y - f * vp.y, x.z - f * vp.z};
-    } else if (mode == kApparent) {
-        x = Vec3{x.x - f * (vp.x + vs.x), x.y - f * (vp.y + vs.y), x.z - f * (vp.z + vs.z)};
-    }
-    return x;
-}
-
-}  // namespace
 
 GeocentricResult GeocentricPosition(const Spherical& planet, const Spherical& sun, int mode, int number,
                                     double t) {
     GeocentricResult out{};
     Vec3 vs, vp;
-    SunVectors(sun, mode, t, out.sun, vs);
-    const Rates q = mode == kGeometric ? Rates{} : PlanetRates(number, t);
-    PositionVelocity(planet, q.dr, q.dlat, q.dlon, out.planet, vp);
-    out.geo = Correct(out.planet, vp, out.sun, vs, mode, out.dist0);
+    SunVectorsT(sun, mode, t, out.sun, vs);
+    const RatesT<double> q = mode == kGeometric ? RatesT<double>{} : PlanetRatesT(number, t);
+    PositionVelocityT(planet, q.dr, q.dlat, q.dlon, out.planet, vp);
+    out.geo = CorrectT(out.planet, vp, out.sun, vs, mode, out.dist0);
     return out;
 }
 
-namespace {
-
-// The apparent geocentric vector of a body with heliocentric position xp and velocity vp, with the
-// moment's Sun, then StorePosition.
-void CompleteFromVectors(BodyPosition& rec, const Vec3& xp, const Vec3& vp, const Moment& m) {
-    double dist0;
-    const Vec3 x = Correct(xp, vp, m.sunPos, m.sunVel, kApparent, dist0);
-    StorePosition(rec, x, m);
-}
-
-}  // namespace
-
 void CompletePlanet(BodyPosition& rec, int number, const Moment& m) {
-    Vec3 xp, vp;
-    const Rates q = PlanetRates(number, m.t);
-    PositionVelocity(Spherical{rec.dGeoDist, rec.dGeoLat, rec.dGeoLon}, q.dr, q.dlat, q.dlon, xp, vp);
-    CompleteFromVectors(rec, xp, vp, m);
+    CompletePlanetT(rec, number, m);
 }
 
 void FinishPlanet(BodyPosition& rec, int number, double r, double b, double l, const Moment& m) {
-    rec.dGeoDist = rec.dHelioDist = r;
-    rec.dGeoLat = rec.dHelioLat = b;
-    rec.dGeoLon = rec.dHelioLon = l;
-    CompletePlanet(rec, number, m);
-}
-
-Moment MakeMoment(double t, double ayanamsa) {
-    Moment m;
-    static_cast<Frame&>(m) = MakeFrame(t, ayanamsa);
-    m.sunGeo = SunSeries(t);
-    SunVectors(m.sunGeo, kApparent, t, m.sunPos, m.sunVel);
-    return m;
+    FinishPlanetT(rec, number, r, b, l, m);
 }
 
 // ---- the Sun -------------------------------------------------------------------------------------------
@@ -324,17 +160,18 @@ constexpr PlanetSeries kSunSeries{3, kSunAnomalies, kSunGroups};
 
 }  // namespace
 
-Spherical SunSeries(double t) {
-    SeriesWork w;
-    const MeanAnomalies m = SumSeries<kSunSeries>(w, t);
-    const double m3 = m[3];
-    const double d = Revolutions(0.8274, 1236.8531, t);   // the Moon's mean elongation
-    const double a = Revolutions(0.3749, 1325.5524, t);   // the Moon's mean anomaly
-    const double uu = Revolutions(0.2591, 1342.2278, t);  // the Moon's argument of latitude
+template <class R>
+SphericalT<R> SunSeriesT(R t) {
+    SeriesWorkT<R> w;
+    const MeanAnomaliesT<R> m = SumSeries<kSunSeries>(w, t);
+    const R m3 = m[3];
+    const R d = Revolutions(0.8274, 1236.8531, t);   // the Moon's mean elongation
+    const R a = Revolutions(0.3749, 1325.5524, t);   // the Moon's mean anomaly
+    const R uu = Revolutions(0.2591, 1342.2278, t);  // the Moon's argument of latitude
 
     // The Earth-Moon barycentre's motion about the Earth.
     // Sine and cosine of each argument from one SinCos.
-    double sd, cd, sdma, cdma, sdpa, cdpa, sdm3, cdm3, sdp3, cdp3;
+    R sd, cd, sdma, cdma, sdpa, cdpa, sdm3, cdm3, sdp3, cdp3;
     fast::SinCos(d, sd, cd);
     fast::SinCos(d - a, sdma, cdma);
     fast::SinCos(d + a, sdpa, cdpa);
@@ -348,23 +185,50 @@ Spherical SunSeries(double t) {
         6.40 * fast::Sin(Revolutions(0.6983, 0.0561, t)) + 1.87 * fast::Sin(Revolutions(0.5764, 0.4174, t)) +
         0.27 * fast::Sin(Revolutions(0.4189, 0.3306, t)) + 0.20 * fast::Sin(Revolutions(0.3581, 2.4814, t));
 
-    const double l = TurnsToDegrees(0.7859453 + m3 / kTwoPi + ((6191.2 + 1.1 * t) * t + w.dl) / 1296000.0);
-    const double r = 1.0001398 - 0.0000007 * t + w.dr * 1e-6;
-    const double b = w.db / 3600.0;
-    return Spherical{r, b, l};
+    const R l = TurnsToDegrees(0.7859453 + m3 / kTwoPi + ((6191.2 + 1.1 * t) * t + w.dl) / 1296000.0);
+    const R r = 1.0001398 - 0.0000007 * t + w.dr * 1e-6;
+    const R b = w.db / 3600.0;
+    return SphericalT<R>{r, b, l};
 }
 
-void CalcSun(BodyPosition& rec, const Moment& m) {
-    const double r = m.sunGeo.r, b = m.sunGeo.lat, l = m.sunGeo.lon;
-    rec.dGeoDist = rec.dGeoLat = rec.dGeoLon = 0.0;      // the body sits at the Sun's centre
-    rec.dHelioLon = NormalizeDegreesByTurns(l + 180.0);  // the Earth seen from the Sun
+Spherical SunSeries(double t) {
+    return SunSeriesT(t);
+}
+
+template <class R>
+[[gnu::always_inline]] inline MomentT<R> MakeMomentT(const R& t, const R& ayanamsa) {
+    MomentT<R> m;
+    static_cast<FrameT<R>&>(m) = MakeFrameT(t, ayanamsa);
+    m.sunGeo = SunSeriesT(t);
+    SunVectorsT(m.sunGeo, kApparent, t, m.sunPos, m.sunVel);
+    return m;
+}
+
+Moment MakeMoment(double t, double ayanamsa) {
+    return MakeMomentT(t, ayanamsa);
+}
+
+QZ_LANES_ENTRY(MomentLanes, MakeMomentLanes, (const Lanes& t, const Lanes& ayanamsa), (t, ayanamsa),
+               MakeMomentT(t, ayanamsa))
+
+template <class R>
+void SunT(BodyPositionT<R>& rec, const MomentT<R>& m) {
+    const R r = m.sunGeo.r, b = m.sunGeo.lat, l = m.sunGeo.lon;
+    rec.dGeoDist = rec.dGeoLat = rec.dGeoLon = Broadcast<R>(0.0);  // the body sits at the Sun's centre
+    rec.dHelioLon = NormalizeDegreesByTurns(l + 180.0);            // the Earth seen from the Sun
     rec.dHelioLat = -b;
     rec.dHelioDist = r;
     // CompletePlanet(rec, kSun, m) without its PositionVelocity: at distance 0 with no rates that gives
     // +0 in every component of both vectors.
-    const Vec3 atCentre{0.0, 0.0, 0.0};
-    CompleteFromVectors(rec, atCentre, atCentre, m);
+    const Vec3T<R> atCentre{};
+    CompleteFromVectorsT(rec, atCentre, atCentre, m);
 }
+
+void CalcSun(BodyPosition& rec, const Moment& m) {
+    SunT(rec, m);
+}
+
+QZ_LANES_ENTRY(void, CalcSunLanes, (BodyLanes & rec, const MomentLanes& m), (rec, m), SunT<Lanes>(rec, m))
 
 // ---- Mercury -------------------------------------------------------------------------------------------
 
@@ -447,12 +311,14 @@ constexpr Term kMercurySaturn[] = {
 };
 
 // Saturn's group has the single argument 2*M6, held in entry -2.
-void MercurySaturnTable(SeriesWork& w, const MeanAnomalies& m) {
-    double s2m6, c2m6;
+template <class R>
+void MercurySaturnTable(SeriesWorkT<R>& w, const MeanAnomaliesT<R>& m) {
+    R s2m6, c2m6;
     fast::SinCos(2.0 * m[6], s2m6, c2m6);
     w.cp[kPertOffset - 2] = c2m6;
     w.sp[kPertOffset - 2] = -s2m6;
 }
+constexpr PerturberTableRule kMercurySaturnRule{&MercurySaturnTable<double>, &MercurySaturnTable<Lanes>};
 
 // clang-format off
 constexpr MeanAnomaly kMercuryAnomalies[] = {
@@ -467,25 +333,33 @@ constexpr SeriesGroup kMercuryGroups[] = {
     {Rows<kMercuryVenus>,     2,         -1, 9,   -5,  0,  2},
     {Rows<kMercuryEarth>,     3,          0, 2,   -4, -1,  0},
     {Rows<kMercuryJupiter>,   5,         -1, 3,   -3, -1,  0},
-    {Rows<kMercurySaturn>,    6,          1, 1,   -2, -2,  0, MercurySaturnTable},
+    {Rows<kMercurySaturn>,    6,          1, 1,   -2, -2,  0, &kMercurySaturnRule},
 };
 // clang-format on
 constexpr PlanetSeries kMercurySeries{1, kMercuryAnomalies, kMercuryGroups};
 
 }  // namespace
 
-void CalcMercury(BodyPosition& rec, const Moment& mo) {
-    const double t = mo.t;
-    SeriesWork w;
-    const MeanAnomalies m = SumSeries<kMercurySeries>(w, t);
+template <class R>
+void MercuryT(BodyPositionT<R>& rec, const MomentT<R>& mo) {
+    const R t = mo.t;
+    SeriesWorkT<R> w;
+    const MeanAnomaliesT<R> m = SumSeries<kMercurySeries>(w, t);
 
     w.dl += 2.8 + 3.2 * t;
 
-    const double l = TurnsToDegrees(0.2151379 + m[1] / kTwoPi + ((5601.7 + 1.1 * t) * t + w.dl) / 1296000.0);
-    const double r = 0.3952829 + 0.0000016 * t + w.dr * 1e-6;
-    const double b = (-2522.15 + (-30.18 + 0.04 * t) * t + w.db) / 3600.0;
-    FinishPlanet(rec, kMercury, r, b, l, mo);
+    const R l = TurnsToDegrees(0.2151379 + m[1] / kTwoPi + ((5601.7 + 1.1 * t) * t + w.dl) / 1296000.0);
+    const R r = 0.3952829 + 0.0000016 * t + w.dr * 1e-6;
+    const R b = (-2522.15 + (-30.18 + 0.04 * t) * t + w.db) / 3600.0;
+    FinishPlanetT(rec, kMercury, r, b, l, mo);
 }
+
+void CalcMercury(BodyPosition& rec, const Moment& mo) {
+    MercuryT(rec, mo);
+}
+
+QZ_LANES_ENTRY(void, CalcMercuryLanes, (BodyLanes & rec, const MomentLanes& m), (rec, m),
+               MercuryT<Lanes>(rec, m))
 
 // ---- Venus ---------------------------------------------------------------------------------------------
 
@@ -585,20 +459,27 @@ constexpr PlanetSeries kVenusSeries{2, kVenusAnomalies, kVenusGroups};
 
 }  // namespace
 
-void CalcVenus(BodyPosition& rec, const Moment& mo) {
-    const double t = mo.t;
-    SeriesWork w;
-    const MeanAnomalies m = SumSeries<kVenusSeries>(w, t);
+template <class R>
+void VenusT(BodyPositionT<R>& rec, const MomentT<R>& mo) {
+    const R t = mo.t;
+    SeriesWorkT<R> w;
+    const MeanAnomaliesT<R> m = SumSeries<kVenusSeries>(w, t);
 
     w.dl +=
         2.74 * fast::Sin(Revolutions(0.0764, 0.4174, t)) + 0.27 * fast::Sin(Revolutions(0.9201, 0.3307, t));
     w.dl += 1.9 + 1.8 * t;
 
-    const double l = TurnsToDegrees(0.3654783 + m[2] / kTwoPi + ((5071.2 + 1.1 * t) * t + w.dl) / 1296000.0);
-    const double r = 0.7233482 - 0.0000002 * t + w.dr * 1e-6;
-    const double b = ((0.04 + 0.01 * t) * t + w.db - 67.7) / 3600.0;
-    FinishPlanet(rec, kVenus, r, b, l, mo);
+    const R l = TurnsToDegrees(0.3654783 + m[2] / kTwoPi + ((5071.2 + 1.1 * t) * t + w.dl) / 1296000.0);
+    const R r = 0.7233482 - 0.0000002 * t + w.dr * 1e-6;
+    const R b = ((0.04 + 0.01 * t) * t + w.db - 67.7) / 3600.0;
+    FinishPlanetT(rec, kVenus, r, b, l, mo);
 }
+
+void CalcVenus(BodyPosition& rec, const Moment& mo) {
+    VenusT(rec, mo);
+}
+
+QZ_LANES_ENTRY(void, CalcVenusLanes, (BodyLanes & rec, const MomentLanes& m), (rec, m), VenusT<Lanes>(rec, m))
 
 // ---- Mars ----------------------------------------------------------------------------------------------
 
@@ -754,21 +635,28 @@ constexpr PlanetSeries kMarsSeries{4, kMarsAnomalies, kMarsGroups};
 
 }  // namespace
 
-void CalcMars(BodyPosition& rec, const Moment& mo) {
-    const double t = mo.t;
-    SeriesWork w;
-    const MeanAnomalies m = SumSeries<kMarsSeries>(w, t);
+template <class R>
+void MarsT(BodyPositionT<R>& rec, const MomentT<R>& mo) {
+    const R t = mo.t;
+    SeriesWorkT<R> w;
+    const MeanAnomaliesT<R> m = SumSeries<kMarsSeries>(w, t);
 
     w.dl +=
         52.49 * fast::Sin(Revolutions(0.1868, 0.0549, t)) + 0.61 * fast::Sin(Revolutions(0.9220, 0.3307, t)) +
         0.32 * fast::Sin(Revolutions(0.4731, 2.1485, t)) + 0.28 * fast::Sin(Revolutions(0.9467, 0.1133, t));
     w.dl += 0.14 + 0.87 * t - 0.11 * t * t;
 
-    const double l = TurnsToDegrees(0.9334591 + m[4] / kTwoPi + ((6615.5 + 1.1 * t) * t + w.dl) / 1296000.0);
+    const R l = TurnsToDegrees(0.9334591 + m[4] / kTwoPi + ((6615.5 + 1.1 * t) * t + w.dl) / 1296000.0);
     // The published series adds the secular change of the radius vector.
-    const double r = 1.5303352 + 0.0000131 * t + w.dr * 1e-6;
-    const double b = (596.32 + (-2.92 - 0.1 * t) * t + w.db) / 3600.0;
-    FinishPlanet(rec, kMars, r, b, l, mo);
+    const R r = 1.5303352 + 0.0000131 * t + w.dr * 1e-6;
+    const R b = (596.32 + (-2.92 - 0.1 * t) * t + w.db) / 3600.0;
+    FinishPlanetT(rec, kMars, r, b, l, mo);
 }
+
+void CalcMars(BodyPosition& rec, const Moment& mo) {
+    MarsT(rec, mo);
+}
+
+QZ_LANES_ENTRY(void, CalcMarsLanes, (BodyLanes & rec, const MomentLanes& m), (rec, m), MarsT<Lanes>(rec, m))
 
 }  // namespace qz::astro

@@ -7,6 +7,7 @@
 // for itself before its first use, so both builds are safe.
 #include <swephexp.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
@@ -191,9 +192,6 @@ class SwissEphemeris final : public Engine {
     }
 
     void Calc(Body body, BodyPosition& rec, const Moment& m) const override {
-        const int planet = PlanetNumber(body, node_);
-        const bool node = body == Body::kRahu || body == Body::kKetu;
-        const bool withHelio = !node && body != Body::kMoon && body != Body::kSun;
         double x[6] = {}, h[6] = {};
         char err[AS_MAXCH];
         // Inside Covers() the analytical ephemeris always answers; a data file that does not reach a
@@ -201,9 +199,65 @@ class SwissEphemeris final : public Engine {
         {
             const std::lock_guard<std::mutex> hold(LibraryLock());
             const int flag = PrepareLibrary();
-            swe_calc(m.jdTt, planet, flag, x, err);
-            if (withHelio) swe_calc(m.jdTt, planet, flag | SEFLG_HELCTR, h, err);
+            swe_calc(m.jdTt, PlanetNumber(body, node_), flag, x, err);
+            if (WithHelio(body)) swe_calc(m.jdTt, PlanetNumber(body, node_), flag | SEFLG_HELCTR, h, err);
         }
+        Store(body, rec, x, h, m);
+    }
+
+    // One hold of the library for the moment; Ketu's node is Rahu's (the same call), and the
+    // heliocentric positions only when more than the longitude is asked for.
+    void CalcBodies(BodyPosition rec[12], const Moment& m, bool longitudeOnly) const override {
+        double x[12][6] = {}, h[12][6] = {};
+        char err[AS_MAXCH];
+        {
+            const std::lock_guard<std::mutex> hold(LibraryLock());
+            const int flag = PrepareLibrary();
+            for (int b = 0; b < 12; ++b) {
+                const Body body = static_cast<Body>(b);
+                if (body == Body::kKetu) {
+                    std::copy(std::begin(x[static_cast<int>(Body::kRahu)]),
+                              std::end(x[static_cast<int>(Body::kRahu)]), std::begin(x[b]));
+                    continue;
+                }
+                swe_calc(m.jdTt, PlanetNumber(body, node_), flag, x[b], err);
+                if (WithHelio(body) && !longitudeOnly)
+                    swe_calc(m.jdTt, PlanetNumber(body, node_), flag | SEFLG_HELCTR, h[b], err);
+            }
+        }
+        for (int b = 0; b < 12; ++b) {
+            const Body body = static_cast<Body>(b);
+            if (longitudeOnly) {
+                StoreLongitude(body, rec[b], x[b], m);
+            } else {
+                Store(body, rec[b], x[b], h[b], m);
+            }
+        }
+    }
+
+    bool Covers(double t) const override {
+        const double jd = kJdJ2000 + kDaysPerCentury * t;
+        return jd >= kFirstJd && jd <= kLastJd;
+    }
+
+  private:
+    static bool IsNode(Body body) { return body == Body::kRahu || body == Body::kKetu; }
+    static bool WithHelio(Body body) { return !IsNode(body) && body != Body::kMoon && body != Body::kSun; }
+
+    // The ecliptic longitude the record takes from the library's position (Ketu opposite the node).
+    static double Longitude(Body body, const double x[6]) {
+        return body == Body::kKetu ? x[0] + 180.0 : x[0];
+    }
+
+    // dLon alone, as Store forms it.
+    static void StoreLongitude(Body body, BodyPosition& rec, const double x[6], const Frame& f) {
+        rec.dLon = NormalizeDegrees(NormalizeDegrees(Longitude(body, x)) - f.ayanamsa);
+    }
+
+    // The record from the library's geocentric position x and heliocentric h.
+    static void Store(Body body, BodyPosition& rec, const double x[6], const double h[6], const Frame& m) {
+        const bool node = IsNode(body);
+        const bool withHelio = WithHelio(body);
         double lon = x[0], lat = x[1], dist = x[2];
         if (node) {
             dist = 1.0;
@@ -226,12 +280,6 @@ class SwissEphemeris final : public Engine {
         }
     }
 
-    bool Covers(double t) const override {
-        const double jd = kJdJ2000 + kDaysPerCentury * t;
-        return jd >= kFirstJd && jd <= kLastJd;
-    }
-
-  private:
     NodeKind node_;
 };
 

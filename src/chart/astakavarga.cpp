@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 #include "astro/angles.h"
+#include "astro/lanes.h"
 #include "chart/qzdoc.h"
 
 namespace qz::chart {
@@ -203,6 +204,130 @@ constexpr int kSameRulerPairs[5][2] = {
     {2, 5},   // Gemini, Virgo (Mercury)
 };
 
+// ---- the same on 32-byte vectors: two records a vector ---------------------------------------------
+
+// Two records side by side (bytes 0..15 the first, 16..31 the second), each as SignLanes lays it out.
+// Every operation works within each half, so each half is what the 16-byte code makes of it. The
+// functions on them are built for AVX2 alone (32-byte vectors pass differently without it).
+using PairLanes = std::uint8_t __attribute__((vector_size(32)));
+using PairPairs = std::uint16_t __attribute__((vector_size(32)));
+using PairQuads = std::uint32_t __attribute__((vector_size(32)));
+
+[[gnu::always_inline, gnu::target("avx2")]] inline PairLanes LoadPair(const std::uint8_t* bytes) {
+    PairLanes v;
+    std::memcpy(&v, bytes, sizeof v);
+    return v;
+}
+
+[[gnu::always_inline, gnu::target("avx2")]] inline PairLanes BothHalves(SignLanes v) {
+    PairLanes p;
+    std::memcpy(&p, &v, sizeof v);
+    std::memcpy(reinterpret_cast<char*>(&p) + sizeof v, &v, sizeof v);
+    return p;
+}
+
+[[gnu::always_inline, gnu::target("avx2")]] inline PairLanes SelectPair(PairLanes mask, PairLanes a,
+                                                                        PairLanes b) {
+    return (a & mask) | (b & ~mask);
+}
+
+[[gnu::always_inline, gnu::target("avx2")]] inline PairLanes NextInTrinePair(PairLanes v) {
+    const PairQuads q = reinterpret_cast<PairQuads>(v);
+#ifdef __clang__
+    return reinterpret_cast<PairLanes>(__builtin_shufflevector(q, q, 1, 2, 0, 3, 5, 6, 4, 7));
+#else
+    return reinterpret_cast<PairLanes>(__builtin_shuffle(q, PairQuads{1, 2, 0, 3, 5, 6, 4, 7}));
+#endif
+}
+
+[[gnu::always_inline, gnu::target("avx2")]] inline PairLanes SameRulerPair(PairLanes v) {
+    PairPairs pairs = reinterpret_cast<PairPairs>(v);
+    pairs = (pairs << 8) | (pairs >> 8);
+#ifdef __clang__
+    return reinterpret_cast<PairLanes>(
+        __builtin_shufflevector(pairs, pairs, 3, 2, 1, 0, 5, 4, 6, 7, 11, 10, 9, 8, 13, 12, 14, 15));
+#else
+    return reinterpret_cast<PairLanes>(
+        __builtin_shuffle(pairs, PairPairs{3, 2, 1, 0, 5, 4, 6, 7, 11, 10, 9, 8, 13, 12, 14, 15}));
+#endif
+}
+
+[[gnu::always_inline, gnu::target("avx2")]] inline PairLanes TrikonaPair(PairLanes a) {
+    const PairLanes zero = {};
+    const PairLanes b = NextInTrinePair(a);
+    const PairLanes c = NextInTrinePair(b);
+    const auto zeros = (a == 0) + (b == 0) + (c == 0);
+    PairLanes least = a < b ? a : b;
+    least = c < least ? c : least;
+    const PairLanes sub = zeros == 0 ? least : zero;
+    const PairLanes keep = reinterpret_cast<PairLanes>(zeros != -2);
+    return (a - sub) & keep;
+}
+
+[[gnu::always_inline, gnu::target("avx2")]] inline PairLanes EkadhipatyaPair(PairLanes v, PairLanes fixed,
+                                                                             PairLanes partnerHeld) {
+    const PairLanes zero = {};
+    const PairLanes w = SameRulerPair(v);
+    const PairLanes active = reinterpret_cast<PairLanes>((v != 0) & (w != 0)) & ~fixed;
+    const PairLanes cleared = partnerHeld | reinterpret_cast<PairLanes>(v == w);
+    const PairLanes reduced = SelectPair(reinterpret_cast<PairLanes>(w < v), w, SelectPair(cleared, zero, v));
+    return SelectPair(active, reduced, v);
+}
+
+// ComputeAstakavarga's bindus of one chart on pairs of records: pair p holds receivers 2p + 1 and
+// 2p + 2 (Sun .. Rahu), whose rows lie side by side in kGiven.
+[[gnu::always_inline, gnu::target("avx2")]] inline void BindusOfChart(const CQZDoc& doc, int m,
+                                                                      PairLanes pairs[4]) {
+    for (int p = 0; p < 4; ++p) pairs[p] = PairLanes{};
+    for (int q = 0; q < kBinduContributors; ++q) {
+        const int x = Mod12(doc.m_bodies[q].aCharts[m].nSign);
+        for (int p = 0; p < 4; ++p) pairs[p] += LoadPair(kGiven.lanes[q][x][2 * p]);
+    }
+}
+
+[[gnu::flatten, gnu::target("avx2")]] void ComputeAstakavargaOnAvx2(CQZDoc& doc) {
+    constexpr SignLanes kNoPartner = {0, 0, 0, 0xFF, 0xFF, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF};
+    constexpr int kSarvaSteps = (7 * kBinduContributors - 1) / 12;
+    for (int m = 0; m < kChartCount; ++m) {
+        PairLanes pairs[4];
+        BindusOfChart(doc, m, pairs);
+        // Sun .. Saturn into the sarvashtakavarga (Rahu, the second half of the last pair, stays out).
+        PairLanes withoutRahu = pairs[3];
+        std::memset(reinterpret_cast<char*>(&withoutRahu) + 16, 0, 16);
+        const PairLanes halves = pairs[0] + pairs[1] + pairs[2] + withoutRahu;
+        SignLanes sum, high;
+        std::memcpy(&sum, &halves, 16);
+        std::memcpy(&high, reinterpret_cast<const char*>(&halves) + 16, 16);
+        sum += high;
+        std::memcpy(doc.m_bodies[0].aCharts[m].aBindu, &sum, 12);
+        for (int p = 0; p < 4; ++p) {
+            std::memcpy(doc.m_bodies[2 * p + 1].aCharts[m].aBindu, &pairs[p], 12);
+            std::memcpy(doc.m_bodies[2 * p + 2].aCharts[m].aBindu,
+                        reinterpret_cast<const char*>(&pairs[p]) + 16, 12);
+        }
+        SignLanes sarva = sum;
+        for (int i = 0; i < kSarvaSteps; ++i) sarva = sarva > 12 ? sarva - 12 : sarva;
+        sarva = sarva == 0 ? 12 : sarva;
+
+        std::uint8_t planetsInSign[16] = {};
+        const int first = Mod12(doc.m_bodies[0].aCharts[m].nSign);
+        for (int h = 0; h < 12; ++h) planetsInSign[kMod12.v[first + h]] = doc.m_houses[h].aTally[m][1];
+        const SignLanes held = reinterpret_cast<SignLanes>(LoadLanes(planetsInSign) != 0);
+        const PairLanes fixed = BothHalves(held | kNoPartner);
+        const PairLanes partnerHeld = BothHalves(SameRuler(held));
+
+        // The sarvashtakavarga beside a copy of itself, then the pairs of receivers.
+        const PairLanes sarvaPair = EkadhipatyaPair(TrikonaPair(BothHalves(sarva)), fixed, partnerHeld);
+        std::memcpy(doc.m_bodies[0].aCharts[m].aBinduReduced, &sarvaPair, 12);
+        for (int p = 0; p < 4; ++p) {
+            const PairLanes reduced = EkadhipatyaPair(TrikonaPair(pairs[p]), fixed, partnerHeld);
+            std::memcpy(doc.m_bodies[2 * p + 1].aCharts[m].aBinduReduced, &reduced, 12);
+            std::memcpy(doc.m_bodies[2 * p + 2].aCharts[m].aBinduReduced,
+                        reinterpret_cast<const char*>(&reduced) + 16, 12);
+        }
+    }
+}
+
 }  // namespace
 
 bool GivesBindu(int receiver, int contributor, int house) {
@@ -275,6 +400,9 @@ void ReduceBindus(std::uint8_t value[12], const std::uint8_t planetsInSign[12]) 
 }
 
 void ComputeAstakavarga(CQZDoc& doc) {
+    // Where the processor has AVX2, two records a vector; the same bytes.
+    if (astro::CurrentLaneTarget() == astro::LaneTarget::kAvx2) return ComputeAstakavargaOnAvx2(doc);
+
     // Signs without a partner (Cancer, Leo) and the unused lanes.
     constexpr SignLanes kNoPartner = {0, 0, 0, 0xFF, 0xFF, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF};
     // The sarvashtakavarga of a sign is at most 56 (seven receivers, eight contributors each), so four
@@ -284,7 +412,7 @@ void ComputeAstakavarga(CQZDoc& doc) {
     for (int m = 0; m < kChartCount; ++m) {
         SignLanes v[kBinduReceivers + 1] = {};
         for (int q = 0; q < kBinduContributors; ++q) {
-            const int x = doc.m_bodies[q].aCharts[m].nSign % 12;
+            const int x = Mod12(doc.m_bodies[q].aCharts[m].nSign);
             for (int r = 0; r < kBinduReceivers; ++r) v[r + 1] += LoadLanes(kGiven.lanes[q][x][r]);
         }
         for (int r = 1; r <= 7; ++r) v[0] += v[r];  // Rahu stays out of the sarvashtakavarga
@@ -296,11 +424,8 @@ void ComputeAstakavarga(CQZDoc& doc) {
 
         // Signs whose house holds one of Sun .. Saturn.
         std::uint8_t planetsInSign[16] = {};
-        int sign = doc.m_bodies[0].aCharts[m].nSign % 12;
-        for (int h = 0; h < 12; ++h) {
-            planetsInSign[sign] = doc.m_houses[h].aTally[m][1];
-            sign = sign == 11 ? 0 : sign + 1;
-        }
+        const int first = Mod12(doc.m_bodies[0].aCharts[m].nSign);
+        for (int h = 0; h < 12; ++h) planetsInSign[kMod12.v[first + h]] = doc.m_houses[h].aTally[m][1];
         const SignLanes held = reinterpret_cast<SignLanes>(LoadLanes(planetsInSign) != 0);
         const SignLanes fixed = held | kNoPartner;
         const SignLanes partnerHeld = SameRuler(held);

@@ -3,6 +3,7 @@
 // transit-only recomputation. The per-body passes are exported for tests and tools.
 #pragma once
 
+#include <span>
 #include <string>
 
 #include "astro/engine.h"
@@ -14,6 +15,10 @@ namespace qz::chart {
 // Recomputes every derived member of both the transit and the natal chart from the input members with
 // the chart's engine. Without signed zones, a western place's positive zone is stored back negated.
 void ComputeChart(CQZDoc& doc);
+
+// ComputeChart of each chart, the same values; classic charts are computed four side by side, each
+// lane of the engine's vector pass a chart (where the processor has AVX2).
+void ComputeCharts(std::span<CQZDoc* const> docs);
 
 // Recomputes the transit entry aCharts[0] of bodies 0..18, m_transitSun and m_bTransitDay from the
 // transit moment and place; the natal chart is left as it was.
@@ -57,5 +62,7 @@ void ComputeAspects(CQZDoc& doc);
 
 // Tallies and the longitude order inside each house for chart entry k (0..24).
 void ComputeTallies(CQZDoc& doc, int k);
+// The same for every entry (on AVX2 where the processor has it; the same values).
+void ComputeAllTallies(CQZDoc& doc);
 
 }  // namespace qz::chart

@@ -5,7 +5,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <regex>
 
 #include "chart/cp1251.h"
 #include "chart/names.h"
@@ -82,14 +81,34 @@ FieldValue ParseZone(const FieldRule& f, std::string_view text) {
     return ZoneValue{v + 0.0, sign};  // no negative zero
 }
 
-using Groups = std::match_results<std::string_view::const_iterator>;
-
-bool Match(std::string_view text, const std::regex& re, Groups& g) {
-    return std::regex_match(text.begin(), text.end(), g, re);
+// The length of the run of ASCII digits (the regular expressions' \\d) from text[pos] on.
+std::size_t DigitRun(std::string_view text, std::size_t pos) {
+    std::size_t n = 0;
+    while (pos + n < text.size() && text[pos + n] >= '0' && text[pos + n] <= '9') ++n;
+    return n;
 }
 
-int Part(const Groups& g, int i, const ValueRule& rule) {
-    return static_cast<int>(ReadWhole(rule, g[i].str()));
+int Part(std::string_view digits, const ValueRule& rule) {
+    return static_cast<int>(ReadWhole(rule, digits));
+}
+
+// Numbers of digits joined by one separator: the parts of "1990-07-15" or "13:45:00". Empty when the
+// text is not min..max such runs with the separator between them (each run at least one digit).
+std::vector<std::string_view> DigitGroups(std::string_view text, char separator, std::size_t min,
+                                          std::size_t max) {
+    std::vector<std::string_view> groups;
+    std::size_t pos = 0;
+    for (;;) {
+        const std::size_t n = DigitRun(text, pos);
+        if (n == 0 || groups.size() == max) return {};
+        groups.push_back(text.substr(pos, n));
+        pos += n;
+        if (pos == text.size()) break;
+        if (text[pos] != separator) return {};
+        ++pos;
+    }
+    if (groups.size() < min) return {};
+    return groups;
 }
 
 FieldValue ParseText(const FieldRule& f, std::string_view utf8) {
@@ -128,22 +147,19 @@ FieldValue ParseReal(const FieldRule& f, std::string_view text) {
     return ReadReal(f.values[0], text);
 }
 
+// Read by hand rather than by std::regex, which costs tens of microseconds a text (a batch of charts
+// reads several a row): digits, a dash, digits, a dash, digits.
 FieldValue ParseDate(const FieldRule& f, std::string_view text) {
-    static const std::regex re(R"((\d+)-(\d+)-(\d+))");
-    Groups g;
-    if (!Match(text, re, g))
-        throw FieldError(Args(QZ_TR("Fields", "expected YYYY-MM-DD (got '%1')"), {text}));
-    return DateValue{Part(g, 1, f.values[0]), Part(g, 2, f.values[1]), Part(g, 3, f.values[2])};
+    const std::vector<std::string_view> g = DigitGroups(text, '-', 3, 3);
+    if (g.empty()) throw FieldError(Args(QZ_TR("Fields", "expected YYYY-MM-DD (got '%1')"), {text}));
+    return DateValue{Part(g[0], f.values[0]), Part(g[1], f.values[1]), Part(g[2], f.values[2])};
 }
 
 FieldValue ParseClock(const FieldRule& f, std::string_view text) {
-    static const std::regex re(R"((\d+):(\d+)(?::(\d+))?)");
-    Groups g;
-    if (!Match(text, re, g)) {
-        throw FieldError(Args(QZ_TR("Fields", "expected HH:MM or HH:MM:SS (got '%1')"), {text}));
-    }
-    return ClockValue{Part(g, 1, f.values[0]), Part(g, 2, f.values[1]),
-                      g[3].matched ? Part(g, 3, f.values[2]) : 0};
+    const std::vector<std::string_view> g = DigitGroups(text, ':', 2, 3);
+    if (g.empty()) throw FieldError(Args(QZ_TR("Fields", "expected HH:MM or HH:MM:SS (got '%1')"), {text}));
+    return ClockValue{Part(g[0], f.values[0]), Part(g[1], f.values[1]),
+                      g.size() == 3 ? Part(g[2], f.values[2]) : 0};
 }
 
 // Degrees of one to three digits, the hemisphere's letter (the lower-case initial of the dialogs' list
@@ -151,17 +167,17 @@ FieldValue ParseClock(const FieldRule& f, std::string_view text) {
 FieldValue ParseAngle(const FieldRule& f, std::string_view text, const char* example) {
     const char plus = static_cast<char>(std::tolower(static_cast<unsigned char>(f.items[0][0])));
     const char minus = static_cast<char>(std::tolower(static_cast<unsigned char>(f.items[1][0])));
-    const std::string letters =
-        std::string(1, plus) + minus + static_cast<char>(plus - 32) + static_cast<char>(minus - 32);
-    const std::regex re("(\\d{1,3})([" + letters + "])(\\d{2})");
-    Groups g;
-    if (!Match(text, re, g)) {
+    const std::size_t degrees = DigitRun(text, 0);
+    const char h = degrees < text.size() ? text[degrees] : '\0';
+    const bool letter = h == plus || h == minus || h == plus - 32 || h == minus - 32;
+    if (degrees < 1 || degrees > 3 || !letter || text.size() != degrees + 3 ||
+        DigitRun(text, degrees + 1) != 2) {
         throw FieldError(
             Args(QZ_TR("Fields", "expected degrees, %1 or %2, two digits of minutes, as %3 (got '%4')"),
                  {std::string(1, plus), std::string(1, minus), example, text}));
     }
-    const char h = g[2].str()[0];
-    return AngleValue{Part(g, 1, f.values[0]), Part(g, 3, f.values[1]), h == minus || h == minus - 32};
+    return AngleValue{Part(text.substr(0, degrees), f.values[0]), Part(text.substr(degrees + 1), f.values[1]),
+                      h == minus || h == minus - 32};
 }
 
 FieldValue ParseLatitude(const FieldRule& f, std::string_view text) {
@@ -175,13 +191,17 @@ FieldValue ParseLongitude(const FieldRule& f, std::string_view text) {
 // A year of the common era or, with "BC" after it, before it (470BC, 470 BC): its astronomical number
 // (1 BC is 0, 470 BC is -469).
 FieldValue ParseEraYear(const FieldRule& f, std::string_view text) {
-    static const std::regex re(R"((\d+) ?([Bb][Cc])?)");
-    Groups g;
-    if (!Match(text, re, g)) {
+    // Digits, an optional space, an optional BC in either case.
+    const std::size_t digits = DigitRun(text, 0);
+    std::size_t pos = digits;
+    if (pos < text.size() && text[pos] == ' ') ++pos;
+    const bool bc = text.size() - pos == 2 && (text[pos] == 'B' || text[pos] == 'b') &&
+                    (text[pos + 1] == 'C' || text[pos + 1] == 'c');
+    if (bc) pos += 2;
+    if (digits == 0 || pos != text.size())
         throw FieldError(Args(QZ_TR("Fields", "expected a year, or a year and BC (got '%1')"), {text}));
-    }
-    const long long year = Part(g, 1, f.values[0]);
-    return g[2].matched ? 1 - year : year;
+    const long long year = Part(text.substr(0, digits), f.values[0]);
+    return bc ? 1 - year : year;
 }
 
 // The lower-case first word of a list item: the keyword that names it on a command line.

@@ -137,7 +137,7 @@ void ComputeArudhas(CQZDoc& doc) {
             const ChartEntry& e = doc.m_bodies[body].aCharts[k];
             CoLordCandidate c;
             c.nSign = e.nSign;
-            c.nGrahas = doc.m_houses[e.nHouse % 12].aTally[k][2];
+            c.nGrahas = doc.m_houses[Mod12(e.nHouse)].aTally[k][2];
             c.dLon = e.dLon;
             std::memcpy(c.aAspect, e.aAspect, sizeof c.aAspect);
             return c;
@@ -148,13 +148,15 @@ void ComputeArudhas(CQZDoc& doc) {
         lordAquarius = StrongerCoLord(CoLordSign::kAquarius, candidate(kSaturn), candidate(kRahu),
                                       lordScorpio, lordAquarius);
 
-        int sign = doc.m_bodies[0].aCharts[k].nSign % 12;  // of house 0
+        // The lords of this chart, and the sign each stands in: looked up, not chosen by branches.
+        int lords[12];
+        std::memcpy(lords, kSignLord, sizeof lords);
+        lords[kScorpio] = lordScorpio;
+        lords[kAquarius] = lordAquarius;
+        const int first = Mod12(doc.m_bodies[0].aCharts[k].nSign);  // the sign of house 0
         for (int h = 0; h < 12; ++h) {
-            const int lord = sign == kScorpio    ? lordScorpio
-                             : sign == kAquarius ? lordAquarius
-                                                 : kSignLord[sign];
-            doc.m_houses[h].aTally[k][7] = kArudha.v[sign][doc.m_bodies[lord].aCharts[k].nSign % 12];
-            sign = sign == 11 ? 0 : sign + 1;
+            const int sign = kMod12.v[first + h];
+            doc.m_houses[h].aTally[k][7] = kArudha.v[sign][Mod12(doc.m_bodies[lords[sign]].aCharts[k].nSign)];
         }
     }
 }

@@ -28,6 +28,27 @@ void CQZDoc::NewInputAt(std::time_t now, const HomePlace& home) {
     m_tCreated = static_cast<std::int64_t>(now);
 }
 
+void CQZDoc::AssignInputs(const CQZDoc& other) {
+    m_natalPlace = other.m_natalPlace;
+    m_transitPlace = other.m_transitPlace;
+    m_nChartNumber = other.m_nChartNumber;
+    m_nPersonType = other.m_nPersonType;
+    m_nGender = other.m_nGender;
+    m_strPlace = other.m_strPlace;
+    m_strSecondName = other.m_strSecondName;
+    m_strName = other.m_strName;
+    m_strTransitName = other.m_strTransitName;
+    m_strTransitPlace = other.m_strTransitPlace;
+    m_strNotes = other.m_strNotes;
+    m_natal = other.m_natal;
+    m_transit = other.m_transit;
+    m_dPeriodDays = other.m_dPeriodDays;
+    m_tCreated = other.m_tCreated;
+    m_nAyanamsaType = other.m_nAyanamsaType;
+    m_nYearType = other.m_nYearType;
+    m_extension = other.m_extension;
+}
+
 void CQZDoc::UseSignedZones() {
     m_natalPlace.fZone = ZoneEast(m_natalPlace);
     m_transitPlace.fZone = ZoneEast(m_transitPlace);

@@ -55,6 +55,19 @@ struct SunTimes {
     double dSunLon = 0.0;  // sidereal longitude of the Sun at the day's start
 };
 
+// A sign or house byte modulo 12, looked up: the passes over the charts take it thousands of times a
+// chart, and a byte's remainder by 12 is a multiply, shifts and a subtraction.
+struct Mod12Table {
+    std::uint8_t v[256] = {};
+    constexpr Mod12Table() {
+        for (int i = 0; i < 256; ++i) v[i] = static_cast<std::uint8_t>(i % 12);
+    }
+};
+inline constexpr Mod12Table kMod12;
+inline int Mod12(std::uint8_t b) {
+    return kMod12.v[b];
+}
+
 // One body in one chart (transit or a divisional chart).
 struct ChartEntry {
     double dLon = 0.0;
@@ -176,6 +189,10 @@ class CQZDoc {
     int m_bDayBirth = 0;
     int m_bTransitDay = 0;
     int m_aKaraka[kKarakaCount] = {};  // body index of AK, AmK, BK, MK, PiK, PK, GK, DK
+
+    // Takes every input member of another chart and keeps the derived ones, which the next computation
+    // overwrites: a record reused chart after chart (qzchart batch) without copying the whole of it.
+    void AssignInputs(const CQZDoc& other);
 
     // A new chart: the defaults, the present moment at the default place as birth and transit moment,
     // the creation stamp, then the full computation. Returns true.

@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "astro/angles.h"
+#include "astro/lanes.h"
 #include "chart/compute.h"
 #include "chart/moment.h"
 
@@ -79,23 +80,23 @@ double AscendantAt(astro::BodyPosition& work, double mjd, double eastLon, double
     return work.dLon;
 }
 
-}  // namespace
+// Local mean noon in universal time (MJD) of the civil day whose noon is noonMjd, at an east longitude.
+double MeanNoon(double noonMjd, double eastLon) {
+    return noonMjd - eastLon / 360.0;
+}
 
-SunriseSunset SunriseAndSunset(astro::BodyPosition& work, double noonMjd, double eastLon, double lat,
-                               const astro::Engine& engine) {
-    const double n = noonMjd - eastLon / 360.0;  // local mean noon, universal time
+// Sunrise and sunset around the mean noon n from the Sun's apparent right ascension and declination
+// at n (degrees).
+SunriseSunset SunriseFromSun(double n, double ra, double declination, double lat) {
     const double t = CenturiesOfMjd(n);
     const double meanLon = NormalizeDegreesByTurns(280.4660694 + 36000.76981 * t + 0.0003025 * t * t);
-    // Only the right ascension and declination are read: no ayanamsa needed.
-    engine.Calc(astro::Body::kSun, work, engine.MomentAt(t, 0));
-
     // Equation of time: the true Sun crosses the meridian (alpha - L0) / 360 days after the mean one.
-    double u = work.dRA - meanLon;
+    double u = ra - meanLon;
     if (u > 180.0) u -= 360.0;
     if (u <= -180.0) u += 360.0;
     const double f = u / 360.0;
 
-    const double decl = work.dDecl * kDegToRad;
+    const double decl = declination * kDegToRad;
     const double phi = lat * kDegToRad;
     const double cosH = -std::sin(decl) * std::sin(phi) / (std::cos(decl) * std::cos(phi));
     const double halfArc =
@@ -103,24 +104,56 @@ SunriseSunset SunriseAndSunset(astro::BodyPosition& work, double noonMjd, double
     return SunriseSunset{n + f - halfArc, n + f + halfArc};
 }
 
+}  // namespace
+
+SunriseSunset SunriseAndSunset(astro::BodyPosition& work, double noonMjd, double eastLon, double lat,
+                               const astro::Engine& engine) {
+    const double n = MeanNoon(noonMjd, eastLon);  // local mean noon, universal time
+    // Only the right ascension and declination are read: no ayanamsa needed.
+    engine.Calc(astro::Body::kSun, work, engine.MomentAt(CenturiesOfMjd(n), 0));
+    return SunriseFromSun(n, work.dRA, work.dDecl, lat);
+}
+
+namespace {
+
+// The civil day of a moment: the noons whose sunrises and sunsets bound it (one by day; by night the
+// day ending the night and the day before), and how its sun times are formed from them.
+struct DayOfMoment {
+    int noons;
+    double noon[2];
+};
+
+DayOfMoment NoonsOf(double localMjd, bool day) {
+    const double e = std::floor(localMjd);
+    if (day) return DayOfMoment{1, {e + 0.5, 0.0}};
+    // The night runs from the sunset of day N0 to the sunrise of day N1 = N0 + 1.
+    const double n1 = localMjd - e >= 0.5 ? e + 1.5 : e + 0.5;
+    return DayOfMoment{2, {n1, n1 - 1.0}};
+}
+
+// The sunrise, sunset and day start from the noons' sunrises and sunsets (dSunLon not yet set).
+SunTimes SunTimesOf(const DayOfMoment& d, const SunriseSunset s[2]) {
+    SunTimes sun;
+    if (d.noons == 1) {
+        sun.dSunrise = s[0].dSunrise;
+        sun.dSunset = s[0].dSunset;
+        sun.dDayStart = s[0].dSunrise;
+    } else {
+        sun.dSunrise = s[0].dSunrise;
+        sun.dSunset = s[1].dSunset;
+        sun.dDayStart = s[1].dSunrise;
+    }
+    return sun;
+}
+
+}  // namespace
+
 SunTimes ComputeSunTimes(astro::BodyPosition& work, double localMjd, bool day, double eastLon, double lat,
                          int ayanamsaType, const astro::Engine& engine) {
-    SunTimes sun;
-    const double e = std::floor(localMjd);
-    if (day) {
-        const SunriseSunset today = SunriseAndSunset(work, e + 0.5, eastLon, lat, engine);
-        sun.dSunrise = today.dSunrise;
-        sun.dSunset = today.dSunset;
-        sun.dDayStart = today.dSunrise;
-    } else {
-        // The night runs from the sunset of day N0 to the sunrise of day N1 = N0 + 1.
-        const double n1 = localMjd - e >= 0.5 ? e + 1.5 : e + 0.5;
-        const SunriseSunset ending = SunriseAndSunset(work, n1, eastLon, lat, engine);
-        const SunriseSunset began = SunriseAndSunset(work, n1 - 1.0, eastLon, lat, engine);
-        sun.dSunrise = ending.dSunrise;
-        sun.dSunset = began.dSunset;
-        sun.dDayStart = began.dSunrise;
-    }
+    const DayOfMoment d = NoonsOf(localMjd, day);
+    SunriseSunset s[2];
+    for (int i = 0; i < d.noons; ++i) s[i] = SunriseAndSunset(work, d.noon[i], eastLon, lat, engine);
+    SunTimes sun = SunTimesOf(d, s);
 
     const double t = CenturiesOfMjd(sun.dDayStart);
     engine.Calc(astro::Body::kSun, work, engine.MomentAt(t, ayanamsaType));
@@ -202,6 +235,145 @@ void ComputeSunAndSpecialLagnas(CQZDoc& doc, int chart) {
     lon[5] = AscendantAt(work, moments.dGulika, eastLon, lat, doc.m_nAyanamsaType, engine);
 
     for (int i = 0; i < 6; ++i) doc.m_bodies[kBodyBhavaLagna + i].aCharts[k].dLon = lon[i];
+}
+
+namespace {
+
+// What the special lagnas of a chart entry read: its moment, place, day flag and sun times.
+struct SpecialInputs {
+    const MomentData* moment;
+    double eastLon, lat;
+    bool day;
+    SunTimes* sun;
+    int k;
+};
+
+SpecialInputs InputsOf(CQZDoc& doc, int chart) {
+    const bool natal = chart != 0;
+    const PlaceData& place = natal ? doc.m_natalPlace : doc.m_transitPlace;
+    return SpecialInputs{natal ? &doc.m_natal : &doc.m_transit,
+                         PlaceLongitude(place),
+                         PlaceLatitude(place),
+                         (natal ? doc.m_bDayBirth : doc.m_bTransitDay) != 0,
+                         natal ? &doc.m_natalSun : &doc.m_transitSun,
+                         natal ? 1 : 0};
+}
+
+// Requests of one kind gathered from the jobs and computed four at a time on lanes: each with its T,
+// ayanamsa and place, and the job it belongs to.
+struct LaneRequests {
+    int count = 0;
+    double t[2 * kMaxSpecialJobs], ayanamsa[2 * kMaxSpecialJobs], eastLon[2 * kMaxSpecialJobs],
+        lat[2 * kMaxSpecialJobs];
+    void Add(double tv, double ayanamsaValue, double eastLonValue, double latValue) {
+        t[count] = tv;
+        ayanamsa[count] = ayanamsaValue;
+        eastLon[count] = eastLonValue;
+        lat[count] = latValue;
+        ++count;
+    }
+    // Lanes from request `first` on; lanes past the last request repeat it.
+    astro::Lanes Of(const double* v, int first) const {
+        astro::Lanes l;
+        for (int k = 0; k < astro::kLanes; ++k) l[k] = v[std::min(first + k, count - 1)];
+        return l;
+    }
+};
+
+// The Sun of each request (its ayanamsa given), into sun[request].
+void SunsOf(const LaneRequests& r, astro::BodyPosition* sun) {
+    for (int first = 0; first < r.count; first += astro::kLanes) {
+        const astro::MomentLanes m = astro::MakeMomentLanes(r.Of(r.t, first), r.Of(r.ayanamsa, first));
+        astro::BodyLanes lanes;
+        astro::CalcSunLanes(lanes, m);
+        for (int k = 0; k < astro::kLanes && first + k < r.count; ++k)
+            sun[first + k] = astro::LaneOf(lanes, k);
+    }
+}
+
+// The ascendant of each request, into asc[request].
+void AscendantsOf(const LaneRequests& r, astro::BodyPosition* asc) {
+    for (int first = 0; first < r.count; first += astro::kLanes) {
+        const astro::FrameLanes f = astro::MakeFrameLanes(r.Of(r.t, first), r.Of(r.ayanamsa, first));
+        astro::BodyLanes lanes;
+        astro::CalcAscendantLanes(lanes, f, r.Of(r.eastLon, first), r.Of(r.lat, first));
+        for (int k = 0; k < astro::kLanes && first + k < r.count; ++k)
+            asc[first + k] = astro::LaneOf(lanes, k);
+    }
+}
+
+}  // namespace
+
+void ComputeSunAndSpecialLagnasLanes(std::span<const SpecialLagnaJob> jobs) {
+    const int n = static_cast<int>(jobs.size());
+    SpecialInputs in[kMaxSpecialJobs];
+    DayOfMoment days[kMaxSpecialJobs];
+    for (int j = 0; j < n; ++j) {
+        in[j] = InputsOf(*jobs[j].doc, jobs[j].chart);
+        days[j] = NoonsOf(in[j].moment->dMjd, in[j].day);
+    }
+
+    // The Sun at each mean noon (its right ascension and declination alone: no ayanamsa).
+    LaneRequests noons;
+    double meanNoon[2 * kMaxSpecialJobs];
+    for (int j = 0; j < n; ++j) {
+        for (int i = 0; i < days[j].noons; ++i) {
+            meanNoon[noons.count] = MeanNoon(days[j].noon[i], in[j].eastLon);
+            noons.Add(CenturiesOfMjd(meanNoon[noons.count]), 0.0, 0.0, 0.0);
+        }
+    }
+    astro::BodyPosition noonSun[2 * kMaxSpecialJobs];
+    SunsOf(noons, noonSun);
+
+    // The sun times, then the Sun at each day's start with the chart's ayanamsa.
+    LaneRequests starts;
+    for (int j = 0, r = 0; j < n; ++j) {
+        SunriseSunset s[2];
+        for (int i = 0; i < days[j].noons; ++i, ++r)
+            s[i] = SunriseFromSun(meanNoon[r], noonSun[r].dRA, noonSun[r].dDecl, in[j].lat);
+        *in[j].sun = SunTimesOf(days[j], s);
+        const double t = CenturiesOfMjd(in[j].sun->dDayStart);
+        starts.Add(t, astro::CalcAyanamsa(jobs[j].doc->m_nAyanamsaType, t), 0.0, 0.0);
+    }
+    astro::BodyPosition startSun[kMaxSpecialJobs];
+    SunsOf(starts, startSun);
+
+    // Bhava, Hora, Ghati and Sri Lagna, and the moments of Mandi and Gulika, whose ascendants follow.
+    LaneRequests upagrahas;
+    for (int j = 0; j < n; ++j) {
+        CQZDoc& doc = *jobs[j].doc;
+        SunTimes& sun = *in[j].sun;
+        sun.dSunLon = startSun[j].dLon;
+        const MomentData& moment = *in[j].moment;
+        const int k = in[j].k;
+        const double t = moment.dMjd - sun.dDayStart - moment.dZone / 24.0;
+        const double sunTurns = sun.dSunLon / 360.0;
+        doc.m_bodies[kBodyBhavaLagna].aCharts[k].dLon = NormalizeDegreesByTurns(360.0 * Frac(sunTurns + t));
+        doc.m_bodies[kBodyHoraLagna].aCharts[k].dLon =
+            NormalizeDegreesByTurns(360.0 * Frac(sunTurns + 2.0 * t));
+        doc.m_bodies[kBodyGhatiLagna].aCharts[k].dLon =
+            NormalizeDegreesByTurns(360.0 * Frac(sunTurns + 5.0 * t));
+        doc.m_bodies[kBodySriLagna].aCharts[k].dLon =
+            SriLagna(doc.m_bodies[kBodyLagna].aCharts[k].dLon, doc.m_bodies[kBodyMoon].aCharts[k].dLon);
+        const UpagrahaMoments moments = MandiGulikaMoments(sun, moment.dMjd, moment.nWeekday, in[j].day);
+        for (const double mjd : {moments.dMandi, moments.dGulika}) {
+            const double tu = (mjd - kMjdJ2000) / kDaysPerCentury;
+            upagrahas.Add(tu, astro::CalcAyanamsa(doc.m_nAyanamsaType, tu), in[j].eastLon, in[j].lat);
+        }
+    }
+    astro::BodyPosition asc[2 * kMaxSpecialJobs];
+    AscendantsOf(upagrahas, asc);
+    for (int j = 0; j < n; ++j) {
+        CQZDoc& doc = *jobs[j].doc;
+        doc.m_bodies[kBodyMandi].aCharts[in[j].k].dLon = asc[2 * j].dLon;
+        doc.m_bodies[kBodyGulika].aCharts[in[j].k].dLon = asc[2 * j + 1].dLon;
+        // The work record as the scalar steps leave it: Gulika's ascendant over the day start's Sun.
+        astro::BodyPosition& work = doc.m_bodies[kBodyWork];
+        work = asc[2 * j + 1];
+        work.dHelioLon = startSun[j].dHelioLon;
+        work.dHelioLat = startSun[j].dHelioLat;
+        work.dHelioDist = startSun[j].dHelioDist;
+    }
 }
 
 void ComputeSpecialPoints(CQZDoc& doc) {

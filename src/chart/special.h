@@ -2,6 +2,8 @@
 // Sri Lagna, the upagrahas Mandi and Gulika, the five shadow points and the Tajaka sahams.
 #pragma once
 
+#include <span>
+
 #include "astro/engine.h"
 #include "chart/qzdoc.h"
 
@@ -59,6 +61,17 @@ void SetPointPosition(SpecialPoint& point, double lon, int lagnaSign, int moonSi
 // 13..18, with the chart's engine for its moment. Needs the normalised moment, the day flag and the
 // chart's Lagna and Moon; body 19 is the work record.
 void ComputeSunAndSpecialLagnas(CQZDoc& doc, int chart);
+
+// The same for several chart entries at once (each chart, entry: 0 transit, 1 natal), their moments
+// computed as lanes of the classic engine's vector pass: the same values as ComputeSunAndSpecialLagnas
+// entry by entry, for charts of the classic engine. The work record is left as the last entry of its
+// chart leaves it, so a chart's natal entry goes after its transit entry.
+struct SpecialLagnaJob {
+    CQZDoc* doc;
+    int chart;
+};
+inline constexpr int kMaxSpecialJobs = 8;
+void ComputeSunAndSpecialLagnasLanes(std::span<const SpecialLagnaJob> jobs);
 
 // The 51 natal special points m_points from the D-1 longitudes and the D-1 signs of the Lagna, the Moon
 // and the Sun and the Lagna's navamsa sign.

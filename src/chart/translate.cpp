@@ -53,6 +53,14 @@ void SetTranslator(Translator translator) {
     Installed() = std::move(translator);
 }
 
+EnglishTexts::EnglishTexts() : saved_(std::move(Installed())) {
+    Installed() = nullptr;
+}
+
+EnglishTexts::~EnglishTexts() {
+    Installed() = std::move(saved_);
+}
+
 std::string LookUp(const TranslationEntry* table, std::size_t count, int form, const char* context,
                    const char* source, const char* disambiguation) {
     const TranslationEntry* end = table + count;

@@ -20,6 +20,19 @@ using Translator =
 // compiled-in table); an empty function brings back the default, English (EnglishText).
 void SetTranslator(Translator translator);
 
+// English for the texts made while it lives (the messages of machine-readable output, which must not
+// change with the user's language); the installed translator again after it.
+class EnglishTexts {
+  public:
+    EnglishTexts();
+    ~EnglishTexts();
+    EnglishTexts(const EnglishTexts&) = delete;
+    EnglishTexts& operator=(const EnglishTexts&) = delete;
+
+  private:
+    Translator saved_;
+};
+
 // A message of a translation table made from a .ts file by qz_ts_table at build time.
 struct TranslationEntry {
     const char* context;

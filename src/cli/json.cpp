@@ -1,8 +1,11 @@
 // JSON output of qzchart.
 #include "cli/json.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "chart/cp1251.h"
 
@@ -42,8 +45,10 @@ std::string JsonQuote(std::string_view utf8) {
 }
 
 void JsonWriter::Newline(std::size_t depth) {
-    out_ += '\n';
-    out_.append(2 * depth, ' ');
+    char* p = Room(1 + 2 * depth);
+    *p = '\n';
+    std::memset(p + 1, ' ', 2 * depth);
+    len_ += 1 + 2 * depth;
 }
 
 void JsonWriter::BeforeValue() {
@@ -53,63 +58,83 @@ void JsonWriter::BeforeValue() {
     }
     if (stack_.empty()) return;
     Frame& f = stack_.back();
-    if (f.count++ > 0) out_ += f.flat ? ", " : ",";
+    if (f.count++ > 0) Put(f.flat ? std::string_view(", ") : std::string_view(","));
     if (!f.flat) Newline(stack_.size());
 }
 
 void JsonWriter::BeginObject(bool flat) {
+    // A chart's record is some 160 KB: room for it at once rather than a dozen doublings.
+    if (len_ == 0) Room(std::size_t{1} << 18);
     BeforeValue();
-    out_ += '{';
-    stack_.push_back({false, flat, 0});
+    Put('{');
+    stack_.push_back({false, flat || oneLine_, 0});
 }
 
 void JsonWriter::EndObject() {
     const Frame f = stack_.back();
     stack_.pop_back();
     if (!f.flat && f.count > 0) Newline(stack_.size());
-    out_ += '}';
+    Put('}');
 }
 
 void JsonWriter::BeginArray(bool flat) {
     BeforeValue();
-    out_ += '[';
-    stack_.push_back({true, flat, 0});
+    Put('[');
+    stack_.push_back({true, flat || oneLine_, 0});
 }
 
 void JsonWriter::EndArray() {
     const Frame f = stack_.back();
     stack_.pop_back();
     if (!f.flat && f.count > 0) Newline(stack_.size());
-    out_ += ']';
+    Put(']');
 }
 
 JsonWriter& JsonWriter::Key(std::string_view key) {
     BeforeValue();
-    out_ += JsonQuote(key);
-    out_ += ": ";
+    // The record's keys are member names: plain ASCII that needs no escape, appended as it is.
+    const bool plain = std::all_of(key.begin(), key.end(), [](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return u >= 0x20 && u < 0x7F && c != '"' && c != '\\';
+    });
+    if (plain) {
+        char* p = Room(key.size() + 4);
+        p[0] = '"';
+        std::memcpy(p + 1, key.data(), key.size());
+        std::memcpy(p + 1 + key.size(), "\": ", 3);
+        len_ += key.size() + 4;
+    } else {
+        Put(JsonQuote(key));
+        Put(": ");
+    }
     afterKey_ = true;
     return *this;
 }
 
 void JsonWriter::Int(std::int64_t v) {
     BeforeValue();
-    out_ += std::to_string(v);
+    if (v >= 0 && v < 10) {  // most of the record's numbers: signs, houses, flags
+        Put(static_cast<char>('0' + v));
+        return;
+    }
+    char* p = Room(24);
+    len_ += static_cast<std::size_t>(std::to_chars(p, p + 24, v).ptr - p);
 }
 
 void JsonWriter::Double(double v) {
     BeforeValue();
     if (!std::isfinite(v)) {
-        out_ += "null";
+        Put("null");
         return;
     }
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.17g", v);
-    out_ += buf;
+    // The digits of printf's %.17g (to_chars with a precision is defined as that), without its cost.
+    char* p = Room(32);
+    len_ += static_cast<std::size_t>(std::to_chars(p, p + 32, v, std::chars_format::general, 17).ptr - p);
 }
 
 void JsonWriter::Text(std::string_view cp1251) {
     BeforeValue();
-    out_ += JsonQuote(qz::chart::Cp1251ToUtf8(cp1251));
+    Put(JsonQuote(qz::chart::Cp1251ToUtf8(cp1251)));
 }
 
 }  // namespace qz::cli

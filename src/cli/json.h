@@ -2,15 +2,21 @@
 // code page 1251 to UTF-8, doubles with 17 significant digits and non-finite numbers as null.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace qz::cli {
 
 class JsonWriter {
   public:
+    // oneLine: every object and array flat, so that the whole text is one line (JSON lines).
+    explicit JsonWriter(bool oneLine = false) : oneLine_(oneLine) {}
+
     // Objects and arrays are laid out one member per line; a flat one keeps its members on one line.
     void BeginObject(bool flat = false);
     void EndObject();
@@ -25,7 +31,16 @@ class JsonWriter {
     // A code page 1251 text.
     void Text(std::string_view cp1251);
 
-    const std::string& Str() const { return out_; }
+    const std::string& Str() const {
+        out_.resize(len_);
+        return out_;
+    }
+    // The text, moved out; the writer is empty afterwards.
+    std::string Take() {
+        out_.resize(len_);
+        len_ = 0;
+        return std::move(out_);
+    }
 
   private:
     struct Frame {
@@ -35,10 +50,26 @@ class JsonWriter {
     };
     void BeforeValue();
     void Newline(std::size_t depth);
+    // Room for n more characters at the end of the text (the string is kept larger than the text, whose
+    // length is len_: appending is then a copy, not a string operation per character).
+    char* Room(std::size_t n) {
+        if (len_ + n > out_.size()) out_.resize(std::max(2 * out_.size(), len_ + n + 4096));
+        return out_.data() + len_;
+    }
+    void Put(char c) {
+        *Room(1) = c;
+        ++len_;
+    }
+    void Put(std::string_view s) {
+        std::memcpy(Room(s.size()), s.data(), s.size());
+        len_ += s.size();
+    }
 
-    std::string out_;
+    mutable std::string out_;
+    std::size_t len_ = 0;
     std::vector<Frame> stack_;
     bool afterKey_ = false;
+    bool oneLine_ = false;
 };
 
 // JSON string literal (with quotes) of a UTF-8 text.

@@ -39,8 +39,16 @@ constexpr chart::ValueRule kDpiRule{chart::ValueRule::Kind::Real, "", 10, 2400};
     Bad(Args(QZ_TR("qzchart", "unexpected argument '%1'"), {arg}));
 }
 
+}  // namespace
+
 // The true node comes with the precise engine, which reaches from about 3000 BC to AD 3000.
-void CheckEngineChoice(const chart::FieldValues& v) {
+void CheckFieldChoices(const chart::FieldValues& v) {
+    if (v.Get<long long>(chart::FieldId::SolarReturn) &&
+        (v.Get<chart::DateValue>(chart::FieldId::Date, chart::Side::Transit) ||
+         v.Get<chart::ClockValue>(chart::FieldId::Time, chart::Side::Transit))) {
+        Bad(QZ_TR("qzchart",
+                  "--solar-return sets the transit moment: leave out --transit-date and --transit-time"));
+    }
     const long long* engine = v.Get<long long>(chart::FieldId::Engine);
     const long long* node = v.Get<long long>(chart::FieldId::Node);
     const bool precise = engine != nullptr && *engine == 1;
@@ -58,6 +66,8 @@ void CheckEngineChoice(const chart::FieldValues& v) {
         }
     }
 }
+
+namespace {
 
 // Where a command's chart comes from.
 enum class Source {
@@ -79,7 +89,8 @@ struct OptionSpec {
 struct Positional {
     std::string_view name;
     std::string CommandLine::*target;
-    bool rest = false;  // the words after it join it, with a space between each
+    bool rest = false;      // the words after it join it, with a space between each
+    bool optional = false;  // it may be left out
 };
 
 struct CommandSpec {
@@ -125,6 +136,54 @@ void SetDpi(CommandLine& cl, const std::string& v) {
         Bad(Args(QZ_TR("qzchart", "expected a number %1 (got '%2')"), {kDpiRule.RangeText(), v}));
     }
     cl.dpi = d;
+}
+
+void SetBatchFormat(CommandLine& cl, const std::string& v) {
+    if (v == "csv") {
+        cl.batchFormat = BatchFormat::Csv;
+    } else if (v == "jsonl") {
+        cl.batchFormat = BatchFormat::Jsonl;
+    } else {
+        Bad(Args(QZ_TR("qzchart", "expected csv or jsonl (got '%1')"), {v}));
+    }
+}
+
+void SetColumns(CommandLine& cl, const std::string& v) {
+    if (v.empty()) Bad(QZ_TR("qzchart", "expected a comma-separated list of columns"));
+    cl.columns = v;
+}
+
+// A whole number lo..hi, or a UsageError naming the range.
+long long WholeIn(const std::string& v, long long lo, long long hi) {
+    long long n = 0;
+    const auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+    if (v.empty() || ec != std::errc() || p != v.data() + v.size() || n < lo || n > hi) {
+        Bad(Args(QZ_TR("qzchart", "expected a whole number %1..%2 (got '%3')"),
+                 {std::to_string(lo), std::to_string(hi), v}));
+    }
+    return n;
+}
+
+constexpr long long kMaxThreads = 1024;
+constexpr long long kMaxRows = 1'000'000'000'000LL;
+
+void SetThreads(CommandLine& cl, const std::string& v) {
+    cl.threads = static_cast<int>(WholeIn(v, 1, kMaxThreads));
+}
+
+void SetChunk(CommandLine& cl, const std::string& v) {
+    const std::size_t comma = v.find(',');
+    if (comma == std::string::npos) Bad(Args(QZ_TR("qzchart", "expected K,ROWS (got '%1')"), {v}));
+    cl.chunk = WholeIn(v.substr(0, comma), 1, kMaxRows);
+    cl.chunkRows = WholeIn(v.substr(comma + 1), 1, kMaxRows);
+    if ((cl.chunk - 1) > kMaxRows / cl.chunkRows)
+        Bad(Args(QZ_TR("qzchart", "K,ROWS: the rows would number beyond %1"), {std::to_string(kMaxRows)}));
+}
+
+void FinishBatch(CommandLine& cl) {
+    // assign(1, '-'): GCC 12 warns falsely on assigning the literal.
+    if (cl.output.empty()) cl.output.assign(1, '-');
+    if (cl.file.empty()) cl.file.assign(1, '-');
 }
 
 constexpr chart::ValueRule kLimitRule{chart::ValueRule::Kind::Whole, "", 1, 1000};
@@ -290,6 +349,17 @@ const std::vector<CommandSpec>& Commands() {
           {{"--dpi"}, QZ_TR_NOOP("qzchart", "missing value"), SetDpi}},
          "render: ",
          FinishRender},
+        {{"batch"},
+         Command::Batch,
+         Source::None,
+         {{"IN", &CommandLine::file, false, true}},
+         {{{"-o", "--output"}, QZ_TR_NOOP("qzchart", "missing value"), SetOutput},
+          {{"--format"}, QZ_TR_NOOP("qzchart", "missing value"), SetBatchFormat},
+          {{"--columns"}, QZ_TR_NOOP("qzchart", "missing value"), SetColumns},
+          {{"--threads"}, QZ_TR_NOOP("qzchart", "missing value"), SetThreads},
+          {{"--chunk"}, QZ_TR_NOOP("qzchart", "missing value"), SetChunk}},
+         "batch: ",
+         FinishBatch},
         {{"places"},
          Command::Places,
          Source::None,
@@ -344,7 +414,8 @@ std::vector<Token> Tokenize(const CommandSpec& command, std::span<const std::str
     for (std::size_t i = 0; i < args.size(); ++i) {
         Token t;
         t.arg = args[i];
-        if (t.arg.rfind("-", 0) != 0) {
+        // A lone "-" is batch's standard input or output, not an option.
+        if (t.arg.rfind("-", 0) != 0 || (t.arg == "-" && command.command == Command::Batch)) {
             t.positional = true;
             tokens.push_back(std::move(t));
             continue;
@@ -437,18 +508,13 @@ CommandLine ParseCommandLine(std::span<const std::string> args) {
             Unknown(t.arg);
         }
     }
-    if (filled < command->positionals.size()) {
+    if (filled < command->positionals.size() && !command->positionals[filled].optional) {
         Bad(Args(QZ_TR("qzchart", "%1: missing %2"), {name, command->positionals[filled].name}));
     }
-    if (filled < slots.size()) Bad(Args(QZ_TR("qzchart", "%1: missing FILE.ast or --new"), {name}));
+    if (filled < slots.size() && command->source == Source::FileOrNew)
+        Bad(Args(QZ_TR("qzchart", "%1: missing FILE.ast or --new"), {name}));
     if (command->finish) command->finish(cl);
-    CheckEngineChoice(cl.fields);
-    if (cl.fields.Get<long long>(chart::FieldId::SolarReturn) &&
-        (cl.fields.Get<chart::DateValue>(chart::FieldId::Date, chart::Side::Transit) ||
-         cl.fields.Get<chart::ClockValue>(chart::FieldId::Time, chart::Side::Transit))) {
-        Bad(QZ_TR("qzchart",
-                  "--solar-return sets the transit moment: leave out --transit-date and --transit-time"));
-    }
+    CheckFieldChoices(cl.fields);
     bool anyAtlas = false;
     for (const chart::Side side : {chart::Side::Birth, chart::Side::Transit}) {
         for (const chart::FieldId id : {chart::FieldId::City, chart::FieldId::Tz}) {
@@ -475,7 +541,13 @@ namespace {
 
 // --solar-return: the transit moved to the solar return of the year, and computed.
 void ApplySolarReturn(const CommandLine& cl, qz::chart::CQZDoc& doc) {
-    const long long* year = cl.fields.Get<long long>(chart::FieldId::SolarReturn);
+    ApplySolarReturnField(cl.fields, doc);
+}
+
+}  // namespace
+
+void ApplySolarReturnField(const chart::FieldValues& fields, qz::chart::CQZDoc& doc) {
+    const long long* year = fields.Get<long long>(chart::FieldId::SolarReturn);
     if (!year) return;
     const int y = static_cast<int>(*year);
     if (!events::ApplySolarReturn(doc, y, places::ZoneHistoryOf(doc, chart::Side::Transit))) {
@@ -488,8 +560,6 @@ void ApplySolarReturn(const CommandLine& cl, qz::chart::CQZDoc& doc) {
     }
     qz::chart::ComputeTransit(doc);
 }
-
-}  // namespace
 
 qz::chart::FileResult ChartForCommand(const CommandLine& cl, qz::chart::CQZDoc& doc) {
     if (!cl.fromFields) {
@@ -605,6 +675,20 @@ std::string UsageText() {
                                    ... OUT-9.png)
   qzchart render --new [FIELDS] --page N|all -o OUT [--dpi D]
                                    the same for a new chart made from FIELDS
+  qzchart batch [IN|-] [-o OUT|-] [--format csv|jsonl] [--columns LIST] [--threads N]
+                [--chunk K,ROWS]
+                                   one chart per row of IN (standard input without IN or for -):
+                                   CSV with a header of field names (date, time, lat, lon, zone,
+                                   dst, bc, transit-date, ...; the options without the dashes), or
+                                   JSON lines with the same keys. Writes CSV (row, status, name and
+                                   the positions; --columns: other members by record path, e.g.
+                                   m_bodies.2.aCharts.9.nSign) or with --format jsonl the whole
+                                   record per line, rows in input order, on N threads (every core).
+                                   Switches in CSV: 1, true or yes sets them; 0, false, no or an
+                                   empty cell leaves them off. A bad row: a line on stderr and a
+                                   row marked failed; exit 1. --chunk K,ROWS: IN is the K-th block
+                                   of ROWS rows of a larger input (GNU parallel --pipe -N ROWS with
+                                   K = {#}): rows numbered from (K-1)*ROWS+1, the header in block 1
   qzchart places QUERY [--country CC] [--limit N] [--json]
                                    places of the world atlas whose names begin with QUERY's
                                    words (any case, with or without accents, Latin or Cyrillic;
@@ -637,7 +721,8 @@ FIELDS (a new chart has the present moment at Vladivostok; each option changes o
   --no-dst and --lmt given with them win, and qzchart says so on standard error.
 
 Texts are UTF-8 on the terminal and code page 1251 in chart files.
-Exit status: 0 success, 1 a file could not be read or written, 2 a bad command line.
+Exit status: 0 success, 1 a file could not be read or written (or a batch row failed), 2 a bad
+command line.
 )");
 }
 

@@ -22,7 +22,10 @@ class UsageError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-enum class Command { Summary, Help, New, Json, Report, Render, Places, Events };
+enum class Command { Summary, Help, New, Json, Report, Render, Places, Events, Batch };
+
+// The output of batch: one CSV row per chart, or the whole record per line (JSON lines).
+enum class BatchFormat { Csv, Jsonl };
 
 // The page files of render, by the ending of OUT.
 enum class PageFormat { Png, Pdf, Svg };
@@ -41,6 +44,13 @@ struct CommandLine {
     std::optional<int> page;  // render --page: 0..9 or kAllPages; empty until given
     PageFormat format = PageFormat::Png;
     double dpi = kDefaultDpi;
+    // batch: IN (empty or "-" for standard input) is in file, OUT ("-" standard output) in output.
+    BatchFormat batchFormat = BatchFormat::Csv;
+    std::string columns;  // --columns LIST, empty for the default columns
+    int threads = 0;      // --threads N; 0: every core
+    // --chunk K,ROWS: the input is the K-th (from 1) block of ROWS rows of a larger one: its rows are
+    // numbered from (K - 1) ROWS + 1 and only the first block writes the header.
+    long long chunk = 1, chunkRows = 0;
     std::string query;    // places QUERY (its words joined by spaces)
     std::string country;  // places --country CC, upper case; empty for any
     int limit = 10;       // places --limit N
@@ -58,6 +68,14 @@ struct CommandLine {
 
 // Parses the arguments after the program name; throws UsageError.
 CommandLine ParseCommandLine(std::span<const std::string> args);
+
+// The checks of chart fields that only the fields together allow (the node and the precise engine's
+// reach); throws UsageError with the option's message ("--node true needs --engine precise").
+void CheckFieldChoices(const chart::FieldValues& values);
+
+// --solar-return among the fields: the computed chart's transit becomes that solar return, recomputed;
+// throws UsageError when it falls outside the calendar's years. Nothing without the field.
+void ApplySolarReturnField(const chart::FieldValues& fields, chart::CQZDoc& doc);
 
 // The chart a command works on: a new chart with the fields applied and computed (fromFields), or the
 // chart file, loaded and computed. A file that cannot be loaded gives the loader's message; one that

@@ -13,12 +13,13 @@
 #include "chart/names.h"
 #include "chart/qzdoc.h"
 #include "chart/translate.h"
+#include "cli/batch.h"
 #include "cli/events_command.h"
 #include "cli/exit_status.h"
 #include "cli/options.h"
 #include "cli/places_command.h"
 #include "cli/record_json.h"
-#include "cli/render_command.h"
+#include "cli/renderer.h"
 #include "cli/report_command.h"
 #include "cli/translations.h"
 #include "reports/html.h"
@@ -50,7 +51,7 @@ void PrintSummary(const CQZDoc& doc) {
     PrintUtf8(s);
 }
 
-int Run(const CommandLine& cl) {
+int Run(const CommandLine& cl, const std::vector<std::string>& args) {
     switch (cl.command) {
         case Command::Help:
             std::fputs(UsageText().c_str(), stdout);
@@ -97,8 +98,11 @@ int Run(const CommandLine& cl) {
             const FileResult w = WriteFileAtomically(cl.output, *text);
             return w ? 0 : Fail(kExitFile, w.message);
         }
+        case Command::Batch:
+            return RunBatch(cl);
         case Command::Render:
-            return RunRender(cl);
+            // Drawing is the one command that needs Qt: a program of its own (qzchart-render).
+            return RunRenderer(args);
         case Command::Events:
             return RunEvents(cl);
         case Command::Places:
@@ -122,7 +126,7 @@ int main(int argc, char** argv) {
     }
     int status = 0;
     try {
-        status = Run(cl);
+        status = Run(cl, args);
     } catch (const UsageError& e) {
         // What the fields refuse only together with the atlas (a reading that did not exist), or what
         // only the chart shows (no solar return in the years a chart records).

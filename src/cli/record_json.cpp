@@ -140,8 +140,8 @@ void Point(JsonWriter& w, const SpecialPoint& p) {
 
 }  // namespace
 
-std::string ChartJson(const CQZDoc& d) {
-    JsonWriter w;
+std::string ChartJson(const CQZDoc& d, bool oneLine) {
+    JsonWriter w(oneLine);
     w.BeginObject();
     Place(w, "m_natalPlace", d.m_natalPlace);
     Place(w, "m_transitPlace", d.m_transitPlace);
@@ -185,7 +185,9 @@ std::string ChartJson(const CQZDoc& d) {
         w.Key("node").Text(d.m_extension.node == 1 ? "true" : "mean");
     }
     w.EndObject();
-    return w.Str() + "\n";
+    std::string text = w.Take();
+    text += '\n';
+    return text;
 }
 
 }  // namespace qz::cli

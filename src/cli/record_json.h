@@ -7,6 +7,8 @@
 
 namespace qz::cli {
 
-std::string ChartJson(const qz::chart::CQZDoc& doc);
+// The record with its line end; oneLine: all of it on one line (a line of JSON lines), else one member
+// per line as qzchart json prints it.
+std::string ChartJson(const qz::chart::CQZDoc& doc, bool oneLine = false);
 
 }  // namespace qz::cli

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <fstream>
 #include <optional>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -75,6 +76,45 @@ TEST(Fields, ReadFromNameAndText) {
     for (const char* unknown :
          {"frobnicate", "transit-gender", "transit-", "--date", "transit-transit-name"}) {
         EXPECT_FALSE(FindField(unknown)) << unknown;
+    }
+}
+
+// Dates, clock times and coordinates are read by hand; they take exactly the texts of the patterns
+// they were first read with, and nothing else.
+TEST(Fields, DateTimeAndAngleTakeTheTextsOfTheirPatterns) {
+    const std::pair<const char*, std::regex> patterns[] = {
+        {"date", std::regex(R"((\d+)-(\d+)-(\d+))")},
+        {"time", std::regex(R"((\d+):(\d+)(?::(\d+))?)")},
+        {"lat", std::regex(R"((\d{1,3})([nsNS])(\d{2}))")},
+        {"lon", std::regex(R"((\d{1,3})([ewEW])(\d{2}))")},
+        {"solar-return", std::regex(R"((\d+) ?([Bb][Cc])?)")},
+    };
+    // Every text of up to five characters over the characters that matter, and some longer ones.
+    const std::string alphabet = "0159-:nSewBc ";
+    std::vector<std::string> texts = {"",           "2001-02-03", "12:30:45", "179w59",
+                                      "0010-01-01", "1-1-1-1",    "007n05"};
+    std::vector<std::string> level = {""};
+    for (int length = 1; length <= 5; ++length) {
+        std::vector<std::string> longer;
+        for (const std::string& t : level)
+            for (const char c : alphabet) longer.push_back(t + c);
+        texts.insert(texts.end(), longer.begin(), longer.end());
+        level = std::move(longer);
+    }
+    for (const auto& [name, pattern] : patterns) {
+        const FieldRef field = *FindField(name);
+        for (const std::string& text : texts) {
+            FieldValues values;
+            std::string error;
+            try {
+                ParseField(field, text, values);
+            } catch (const FieldError& e) {
+                error = e.what();
+            }
+            // A text of the pattern is read or gives a range message; any other one the form's message.
+            const bool form = error.rfind("expected", 0) == 0;
+            ASSERT_EQ(!form, std::regex_match(text, pattern)) << name << " '" << text << "': " << error;
+        }
     }
 }
 

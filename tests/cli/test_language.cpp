@@ -199,6 +199,10 @@ TEST(CliLanguage, MessagesInTheLanguageOfTheLocale) {
          nullptr,
          "qzchart: report: неизвестный вид KIND «nosuch» (допустимы: basic, dasa"},
         {{"json", (Scratch() / "missing.ast").string()}, 1, nullptr, "qzchart: не удаётся прочитать «"},
+        {{"batch", "--threads", "0"},
+         2,
+         "qzchart: batch: --threads: expected a whole number 1..1024 (got '0') (see qzchart --help)\n",
+         "qzchart: batch: --threads: ожидается целое число 1..1024 (введено «0») (см. qzchart --help)\n"},
     };
     for (const Case& c : cases) {
         const Outcome en = RunIn(kEnglish, c.args);
@@ -229,6 +233,19 @@ TEST(CliLanguage, OutputForProgramsIsTheSameInEveryLanguage) {
     EXPECT_EQ(placesEn.status, 0);
     EXPECT_NE(placesEn.out.find("\"tz\": \"Europe/Moscow\""), std::string::npos);
     EXPECT_EQ(placesRu.out, placesEn.out);
+
+    // A batch's rows, a failed one's message among them, are output too; the summary on standard error
+    // is in the user's language.
+    const fs::path rows = Scratch() / "rows.csv";
+    std::ofstream(rows) << "date,time,lat,lon\n1990-07-04,12:00,51n30,0w07\n2020-13-01,12:00,51n30,0w07\n";
+    const Outcome batchEn = RunIn(kEnglish, {"batch", rows.string(), "--format", "jsonl"});
+    const Outcome batchRu = RunIn(kRussian, {"batch", rows.string(), "--format", "jsonl"});
+    EXPECT_EQ(batchEn.status, 1);
+    EXPECT_EQ(batchRu.status, 1);
+    EXPECT_NE(batchEn.out.find("month 13 is outside 1..12"), std::string::npos) << batchEn.out;
+    EXPECT_EQ(batchRu.out, batchEn.out);
+    EXPECT_NE(batchEn.err.find("qzchart: batch: 1 of 2 rows failed\n"), std::string::npos) << batchEn.err;
+    EXPECT_NE(batchRu.err.find("qzchart: batch: ошибки в 1 из 2 строк\n"), std::string::npos) << batchRu.err;
 
     // A report written with -o: the report window's bytes, whatever the language.
     for (const char* kind : {"basic", "dasa", "transit", "account-html"}) {

@@ -843,3 +843,30 @@ TEST(CliAtlas, PlacesTableAndJson) {
 }
 
 }  // namespace
+
+// The commands that draw nothing start without Qt: the dynamic loader's own log of the libraries it
+// opens names none of Qt's. Only render runs the program that does (qzchart-render).
+TEST(CliStartup, CommandsThatDrawNothingLoadNoQt) {
+    const fs::path chart = Scratch() / "startup.ast";
+    ASSERT_EQ(RunQzchart({"new", "-o", chart.string()}).status, 0);
+    const std::vector<std::vector<std::string>> commands = {
+        {"--help"},
+        {"json", "--new"},
+        {"report", "basic", "--new"},
+        {"new", "-o", chart.string()},
+        {"events", "--new", "--from", "2024-01-01", "--to", "2024-01-02", "--kind", "sign"},
+        {"places", "london"},
+        {}};
+    ASSERT_EQ(::setenv("LD_DEBUG", "libs", 1), 0);
+    for (const auto& args : commands) {
+        const Outcome o = RunQzchart(args);
+        EXPECT_EQ(o.status, 0) << (args.empty() ? "" : args[0]);
+        EXPECT_TRUE(Contains(o.err, "libc.so")) << "no loader log";  // the log is there at all
+        EXPECT_FALSE(Contains(o.err, "libQt6")) << (args.empty() ? "" : args[0]);
+    }
+    const Outcome drawn =
+        RunQzchart({"render", chart.string(), "--page", "0", "-o", (Scratch() / "p.svg").string()});
+    ::unsetenv("LD_DEBUG");
+    EXPECT_EQ(drawn.status, 0) << drawn.err;
+    EXPECT_TRUE(Contains(drawn.err, "libQt6Gui"));
+}
