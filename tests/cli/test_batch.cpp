@@ -1,8 +1,6 @@
 // qzchart batch as a user runs it: rows in, rows out in order, the same bytes on any number of threads,
 // failed rows marked and reported, JSON lines both ways, and the split run under GNU parallel.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -12,65 +10,21 @@
 #include <string>
 #include <vector>
 
+#include "../common/run_program.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-    int status = -1;
-    std::string out, err;
-};
-
-fs::path Scratch() {
-    static const fs::path dir = [] {
-        const fs::path p = fs::temp_directory_path() / ("qz_batch_" + std::to_string(::getpid()));
-        fs::remove_all(p);
-        fs::create_directories(p);
-        return p;
-    }();
-    return dir;
-}
-
-class ScratchCleanup : public ::testing::Environment {
-  public:
-    void TearDown() override { fs::remove_all(Scratch()); }
-};
-const auto* const kCleanup = ::testing::AddGlobalTestEnvironment(new ScratchCleanup);
-
-std::string Slurp(const fs::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    std::ostringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
-
-void Write(const fs::path& p, const std::string& text) {
-    std::ofstream(p, std::ios::binary) << text;
-}
-
-// Runs a shell command line (the test's own words only) with input on standard input.
-Outcome Shell(const std::string& command, const std::string& input) {
-    const fs::path in = Scratch() / "stdin", out = Scratch() / "stdout", err = Scratch() / "stderr";
-    Write(in, input);
-    std::string cmd =
-        "(" + command + ") <'" + in.string() + "' >'" + out.string() + "' 2>'" + err.string() + "'";
-    const int raw = std::system(cmd.c_str());
-    Outcome o;
-    o.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    o.out = Slurp(out);
-    o.err = Slurp(err);
-    return o;
-}
+using qz::testing::Lines;
+using qz::testing::Outcome;
+using qz::testing::RunShell;
+using qz::testing::Scratch;
+using qz::testing::Slurp;
+using qz::testing::WriteFile;
 
 Outcome Batch(const std::string& args, const std::string& input) {
-    return Shell(std::string("'") + QZCHART_PATH + "' batch " + args, input);
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
+    return RunShell(std::string("'") + QZCHART_PATH + "' batch " + args, input);
 }
 
 std::vector<std::string> Cells(const std::string& line) {
@@ -154,7 +108,7 @@ TEST(Batch, TheSameBytesOnAnyNumberOfThreads) {
         EXPECT_TRUE(many.out == one.out) << threads << " threads";
     }
     // A file given as IN and OUT: the same bytes, and no temporary file left beside it.
-    Write(Scratch() / "births.csv", input);
+    WriteFile(Scratch() / "births.csv", input);
     const fs::path out = Scratch() / "charts.csv";
     // Appended piece by piece: GCC 12 warns falsely on chained operator+ of strings.
     std::string args = "'";
@@ -224,10 +178,10 @@ TEST(Batch, JsonLinesInAndOut) {
     EXPECT_EQ(lines[1], R"({"row": 2, "failed": "unknown key 'colour'"})");
     EXPECT_EQ(o.err, "qzchart: batch: row 2: unknown key 'colour'\nqzchart: batch: 1 of 2 rows failed\n");
     // The line is qzchart json's record of the same chart.
-    const Outcome json = Shell(std::string("'") + QZCHART_PATH +
-                                   "' json --new --name Ann --date 1990-07-15 --time 13:45 --lat 55n45 "
-                                   "--lon 37e37 --zone 3 --dst",
-                               "");
+    const Outcome json = RunShell(std::string("'") + QZCHART_PATH +
+                                      "' json --new --name Ann --date 1990-07-15 --time 13:45 --lat 55n45 "
+                                      "--lon 37e37 --zone 3 --dst",
+                                  "");
     ASSERT_EQ(json.status, 0) << json.err;
     EXPECT_EQ(Normalized(lines[0]), Normalized(json.out));
     // JSON lines in, CSV out.
@@ -245,10 +199,10 @@ TEST(Batch, CityAndSolarReturnColumnsAreTheOptions) {
     EXPECT_EQ(o.status, 1);
     const std::vector<std::string> lines = Lines(o.out);
     ASSERT_EQ(lines.size(), 2u) << o.out;
-    const Outcome json = Shell(std::string("'") + QZCHART_PATH +
-                                   "' json --new --name Ann --date 1990-07-15 --time 13:45 --city London "
-                                   "--solar-return 2020 2>/dev/null",
-                               "");
+    const Outcome json = RunShell(std::string("'") + QZCHART_PATH +
+                                      "' json --new --name Ann --date 1990-07-15 --time 13:45 --city London "
+                                      "--solar-return 2020 2>/dev/null",
+                                  "");
     ASSERT_EQ(json.status, 0) << json.err;
     EXPECT_EQ(Normalized(lines[0]), Normalized(json.out));
     EXPECT_NE(o.err.find("row 2: --city: no place of the atlas matches 'Nowhereville'"), std::string::npos)
@@ -273,9 +227,9 @@ TEST(Batch, SplitUnderGnuParallelEqualsOneRun) {
     const Outcome one = Batch("", input);
     ASSERT_EQ(one.status, 0) << one.err;
     const Outcome split =
-        Shell(std::string("parallel --will-cite --pipe --header : -N 600 --keep-order -j 4 '") +
-                  QZCHART_PATH + "' batch --threads 2 --chunk '{#},600'",
-              input);
+        RunShell(std::string("parallel --will-cite --pipe --header : -N 600 --keep-order -j 4 '") +
+                     QZCHART_PATH + "' batch --threads 2 --chunk '{#},600'",
+                 input);
     ASSERT_EQ(split.status, 0) << split.err;
     EXPECT_EQ(Lines(split.out).size(), 2501u);
     EXPECT_TRUE(split.out == one.out);

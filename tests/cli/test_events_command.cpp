@@ -1,8 +1,6 @@
 // qzchart events and --solar-return as a user runs them: a fixed chart's events as lines and as JSON,
 // the moments against known ones, and the errors of the command line.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -13,53 +11,22 @@
 #include <string>
 #include <vector>
 
+#include "../common/run_program.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-    int status;
-    std::string out, err;
-};
-
-std::string Slurp(const fs::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    std::ostringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
-
-fs::path Dir() {
-    static const fs::path dir = [] {
-        const fs::path p = fs::temp_directory_path() / ("qz_events_" + std::to_string(::getpid()));
-        fs::create_directories(p);
-        return p;
-    }();
-    return dir;
-}
-
-class DirCleanup : public ::testing::Environment {
-  public:
-    void TearDown() override { fs::remove_all(Dir()); }
-};
-const auto* const kCleanup = ::testing::AddGlobalTestEnvironment(new DirCleanup);
+using qz::testing::Lines;
+using qz::testing::Outcome;
+using qz::testing::Scratch;
 
 Outcome Qzchart(const std::string& args) {
-    std::string cmd = std::string("'") + QZCHART_PATH + "' " + args;
-    cmd += " >'" + (Dir() / "out").string() + "' 2>'" + (Dir() / "err").string() + "' </dev/null";
-    const int raw = std::system(cmd.c_str());
-    return Outcome{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Slurp(Dir() / "out"), Slurp(Dir() / "err")};
+    return qz::testing::RunShell(std::string("'") + QZCHART_PATH + "' " + args);
 }
 
 // Born 5 March 1975 14:07:09 at Kazan (zone 3); the transit place is the birth place.
 const std::string kChart = "--new --date 1975-03-05 --time 14:07:09 --place Казань";
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
 
 TEST(CliEvents, LinesOfAFixedChart) {
     const Outcome o =
@@ -202,7 +169,7 @@ TEST(CliEvents, Errors) {
 }
 
 TEST(CliSolarReturn, OnNewChartsAndChartFiles) {
-    const fs::path file = Dir() / "kazan.ast";
+    const fs::path file = Scratch() / "kazan.ast";
     ASSERT_EQ(Qzchart("new " + kChart.substr(6) + " -o '" + file.string() + "'").status, 0);
     const auto transitOf = [](const std::string& json) {
         const std::size_t at = json.find("\"m_transit\": {");

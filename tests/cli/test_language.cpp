@@ -2,8 +2,6 @@
 // variables (which need not name a locale the machine has), and output for programs that is the same
 // in every language.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "../common/run_program.h"
 #include "chart/fields.h"
 #include "chart/translate.h"
 #include "cli/translations.h"
@@ -22,63 +21,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-    int status = -1;
-    std::string out, err;
-};
-
-fs::path Scratch() {
-    static const fs::path dir = [] {
-        const fs::path p = fs::temp_directory_path() / ("qz_lang_" + std::to_string(::getpid()));
-        fs::remove_all(p);
-        fs::create_directories(p);
-        return p;
-    }();
-    return dir;
-}
-
-class ScratchCleanup : public ::testing::Environment {
-  public:
-    void TearDown() override { fs::remove_all(Scratch()); }
-};
-const auto* const kCleanup = ::testing::AddGlobalTestEnvironment(new ScratchCleanup);
-
-std::string Slurp(const fs::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    std::ostringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
-
-std::string Quote(const std::string& arg) {
-    std::string q = "'";
-    for (const char c : arg) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
+using qz::testing::Outcome;
+using qz::testing::Scratch;
+using qz::testing::Slurp;
 
 // qzchart with only the given locale variables ("LANG=ru_RU.UTF-8", ...); the others are removed.
 Outcome RunIn(const std::vector<std::string>& locale, const std::vector<std::string>& args) {
-    // Appended piece by piece: GCC 12 warns falsely on chained operator+ of strings.
-    std::string cmd = "env -u LANGUAGE -u LC_ALL -u LC_MESSAGES -u LANG";
-    const auto word = [&cmd](const std::string& w) {
-        cmd += ' ';
-        cmd += Quote(w);
-    };
-    for (const std::string& v : locale) word(v);
-    word(QZCHART_PATH);
-    for (const std::string& a : args) word(a);
-    const fs::path out = Scratch() / "stdout", err = Scratch() / "stderr";
-    cmd += " >";
-    cmd += Quote(out.string());
-    cmd += " 2>";
-    cmd += Quote(err.string());
-    cmd += " </dev/null";
-    const int raw = std::system(cmd.c_str());
-    Outcome o;
-    o.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    o.out = Slurp(out);
-    o.err = Slurp(err);
-    return o;
+    std::vector<std::string> env = {"-u LANGUAGE", "-u LC_ALL", "-u LC_MESSAGES", "-u LANG"};
+    env.insert(env.end(), locale.begin(), locale.end());
+    return qz::testing::RunProgram(QZCHART_PATH, args, env);
 }
 
 const std::vector<std::string> kRussian = {"LANG=ru_RU.UTF-8"};

@@ -1,7 +1,6 @@
 // qzchart as a user runs it: command lines with their exit status, standard output and errors.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "../common/run_program.h"
 #include "chart/chartfile.h"
 #include "chart/moment.h"
 #include "chart/qzdoc.h"
@@ -23,61 +23,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-    int status = -1;
-    std::string out, err;
-};
-
-fs::path Scratch() {
-    static const fs::path dir = [] {
-        const fs::path p = fs::temp_directory_path() / ("qz_cli_" + std::to_string(::getpid()));
-        fs::remove_all(p);
-        fs::create_directories(p);
-        return p;
-    }();
-    return dir;
-}
-
-class ScratchCleanup : public ::testing::Environment {
-  public:
-    void TearDown() override { fs::remove_all(Scratch()); }
-};
-const auto* const kCleanup = ::testing::AddGlobalTestEnvironment(new ScratchCleanup);
-
-std::string Slurp(const fs::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    std::ostringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
-
-std::string Quote(const std::string& arg) {
-    std::string q = "'";
-    for (const char c : arg) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
+using qz::testing::Outcome;
+using qz::testing::RunShell;
+using qz::testing::Scratch;
+using qz::testing::ShellQuote;
+using qz::testing::Slurp;
 
 // env: "NAME=value" set for qzchart alone, or empty.
 Outcome RunQzchart(const std::vector<std::string>& args, const std::string& env = "") {
-    std::string cmd = env.empty() ? std::string() : "env " + Quote(env) + " ";
-    cmd += Quote(QZCHART_PATH);
-    const fs::path out = Scratch() / "stdout", err = Scratch() / "stderr";
-    // Appended piece by piece: GCC 12 warns falsely on chained operator+ of strings.
-    for (const std::string& a : args) {
-        cmd += ' ';
-        cmd += Quote(a);
-    }
-    cmd += " >";
-    cmd += Quote(out.string());
-    cmd += " 2>";
-    cmd += Quote(err.string());
-    cmd += " </dev/null";
-    const int raw = std::system(cmd.c_str());
-    Outcome o;
-    o.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    o.out = Slurp(out);
-    o.err = Slurp(err);
-    return o;
+    return qz::testing::RunProgram(QZCHART_PATH, args,
+                                   env.empty() ? std::vector<std::string>{} : std::vector<std::string>{env});
 }
 
 bool Contains(const std::string& text, const std::string& part) {
@@ -468,16 +423,6 @@ TEST(CliJson, NonFiniteNumbersAreNullAndNoChartFileBringsOne) {
                          ": 'nan' is not a number\n");
 }
 
-// Runs a shell command line; its exit status and standard error.
-Outcome RunShell(const std::string& command) {
-    const fs::path err = Scratch() / "shell-stderr";
-    const int raw = std::system(("( " + command + " ) 2>" + Quote(err.string()) + " </dev/null").c_str());
-    Outcome o;
-    o.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    o.err = Slurp(err);
-    return o;
-}
-
 TEST(CliFiles, DevicesFifosAndFilesThatMayNotBeReplaced) {
     const fs::path dir = Scratch() / "files";
     fs::create_directories(dir);
@@ -519,10 +464,10 @@ TEST(CliFiles, DevicesFifosAndFilesThatMayNotBeReplaced) {
         {{"new", "-o", longName}, 0, ""},
     };
     for (const Case& c : cases) {
-        std::string line = "timeout 20 " + Quote(QZCHART_PATH);
+        std::string line = "timeout 20 " + ShellQuote(QZCHART_PATH);
         for (const auto& a : c.args) {
             line += ' ';
-            line += Quote(a);
+            line += ShellQuote(a);
         }
         const Outcome o = RunShell(line + " >/dev/null");
         EXPECT_EQ(o.status, c.status) << line << "\n" << o.err;
@@ -538,21 +483,22 @@ TEST(CliFiles, DevicesFifosAndFilesThatMayNotBeReplaced) {
     const fs::path pipe = dir / "report.fifo";
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     const Outcome piped =
-        RunShell("cat " + Quote(pipe.string()) + " >" + Quote((dir / "through").string()) + " & timeout 20 " +
-                 Quote(QZCHART_PATH) + " report basic --new --date 1990-07-15 -o " + Quote(pipe.string()) +
-                 "; status=$?; wait; exit $status");
+        RunShell("cat " + ShellQuote(pipe.string()) + " >" + ShellQuote((dir / "through").string()) +
+                 " & timeout 20 " + ShellQuote(QZCHART_PATH) + " report basic --new --date 1990-07-15 -o " +
+                 ShellQuote(pipe.string()) + "; status=$?; wait; exit $status");
     EXPECT_EQ(piped.status, 0) << piped.err;
     EXPECT_TRUE(Contains(Slurp(dir / "through"), "\r\nName: Current Event"));
     EXPECT_TRUE(fs::is_fifo(pipe));
     // /dev/stdout is written through too, be it a pipe or a file the shell opened.
     const fs::path viaFile = dir / "via-file.txt", viaPipe = dir / "via-pipe.txt";
     const std::string report = " report basic --new --date 1990-07-15 --time 12:00 -o /dev/stdout";
-    EXPECT_EQ(RunShell(Quote(QZCHART_PATH) + report + " >" + Quote(viaFile.string())).status, 0);
-    EXPECT_EQ(RunShell(Quote(QZCHART_PATH) + report + " | cat >" + Quote(viaPipe.string())).status, 0);
+    EXPECT_EQ(RunShell(ShellQuote(QZCHART_PATH) + report + " >" + ShellQuote(viaFile.string())).status, 0);
+    EXPECT_EQ(RunShell(ShellQuote(QZCHART_PATH) + report + " | cat >" + ShellQuote(viaPipe.string())).status,
+              0);
     EXPECT_TRUE(Contains(Slurp(viaFile), "\r\nName: Current Event"));
     EXPECT_EQ(Slurp(viaPipe), Slurp(viaFile));
     // Standard output that cannot be written is an error too.
-    const Outcome full = RunShell(Quote(QZCHART_PATH) + " report basic --new >/dev/full");
+    const Outcome full = RunShell(ShellQuote(QZCHART_PATH) + " report basic --new >/dev/full");
     EXPECT_EQ(full.status, 1);
     EXPECT_EQ(full.err, "qzchart: cannot write the standard output: No space left on device\n");
 }
