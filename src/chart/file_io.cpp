@@ -420,6 +420,24 @@ bool ReadRegularFile(const fs::path& path, std::uint64_t maxBytes, const char* k
     return true;
 }
 
+bool ResolveStreamTarget(const fs::path& given, StreamTarget& target, std::string& why) {
+    Target t;
+    if (!Resolve(given, t, why)) return false;
+    target.path = t.path;
+    target.exists = t.exists;
+    target.through = t.exists && t.through;
+    target.mode = static_cast<unsigned>(t.st.st_mode & 07777);
+    if (t.exists && S_ISDIR(t.st.st_mode)) {
+        why = QZ_TR("ChartFile", "is a directory");
+        return false;
+    }
+    if (t.exists && !t.through && (t.st.st_mode & 0222) == 0) {
+        why = Args(QZ_TR("ChartFile", "the file is read-only (mode %1)"), {OctalMode(t.st.st_mode)});
+        return false;
+    }
+    return true;
+}
+
 FileResult WriteFileAtomically(const fs::path& path, std::span<const std::uint8_t> bytes) {
     if (path.empty()) return SaveFailure(path, QZ_TR("ChartFile", "no file name given"));
     Target t;

@@ -55,6 +55,18 @@ inline FileResult WriteFileAtomically(const std::filesystem::path& path, const s
         path, std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
 }
 
+// Where a streamed write of path should go, for a writer that cannot hold the whole content: the end of
+// its chain of links (`path`), and whether that is written through (an existing device, FIFO or socket,
+// or a file reached through /proc) or replaced through a temporary file beside it. False with why (no
+// file name in it) for a folder, a read-only file, or a link that cannot be followed.
+struct StreamTarget {
+    std::filesystem::path path;
+    bool exists = false;
+    bool through = false;
+    unsigned mode = 0;  // an existing file's permission bits, for the file that replaces it
+};
+bool ResolveStreamTarget(const std::filesystem::path& given, StreamTarget& target, std::string& why);
+
 // The prefix every temporary file of a save of the file named leaf begins with (the 6 letters follow).
 std::string TemporaryNameStem(const std::string& leaf);
 

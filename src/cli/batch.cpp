@@ -25,6 +25,7 @@
 #include "chart/compute.h"
 #include "chart/cp1251.h"
 #include "chart/dasa.h"
+#include "chart/file_io.h"
 #include "chart/translate.h"
 #include "cli/exit_status.h"
 #include "cli/json.h"
@@ -1090,17 +1091,27 @@ int RunBatch(const CommandLine& cl) {
     if (::fstat(::fileno(in), &st) == 0 && S_ISREG(st.st_mode)) settings.inputBytes = st.st_size;
 
     // A file is written beside its place and renamed into it once complete: a batch that stops half way
-    // leaves no half output behind.
+    // leaves no half output behind. A device or FIFO (/dev/null, /dev/stdout) is written through: renamed
+    // over, it would be replaced by a plain file.
     std::FILE* out = stdout;
     std::string temporary;
+    chart::StreamTarget place;
     if (cl.output != "-") {
-        temporary = cl.output + ".part-" + std::to_string(::getpid());
-        out = std::fopen(temporary.c_str(), "wb");
+        std::string why;
+        if (!chart::ResolveStreamTarget(cl.output, place, why)) {
+            if (in != stdin) std::fclose(in);
+            return Fail(kExitFile,
+                        chart::Args(QZ_TR("qzchart", "batch: cannot write %1: %2"), {cl.output, why}));
+        }
+        if (!place.through) temporary = place.path.string() + ".part-" + std::to_string(::getpid());
+        out = std::fopen(place.through ? place.path.c_str() : temporary.c_str(), "wb");
         if (out == nullptr) {
             if (in != stdin) std::fclose(in);
             return Fail(kExitFile, chart::Args(QZ_TR("qzchart", "batch: cannot write %1: %2"),
                                                {cl.output, std::strerror(errno)}));
         }
+        // The new file keeps the old one's mode.
+        if (place.exists && !place.through) ::fchmod(::fileno(out), static_cast<mode_t>(place.mode));
     } else {
         static char buffer[1 << 20];
         std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
@@ -1117,11 +1128,14 @@ int RunBatch(const CommandLine& cl) {
     if (out != stdout) {
         if (std::fclose(out) != 0) outcome.writeError = true;
         std::error_code ec;
-        if (status == 0 && !outcome.writeError && !outcome.readError) {
-            std::filesystem::rename(temporary, cl.output, ec);
-            if (ec) outcome.writeError = true;
+        if (!place.through) {
+            if (status == 0 && !outcome.writeError && !outcome.readError) {
+                std::filesystem::rename(temporary, place.path, ec);
+                if (ec) outcome.writeError = true;
+            }
+            if (status != 0 || outcome.writeError || outcome.readError)
+                std::filesystem::remove(temporary, ec);
         }
-        if (status != 0 || outcome.writeError || outcome.readError) std::filesystem::remove(temporary, ec);
     }
     if (status != 0) return status;
     if (outcome.readError)

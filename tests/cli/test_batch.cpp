@@ -1,6 +1,7 @@
 // qzchart batch as a user runs it: rows in, rows out in order, the same bytes on any number of threads,
 // failed rows marked and reported, JSON lines both ways, and the split run under GNU parallel.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -215,6 +216,46 @@ TEST(Batch, AnOverlongRowFailsAndTheOthersGoOn) {
     const Outcome o = Batch("--columns name", input);
     EXPECT_EQ(o.status, 1);
     EXPECT_EQ(o.out, "row,status,name\n1,ok,A\n2,failed,\n3,ok,C\n");
+}
+
+// An output that is no plain file is written through, never replaced: a FIFO stays a FIFO (as /dev/null
+// stays a device), a link stays a link with the file it leads to rewritten; a read-only file is refused.
+TEST(Batch, OutputsThatAreNoPlainFileAreWrittenThrough) {
+    const std::string input = RandomRows(50);
+    const Outcome one = Batch("", input);
+    ASSERT_EQ(one.status, 0) << one.err;
+    const fs::path dir = Scratch() / "outputs";
+    fs::create_directories(dir);
+    const std::string q = qz::testing::ShellQuote(QZCHART_PATH);
+
+    const fs::path fifo = dir / "fifo", through = dir / "through.csv";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const Outcome viaFifo = RunShell("timeout 20 cat " + qz::testing::ShellQuote(fifo.string()) + " >" +
+                                         qz::testing::ShellQuote(through.string()) + " & timeout 20 " + q +
+                                         " batch -o " + qz::testing::ShellQuote(fifo.string()) + "; wait",
+                                     input);
+    EXPECT_EQ(viaFifo.status, 0) << viaFifo.err;
+    EXPECT_TRUE(fs::is_fifo(fifo));
+    EXPECT_TRUE(Slurp(through) == one.out);
+
+    const fs::path real = dir / "real.csv", link = dir / "link.csv";
+    WriteFile(real, "old\n");
+    fs::create_symlink(real, link);
+    const Outcome viaLink = RunShell(q + " batch -o " + qz::testing::ShellQuote(link.string()), input);
+    EXPECT_EQ(viaLink.status, 0) << viaLink.err;
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_TRUE(Slurp(real) == one.out);
+
+    const fs::path locked = dir / "locked.csv";
+    WriteFile(locked, "old\n");
+    fs::permissions(locked, fs::perms::owner_read | fs::perms::group_read);
+    const Outcome refused = RunShell(q + " batch -o " + qz::testing::ShellQuote(locked.string()), input);
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.err,
+              "qzchart: batch: cannot write " + locked.string() + ": the file is read-only (mode 0440)\n");
+    EXPECT_EQ(Slurp(locked), "old\n");
+    for (const auto& e : fs::directory_iterator(dir))
+        EXPECT_EQ(e.path().filename().string().find(".part-"), std::string::npos) << e.path();
 }
 
 // The README's form: GNU parallel cuts the input into blocks of rows, each with the header, and runs
