@@ -47,6 +47,12 @@ class Engine {
     // Ascendant at an east longitude and north latitude (degrees).
     virtual void Ascendant(BodyPosition& rec, const Frame& f, double eastLon, double lat) const = 0;
     virtual void Calc(Body body, BodyPosition& rec, const Moment& m) const = 0;
+    // One body at T with the ayanamsa of a type: the record of Calc(body, rec, MomentAt(t, type)), for
+    // the callers that need no more of the moment (an engine may leave out what only the ascendant
+    // reads).
+    virtual void CalcAt(Body body, BodyPosition& rec, double t, int ayanamsaType) const {
+        Calc(body, rec, MomentAt(t, ayanamsaType));
+    }
     // Every body of a moment into rec[0..11] (in the order of Body); longitudeOnly: only dLon is asked
     // for (the other fields may be left as they were). The same values as Calc body by body; an engine
     // may share work between the bodies.

@@ -148,29 +148,12 @@ class SwissEphemeris final : public Engine {
 
     Frame FrameAt(double t, int ayanamsaType) const override {
         Frame f;
-        f.t = t;
-        const double jdUt = kJdJ2000 + kDaysPerCentury * t;
-        char err[AS_MAXCH];
-        double nut[6] = {};
-        // As in the classic engine, a type outside 0..10 counts as Lahiri's.
-        const int type = ayanamsaType < 0 || ayanamsaType > 10 ? 1 : ayanamsaType;
-        int mode = 0;
-        const bool library = LibraryAyanamsa(type, &mode);
+        double eps = 0.0;
         {
             const std::lock_guard<std::mutex> hold(LibraryLock());
-            const int flag = PrepareLibrary();
-            f.jdTt = jdUt + swe_deltat_ex(jdUt, flag, err);
-            swe_calc(f.jdTt, SE_ECL_NUT, flag, nut, err);
-            f.gast = swe_sidtime0(jdUt, nut[0], nut[2]);
-            if (library) {
-                swe_set_sid_mode(mode, 0.0, 0.0);
-                swe_get_ayanamsa_ex_ut(jdUt, flag, &f.ayanamsa, err);
-            }
+            eps = FrameOfLibrary(f, t, ayanamsaType, true);
         }
-        if (!library) f.ayanamsa = CalcAyanamsa(type, t);
-        const double eps = nut[0] * kDegToRad;
-        f.cosEps = std::cos(eps);
-        f.sinEps = std::sin(eps);
+        FinishFrame(f, t, ayanamsaType, eps);
         return f;
     }
 
@@ -193,16 +176,26 @@ class SwissEphemeris final : public Engine {
 
     void Calc(Body body, BodyPosition& rec, const Moment& m) const override {
         double x[6] = {}, h[6] = {};
-        char err[AS_MAXCH];
-        // Inside Covers() the analytical ephemeris always answers; a data file that does not reach a
-        // date makes the library fall back to it by itself.
         {
             const std::lock_guard<std::mutex> hold(LibraryLock());
-            const int flag = PrepareLibrary();
-            swe_calc(m.jdTt, PlanetNumber(body, node_), flag, x, err);
-            if (WithHelio(body)) swe_calc(m.jdTt, PlanetNumber(body, node_), flag | SEFLG_HELCTR, h, err);
+            BodyOfLibrary(body, m.jdTt, x, h);
         }
         Store(body, rec, x, h, m);
+    }
+
+    // The frame and the body in one hold of the library, without the sidereal time: a body's record
+    // does not read it, and its series is a good part of a frame's cost.
+    void CalcAt(Body body, BodyPosition& rec, double t, int ayanamsaType) const override {
+        Frame f;
+        double x[6] = {}, h[6] = {};
+        double eps = 0.0;
+        {
+            const std::lock_guard<std::mutex> hold(LibraryLock());
+            eps = FrameOfLibrary(f, t, ayanamsaType, false);
+            BodyOfLibrary(body, f.jdTt, x, h);
+        }
+        FinishFrame(f, t, ayanamsaType, eps);
+        Store(body, rec, x, h, f);
     }
 
     // One hold of the library for the moment; Ketu's node is Rahu's (the same call), and the
@@ -241,6 +234,50 @@ class SwissEphemeris final : public Engine {
     }
 
   private:
+    // As in the classic engine, a type outside 0..10 counts as Lahiri's.
+    static int AyanamsaType(int ayanamsaType) {
+        return ayanamsaType < 0 || ayanamsaType > 10 ? 1 : ayanamsaType;
+    }
+
+    // Under the lock: what a frame takes from the library (terrestrial time, with the sidereal time
+    // when asked for, and the library's ayanamsa where the type takes it); returns the true obliquity
+    // (degrees).
+    static double FrameOfLibrary(Frame& f, double t, int ayanamsaType, bool siderealTime) {
+        f.t = t;
+        const double jdUt = kJdJ2000 + kDaysPerCentury * t;
+        char err[AS_MAXCH];
+        double nut[6] = {};
+        int mode = 0;
+        const bool library = LibraryAyanamsa(AyanamsaType(ayanamsaType), &mode);
+        const int flag = PrepareLibrary();
+        f.jdTt = jdUt + swe_deltat_ex(jdUt, flag, err);
+        swe_calc(f.jdTt, SE_ECL_NUT, flag, nut, err);
+        if (siderealTime) f.gast = swe_sidtime0(jdUt, nut[0], nut[2]);
+        if (library) {
+            swe_set_sid_mode(mode, 0.0, 0.0);
+            swe_get_ayanamsa_ex_ut(jdUt, flag, &f.ayanamsa, err);
+        }
+        return nut[0];
+    }
+
+    // Outside the lock: the classic ayanamsa where the library has none of the type, and the obliquity.
+    static void FinishFrame(Frame& f, double t, int ayanamsaType, double eps) {
+        const int type = AyanamsaType(ayanamsaType);
+        if (!LibraryAyanamsa(type)) f.ayanamsa = CalcAyanamsa(type, t);
+        f.cosEps = std::cos(eps * kDegToRad);
+        f.sinEps = std::sin(eps * kDegToRad);
+    }
+
+    // Under the lock: the library's geocentric position of a body at a terrestrial time, and the
+    // heliocentric one where the record has it. Inside Covers() the analytical ephemeris always
+    // answers; a data file that does not reach a date makes the library fall back to it by itself.
+    void BodyOfLibrary(Body body, double jdTt, double x[6], double h[6]) const {
+        char err[AS_MAXCH];
+        const int flag = PrepareLibrary();
+        swe_calc(jdTt, PlanetNumber(body, node_), flag, x, err);
+        if (WithHelio(body)) swe_calc(jdTt, PlanetNumber(body, node_), flag | SEFLG_HELCTR, h, err);
+    }
+
     static bool IsNode(Body body) { return body == Body::kRahu || body == Body::kKetu; }
     static bool WithHelio(Body body) { return !IsNode(body) && body != Body::kMoon && body != Body::kSun; }
 

@@ -110,7 +110,7 @@ SunriseSunset SunriseAndSunset(astro::BodyPosition& work, double noonMjd, double
                                const astro::Engine& engine) {
     const double n = MeanNoon(noonMjd, eastLon);  // local mean noon, universal time
     // Only the right ascension and declination are read: no ayanamsa needed.
-    engine.Calc(astro::Body::kSun, work, engine.MomentAt(CenturiesOfMjd(n), 0));
+    engine.CalcAt(astro::Body::kSun, work, CenturiesOfMjd(n), 0);
     return SunriseFromSun(n, work.dRA, work.dDecl, lat);
 }
 
@@ -156,7 +156,7 @@ SunTimes ComputeSunTimes(astro::BodyPosition& work, double localMjd, bool day, d
     SunTimes sun = SunTimesOf(d, s);
 
     const double t = CenturiesOfMjd(sun.dDayStart);
-    engine.Calc(astro::Body::kSun, work, engine.MomentAt(t, ayanamsaType));
+    engine.CalcAt(astro::Body::kSun, work, t, ayanamsaType);
     sun.dSunLon = work.dLon;
     return sun;
 }

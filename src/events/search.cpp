@@ -239,7 +239,7 @@ struct SearchSky {
         if (body == kBodyLagna) {
             e.Ascendant(rec, e.FrameAt(t, ayanamsa), eastLon, lat);
         } else {
-            e.Calc(kCalcOf[body], rec, e.MomentAt(t, ayanamsa));
+            e.CalcAt(kCalcOf[body], rec, t, ayanamsa);
         }
         return rec.dLon;
     }

@@ -21,7 +21,7 @@ double SunAt(const chart::CQZDoc& doc, double seconds) {
     const double t = (seconds / 86400.0 - 51544.5) / 36525.0;
     const astro::Engine& engine = chart::EngineFor(doc, t);
     astro::BodyPosition sun;
-    engine.Calc(astro::Body::kSun, sun, engine.MomentAt(t, doc.m_nAyanamsaType));
+    engine.CalcAt(astro::Body::kSun, sun, t, doc.m_nAyanamsaType);
     return sun.dLon;
 }
 
