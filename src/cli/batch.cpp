@@ -1090,10 +1090,21 @@ int RunBatch(const CommandLine& cl) {
     if (::fstat(::fileno(in), &st) == 0 && S_ISREG(st.st_mode)) settings.inputBytes = st.st_size;
 
     // A file is written beside its place and renamed into it once complete: a batch that stops half way
-    // leaves no half output behind.
+    // leaves no half output behind. An existing target that is no regular file (/dev/null, a FIFO, a
+    // terminal) is written through: renaming over it would put a file in the device's place.
     std::FILE* out = stdout;
     std::string temporary;
-    if (cl.output != "-") {
+    struct stat target {};
+    const bool writeThrough =
+        cl.output != "-" && ::stat(cl.output.c_str(), &target) == 0 && !S_ISREG(target.st_mode);
+    if (writeThrough) {
+        out = std::fopen(cl.output.c_str(), "wb");
+        if (out == nullptr) {
+            if (in != stdin) std::fclose(in);
+            return Fail(kExitFile, chart::Args(QZ_TR("qzchart", "batch: cannot write %1: %2"),
+                                               {cl.output, std::strerror(errno)}));
+        }
+    } else if (cl.output != "-") {
         temporary = cl.output + ".part-" + std::to_string(::getpid());
         out = std::fopen(temporary.c_str(), "wb");
         if (out == nullptr) {
@@ -1114,7 +1125,9 @@ int RunBatch(const CommandLine& cl) {
         status = Fail(kExitUsage, std::string("batch: ") + e.what());
     }
     if (in != stdin) std::fclose(in);
-    if (out != stdout) {
+    if (out != stdout && writeThrough) {
+        if (std::fclose(out) != 0) outcome.writeError = true;
+    } else if (out != stdout) {
         if (std::fclose(out) != 0) outcome.writeError = true;
         std::error_code ec;
         if (status == 0 && !outcome.writeError && !outcome.readError) {

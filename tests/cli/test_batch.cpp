@@ -1,6 +1,7 @@
 // qzchart batch as a user runs it: rows in, rows out in order, the same bytes on any number of threads,
 // failed rows marked and reported, JSON lines both ways, and the split run under GNU parallel.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -20,6 +21,7 @@ using qz::testing::Lines;
 using qz::testing::Outcome;
 using qz::testing::RunShell;
 using qz::testing::Scratch;
+using qz::testing::ShellQuote;
 using qz::testing::Slurp;
 using qz::testing::WriteFile;
 
@@ -220,6 +222,26 @@ TEST(Batch, AnOverlongRowFailsAndTheOthersGoOn) {
 // The README's form: GNU parallel cuts the input into blocks of rows, each with the header, and runs
 // one qzchart batch a block; --chunk numbers the rows and keeps one header, so the joined output is one
 // run's.
+// Output to a FIFO (as to /dev/null or a terminal) goes through it: the FIFO stays, its reader gets the
+// rows, and no file takes its place. (A reader left waiting on a FIFO that was renamed over gives up.)
+TEST(Batch, AnOutputThatIsNoRegularFileIsWrittenThrough) {
+    const fs::path fifo = Scratch() / "rows.fifo", got = Scratch() / "from-fifo.csv";
+    fs::remove(fifo);
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string input = RandomRows(20);
+    const Outcome direct = Batch("", input);
+    ASSERT_EQ(direct.status, 0) << direct.err;
+    const Outcome o =
+        RunShell("timeout 20 cat " + ShellQuote(fifo.string()) + " >" + ShellQuote(got.string()) + " & '" +
+                     QZCHART_PATH + "' batch -o " + ShellQuote(fifo.string()) + "; s=$?; wait; exit $s",
+                 input);
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_TRUE(fs::is_fifo(fifo));
+    EXPECT_EQ(Slurp(got), direct.out);
+    for (const auto& entry : fs::directory_iterator(Scratch()))
+        EXPECT_EQ(entry.path().string().find(".part-"), std::string::npos) << entry.path();
+}
+
 TEST(Batch, SplitUnderGnuParallelEqualsOneRun) {
     if (std::system("command -v parallel >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "GNU parallel is not installed";
