@@ -55,7 +55,10 @@ Module Load() {
     const std::string places[] = {folder + "/" QZ_ZONES_MODULE,
                                   folder + "/" QZ_ZONES_INSTALLED_DIR "/" QZ_ZONES_MODULE};
     for (const std::string& path : places) {
-        void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+        // Lazily bound: the shared C++ runtime's thousand-odd functions are resolved only as date/tz
+        // calls them (the module is linked with --no-undefined, so each one is there). Local: nothing
+        // of the module or its libraries joins the program's own symbols.
+        void* handle = ::dlopen(path.c_str(), RTLD_LAZY | RTLD_LOCAL);
         if (!handle) {
             const char* why = ::dlerror();
             m.error = LoadFailure(why ? why : path);
