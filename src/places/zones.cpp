@@ -18,11 +18,6 @@
 
 namespace qz::places {
 
-bool operator==(const LocalTime& a, const LocalTime& b) {
-    return a.year == b.year && a.month == b.month && a.day == b.day && a.hour == b.hour &&
-           a.minute == b.minute && a.second == b.second;
-}
-
 namespace {
 
 using std::chrono::seconds;

@@ -1,6 +1,7 @@
 // The clock offset of an IANA time zone at a local clock reading, from the system's time zone database
 // (/usr/share/zoneinfo through Howard Hinnant's date/tz): summer time, double summer time, decree time,
-// zones that moved, and local mean time before standard time, to the second.
+// zones that moved, and local mean time before standard time, to the second. qzchart has these through
+// the module it loads at first use (zones_module.h); every other program links zones.cpp itself.
 #pragma once
 
 #include <cstdint>
@@ -19,9 +20,9 @@ struct LocalTime {
     int hour = 0;    // 0..23
     int minute = 0;  // 0..59
     int second = 0;  // 0..59
-};
 
-bool operator==(const LocalTime& a, const LocalTime& b);
+    friend bool operator==(const LocalTime&, const LocalTime&) = default;
+};
 
 // One offset in force, in seconds east of universal time.
 struct ZoneOffset {

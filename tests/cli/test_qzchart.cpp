@@ -791,7 +791,8 @@ TEST(CliAtlas, PlacesTableAndJson) {
 }  // namespace
 
 // The commands that draw nothing start without Qt: the dynamic loader's own log of the libraries it
-// opens names none of Qt's. Only render runs the program that does (qzchart-render).
+// opens names none of Qt's. Only render runs the program that does (qzchart-render). Nor do they load
+// the shared C++ runtime or date/tz while no zone is looked up: those come with the zone module.
 TEST(CliStartup, CommandsThatDrawNothingLoadNoQt) {
     const fs::path chart = Scratch() / "startup.ast";
     ASSERT_EQ(RunQzchart({"new", "-o", chart.string()}).status, 0);
@@ -809,10 +810,65 @@ TEST(CliStartup, CommandsThatDrawNothingLoadNoQt) {
         EXPECT_EQ(o.status, 0) << (args.empty() ? "" : args[0]);
         EXPECT_TRUE(Contains(o.err, "libc.so")) << "no loader log";  // the log is there at all
         EXPECT_FALSE(Contains(o.err, "libQt6")) << (args.empty() ? "" : args[0]);
+        EXPECT_FALSE(Contains(o.err, "libstdc++")) << (args.empty() ? "" : args[0]);
+        EXPECT_FALSE(Contains(o.err, "libdate-tz")) << (args.empty() ? "" : args[0]);
+        EXPECT_FALSE(Contains(o.err, "qz-zones.so")) << (args.empty() ? "" : args[0]);
+    }
+    // A zone name, given or from the atlas, opens the module.
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"json", "--new", "--tz", "Europe/London"},
+          {"json", "--new", "--city", "London"}}) {
+        const Outcome o = RunQzchart(args);
+        EXPECT_EQ(o.status, 0) << args[2];
+        EXPECT_TRUE(Contains(o.err, "qz-zones.so")) << args[2];
+        EXPECT_TRUE(Contains(o.err, "libdate-tz")) << args[2];
     }
     const Outcome drawn =
         RunQzchart({"render", chart.string(), "--page", "0", "-o", (Scratch() / "p.svg").string()});
     ::unsetenv("LD_DEBUG");
     EXPECT_EQ(drawn.status, 0) << drawn.err;
     EXPECT_TRUE(Contains(drawn.err, "libQt6Gui"));
+}
+
+// The zone module is taken from beside the program (the build tree) or from the installed library
+// folder relative to it, and from nowhere else: not the current folder, not LD_LIBRARY_PATH. Without
+// it the charts with a numeric zone still work and a zone name gives one line naming the module.
+TEST(CliStartup, TheZoneModuleComesFromBesideTheProgramOrItsInstalledFolder) {
+    const fs::path bin = Scratch() / "lone" / "bin", elsewhere = Scratch() / "elsewhere";
+    fs::create_directories(bin);
+    fs::create_directories(elsewhere);
+    const fs::path program = bin / "qzchart";
+    fs::copy_file(QZCHART_PATH, program, fs::copy_options::overwrite_existing);
+    fs::copy_file(QZ_ZONES_MODULE_PATH, elsewhere / "qz-zones.so", fs::copy_options::overwrite_existing);
+    const std::string summer = " --new --date 1990-07-15 --time 12:00";
+    const auto run = [&](const std::string& args) {
+        std::string command = "cd " + ShellQuote(elsewhere.string()) + " && LD_LIBRARY_PATH=. ";
+        command += ShellQuote(program.string());
+        command += " json";
+        command += args;
+        return RunShell(command);
+    };
+
+    EXPECT_EQ(run(" --new").status, 0);
+    const Outcome missing = run(summer + " --tz Europe/London");
+    EXPECT_EQ(missing.status, 2);
+    const std::string start = "qzchart: --tz: cannot load the time zone module qz-zones.so: ";
+    EXPECT_EQ(missing.err.substr(0, start.size()), start) << missing.err;
+    EXPECT_TRUE(Contains(missing.err, "No such file")) << missing.err;
+    EXPECT_EQ(std::count(missing.err.begin(), missing.err.end(), '\n'), 1) << missing.err;
+    EXPECT_EQ(missing.out, "");
+
+    // The installed layout: <prefix>/bin/qzchart and the module in <prefix>/<libdir>/qz.
+    const fs::path installed = bin / QZ_ZONES_FROM_BINDIR / "qz-zones.so";
+    fs::create_directories(installed.parent_path());
+    fs::copy_file(QZ_ZONES_MODULE_PATH, installed, fs::copy_options::overwrite_existing);
+    const Outcome found = run(summer + " --tz Europe/London");
+    EXPECT_EQ(found.status, 0) << found.err;
+    EXPECT_EQ(Member(found.out, "m_natal", "dZone"), "1");
+    EXPECT_EQ(Member(found.out, "m_natal", "nDst"), "1");
+    // A file beside the program that is no module is the fault reported, not passed over.
+    qz::testing::WriteFile(bin / "qz-zones.so", "not a library");
+    const Outcome broken = run(summer + " --tz Europe/London");
+    EXPECT_EQ(broken.status, 2);
+    EXPECT_TRUE(Contains(broken.err, start + (bin / "qz-zones.so").string())) << broken.err;
 }
