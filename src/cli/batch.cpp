@@ -193,23 +193,6 @@ class FlatJsonReader {
         if (Peek() != c) Fail(std::string("expected '") + c + "'");
         ++i_;
     }
-    static void Utf8(std::string& out, unsigned cp) {
-        if (cp < 0x80) {
-            out += static_cast<char>(cp);
-        } else if (cp < 0x800) {
-            out += static_cast<char>(0xC0 | (cp >> 6));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        } else if (cp < 0x10000) {
-            out += static_cast<char>(0xE0 | (cp >> 12));
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (cp >> 18));
-            out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        }
-    }
     unsigned Hex4() {
         if (i_ + 4 > s_.size()) Fail("a short \\u escape");
         unsigned v = 0;
@@ -261,7 +244,7 @@ class FlatJsonReader {
                         if (low < 0xDC00 || low >= 0xE000) Fail("a bad surrogate pair");
                         cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
                     }
-                    Utf8(out, cp);
+                    chart::AppendUtf8(out, cp);
                     break;
                 }
                 default:

@@ -22,6 +22,8 @@
 #include <tuple>
 #include <vector>
 
+#include "chart/cp1251.h"
+
 namespace {
 
 struct Element {
@@ -46,24 +48,6 @@ struct ParseError {
     std::string what;
 };
 
-void AppendUtf8(std::string& out, unsigned long cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
-
 std::string Unescape(std::string_view s) {
     std::string out;
     for (std::size_t i = 0; i < s.size(); ++i) {
@@ -87,7 +71,7 @@ std::string Unescape(std::string_view s) {
         } else if (!name.empty() && name[0] == '#') {
             const bool hex = name.size() > 1 && (name[1] == 'x' || name[1] == 'X');
             const std::string digits(name.substr(hex ? 2 : 1));
-            AppendUtf8(out, std::stoul(digits, nullptr, hex ? 16 : 10));
+            qz::chart::AppendUtf8(out, static_cast<char32_t>(std::stoul(digits, nullptr, hex ? 16 : 10)));
         } else {
             throw ParseError{"an unknown entity &" + std::string(name) + ";"};
         }
