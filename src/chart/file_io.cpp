@@ -67,30 +67,15 @@ std::string WhatItIs(mode_t mode) {
     return QZ_TR("ChartFile", "is not a regular file");
 }
 
-// Writes all bytes at the file position; false with err set when a write fails.
-bool WriteAll(int fd, std::span<const std::uint8_t> bytes, int& err) {
+// Writes all bytes, at offset `at` or, when it is negative, at the file position (a device or FIFO
+// has none); false with err set when a write fails.
+bool WriteAll(int fd, std::span<const std::uint8_t> bytes, int& err, off_t at = -1) {
     std::size_t done = 0;
     while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            err = errno;
-            return false;
-        }
-        if (n == 0) {
-            err = EIO;
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-bool PWriteAll(int fd, std::span<const std::uint8_t> bytes, off_t at, int& err) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
+        const std::uint8_t* from = bytes.data() + done;
+        const std::size_t left = bytes.size() - done;
         const ssize_t n =
-            ::pwrite(fd, bytes.data() + done, bytes.size() - done, at + static_cast<off_t>(done));
+            at < 0 ? ::write(fd, from, left) : ::pwrite(fd, from, left, at + static_cast<off_t>(done));
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
             err = errno;
@@ -117,7 +102,7 @@ bool CopyContents(int from, int to, int& err) {
             return false;
         }
         if (n == 0) break;
-        if (!PWriteAll(to, std::span(buffer.data(), static_cast<std::size_t>(n)), at, err)) return false;
+        if (!WriteAll(to, std::span(buffer.data(), static_cast<std::size_t>(n)), err, at)) return false;
         at += n;
     }
     if (::ftruncate(to, at) != 0 || ::fsync(to) != 0) {
@@ -335,7 +320,7 @@ FileResult WriteInPlace(const fs::path& shown, const Target& t, const fs::path& 
         errno != EOPNOTSUPP && errno != ENOSYS && errno != EINVAL) {
         return SaveFailure(shown, SystemReason(errno));
     }
-    if (PWriteAll(file.get(), bytes, 0, err) &&
+    if (WriteAll(file.get(), bytes, err, 0) &&
         ::ftruncate(file.get(), static_cast<off_t>(bytes.size())) == 0 && ::fsync(file.get()) == 0) {
         if (const int e = file.Close()) return SaveFailure(shown, SystemReason(e));
         backup.Discard();
