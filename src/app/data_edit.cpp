@@ -287,12 +287,7 @@ void PlaceControls::SetPlace(const chart::PlaceData& place, const QString& name)
     // A place the atlas gave is known, though the table lacks it.
     knownName_ = name;
     UpdateNote();
-    latDeg_->setText(QString::number(place.nLatDeg));
-    latMin_->setText(QString::number(place.nLatMin));
-    northSouth_->setCurrentIndex(place.bSouth);
-    lonDeg_->setText(QString::number(place.nLonDeg));
-    lonMin_->setText(QString::number(place.nLonMin));
-    eastWest_->setCurrentIndex(place.bWest);
+    ShowCoordinates(place);
 }
 
 void PlaceControls::SetZone(double zoneEast) {
@@ -350,17 +345,21 @@ void PlaceControls::Load(const chart::PlaceData& place, double zoneEast, const s
     UpdateNote();
 }
 
-void PlaceControls::ApplyRow(int row) {
-    if (row < 0 || row >= chart::kPlaceCount) return;
-    chart::PlaceData place;
-    chart::ApplyPlaceRow(row, place);
-    zone_->setText(QString::fromStdString(chart::ZoneText(place.fZone, place.bWest == 1)));
+void PlaceControls::ShowCoordinates(const chart::PlaceData& place) {
     latDeg_->setText(QString::number(place.nLatDeg));
     latMin_->setText(QString::number(place.nLatMin));
     northSouth_->setCurrentIndex(place.bSouth);
     lonDeg_->setText(QString::number(place.nLonDeg));
     lonMin_->setText(QString::number(place.nLonMin));
     eastWest_->setCurrentIndex(place.bWest);
+}
+
+void PlaceControls::ApplyRow(int row) {
+    if (row < 0 || row >= chart::kPlaceCount) return;
+    chart::PlaceData place;
+    chart::ApplyPlaceRow(row, place);
+    zone_->setText(QString::fromStdString(chart::ZoneText(place.fZone, place.bWest == 1)));
+    ShowCoordinates(place);
 }
 
 void PlaceControls::Read(FieldCheck& check, chart::PlaceData& place, double& zoneEast,

@@ -125,6 +125,7 @@ class PlaceControls {
 
   private:
     void ApplyRow(int row);
+    void ShowCoordinates(const chart::PlaceData& place);
     void UpdateNote();
 
     QComboBox* list_ = nullptr;
