@@ -35,6 +35,25 @@ inline R CosKernel(R z) {
     return w + (((1.0 - w) - hz) + z * r);
 }
 
+// The arc tangent's constants after the argument's reduction (atan 0.5, atan 1, atan 1.5 and pi/2 in a
+// high and a low part) and its polynomial in z = a^2 and w = z^2 of the reduced argument a.
+inline constexpr double kAtanHi[] = {4.63647609000806093515e-01, 7.85398163397448278999e-01,
+                                     9.82793723247329054082e-01, 1.57079632679489655800e+00};
+inline constexpr double kAtanLo[] = {2.26987774529616870924e-17, 3.06161699786838301793e-17,
+                                     1.39033110312309984516e-17, 6.12323399573676603587e-17};
+
+template <class R>
+inline R AtanPolynomial(R z, R w) {
+    constexpr double aT[] = {
+        3.33333333333329318027e-01,  -1.99999999998764832476e-01, 1.42857142725034663711e-01,
+        -1.11111104054623557880e-01, 9.09088713343650656196e-02,  -7.69187620504482999495e-02,
+        6.66107313738753120669e-02,  -5.83357013379057348645e-02, 4.97687799461593236017e-02,
+        -3.65315727442169155270e-02, 1.62858201153657823623e-02};
+    const R s1 = z * (aT[0] + w * (aT[2] + w * (aT[4] + w * (aT[6] + w * (aT[8] + w * aT[10])))));
+    const R s2 = w * (aT[1] + w * (aT[3] + w * (aT[5] + w * (aT[7] + w * aT[9]))));
+    return s1 + s2;
+}
+
 // std::nearbyint(y) in the default rounding mode (ties to even) for |y| < 2^51, without the library call
 // (the instruction for it needs SSE4.1): adding and subtracting 1.5 * 2^52 leaves no fraction bits, and
 // copysign restores the -0 that nearbyint gives for -0.5 <= y <= -0.
@@ -94,15 +113,7 @@ inline double Cos(double x) {
 
 // Arc tangent of any finite or infinite x.
 inline double Atan(double x) {
-    constexpr double atanHi[] = {4.63647609000806093515e-01, 7.85398163397448278999e-01,
-                                 9.82793723247329054082e-01, 1.57079632679489655800e+00};
-    constexpr double atanLo[] = {2.26987774529616870924e-17, 3.06161699786838301793e-17,
-                                 1.39033110312309984516e-17, 6.12323399573676603587e-17};
-    constexpr double aT[] = {
-        3.33333333333329318027e-01,  -1.99999999998764832476e-01, 1.42857142725034663711e-01,
-        -1.11111104054623557880e-01, 9.09088713343650656196e-02,  -7.69187620504482999495e-02,
-        6.66107313738753120669e-02,  -5.83357013379057348645e-02, 4.97687799461593236017e-02,
-        -3.65315727442169155270e-02, 1.62858201153657823623e-02};
+    using detail::kAtanHi, detail::kAtanLo;
     if (std::isnan(x)) return x;
     const bool negative = std::signbit(x);
     double a = std::fabs(x);
@@ -126,13 +137,12 @@ inline double Atan(double x) {
     }
     const double z = a * a;
     const double w = z * z;
-    const double s1 = z * (aT[0] + w * (aT[2] + w * (aT[4] + w * (aT[6] + w * (aT[8] + w * aT[10])))));
-    const double s2 = w * (aT[1] + w * (aT[3] + w * (aT[5] + w * (aT[7] + w * aT[9]))));
+    const double p = detail::AtanPolynomial(z, w);
     double result;
     if (id < 0) {
-        result = a - a * (s1 + s2);
+        result = a - a * p;
     } else {
-        result = atanHi[id] - ((a * (s1 + s2) - atanLo[id]) - a);
+        result = kAtanHi[id] - ((a * p - kAtanLo[id]) - a);
     }
     return negative ? -result : result;
 }

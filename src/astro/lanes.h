@@ -138,15 +138,7 @@ namespace fast {
 }
 
 [[gnu::always_inline]] inline Lanes Atan(Lanes x) {
-    constexpr double atanHi[] = {4.63647609000806093515e-01, 7.85398163397448278999e-01,
-                                 9.82793723247329054082e-01, 1.57079632679489655800e+00};
-    constexpr double atanLo[] = {2.26987774529616870924e-17, 3.06161699786838301793e-17,
-                                 1.39033110312309984516e-17, 6.12323399573676603587e-17};
-    constexpr double aT[] = {
-        3.33333333333329318027e-01,  -1.99999999998764832476e-01, 1.42857142725034663711e-01,
-        -1.11111104054623557880e-01, 9.09088713343650656196e-02,  -7.69187620504482999495e-02,
-        6.66107313738753120669e-02,  -5.83357013379057348645e-02, 4.97687799461593236017e-02,
-        -3.65315727442169155270e-02, 1.62858201153657823623e-02};
+    using detail::kAtanHi, detail::kAtanLo;
     const Lanes a = Fabs(x);
     const LaneMask small = a < 0.4375, r0 = a < 0.6875, r1 = a < 1.1875, r2 = a < 2.4375;
     // Each range's reduction as a quotient of the same operands the scalar form divides.
@@ -154,15 +146,14 @@ namespace fast {
     const Lanes den = Sel(r0, 2.0 + a, Sel(r1, a + 1.0, Sel(r2, 1.0 + 1.5 * a, a)));
     const Lanes reduced = Sel(small, a, Sel(a > 1e300, Splat(0.0), num / den));
     const Lanes hi =
-        Sel(r0, Splat(atanHi[0]), Sel(r1, Splat(atanHi[1]), Sel(r2, Splat(atanHi[2]), Splat(atanHi[3]))));
+        Sel(r0, Splat(kAtanHi[0]), Sel(r1, Splat(kAtanHi[1]), Sel(r2, Splat(kAtanHi[2]), Splat(kAtanHi[3]))));
     const Lanes lo =
-        Sel(r0, Splat(atanLo[0]), Sel(r1, Splat(atanLo[1]), Sel(r2, Splat(atanLo[2]), Splat(atanLo[3]))));
+        Sel(r0, Splat(kAtanLo[0]), Sel(r1, Splat(kAtanLo[1]), Sel(r2, Splat(kAtanLo[2]), Splat(kAtanLo[3]))));
     const Lanes z = reduced * reduced;
     const Lanes w = z * z;
-    const Lanes s1 = z * (aT[0] + w * (aT[2] + w * (aT[4] + w * (aT[6] + w * (aT[8] + w * aT[10])))));
-    const Lanes s2 = w * (aT[1] + w * (aT[3] + w * (aT[5] + w * (aT[7] + w * aT[9]))));
-    const Lanes inner = reduced - reduced * (s1 + s2);
-    const Lanes outer = hi - ((reduced * (s1 + s2) - lo) - reduced);
+    const Lanes p = detail::AtanPolynomial(z, w);
+    const Lanes inner = reduced - reduced * p;
+    const Lanes outer = hi - ((reduced * p - lo) - reduced);
     const Lanes result = Sel(small, inner, outer);
     return Sel(x != x, x, Sel(SignBit(x), -result, result));
 }
