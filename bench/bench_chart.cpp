@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "../tests/common/random_charts.h"
 #include "chart/compute.h"
 #include "chart/qzdoc.h"
 
@@ -99,39 +100,8 @@ struct ChartInput {
     int ayanamsaType = 1, yearType = 1;
 };
 
-struct Rng {
-    std::uint64_t state;
-    std::uint64_t Next() {
-        std::uint64_t z = (state += 0x9E3779B97F4A7C15ull);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        return z ^ (z >> 31);
-    }
-    int Pick(int lo, int hi) {
-        return lo + static_cast<int>(Next() % static_cast<std::uint64_t>(hi - lo + 1));
-    }
-};
-
-void RandomMoment(Rng& rng, qz::chart::MomentData& m, qz::chart::PlaceData& p) {
-    const int kind = rng.Pick(0, 9);
-    m.nYear = kind < 7 ? rng.Pick(1800, 2100) : kind < 9 ? rng.Pick(1, 9999) : rng.Pick(1, 3000);
-    m.nEra = kind == 9 ? 1 : 0;
-    m.nMonth = rng.Pick(1, 12);
-    m.nDay = rng.Pick(1, 28);
-    m.nHour = rng.Pick(0, 23);
-    m.nMinute = rng.Pick(0, 59);
-    m.nSecond = rng.Pick(0, 59);
-    m.nDst = rng.Pick(0, 3) == 0 ? 1 : 0;
-    m.nLmt = rng.Pick(0, 7) == 0 ? 1 : 0;
-    p = qz::chart::PlaceData{-1,
-                             static_cast<std::uint8_t>(rng.Pick(0, 69)),
-                             static_cast<std::uint8_t>(rng.Pick(0, 59)),
-                             static_cast<std::uint8_t>(rng.Pick(0, 179)),
-                             static_cast<std::uint8_t>(rng.Pick(0, 59)),
-                             static_cast<std::int8_t>(rng.Pick(0, 1)),
-                             static_cast<std::int8_t>(rng.Pick(0, 1)),
-                             static_cast<float>(rng.Pick(0, 48) * 0.25)};
-}
+using qz::testing::RandomMoment;
+using qz::testing::Rng;
 
 // transitShare: the share of charts (in quarters) whose transit is another moment and place; the
 // others have the transit at the birth, as every new chart and every row of qzchart batch.

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "../common/random_charts.h"
 #include "astro/lanes.h"
 #include "chart/compute.h"
 #include "chart/qzdoc.h"
@@ -29,41 +30,8 @@ namespace {
 constexpr int kCharts = 2000;
 constexpr std::uint64_t kSeed = 0x51A7C4A27u;
 
-// splitmix64: a generator whose sequence is fixed by its definition, unlike the standard distributions.
-struct Rng {
-    std::uint64_t state;
-    std::uint64_t Next() {
-        std::uint64_t z = (state += 0x9E3779B97F4A7C15ull);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        return z ^ (z >> 31);
-    }
-    int Pick(int lo, int hi) {
-        return lo + static_cast<int>(Next() % static_cast<std::uint64_t>(hi - lo + 1));
-    }
-};
-
-void RandomMoment(Rng& rng, MomentData& m, PlaceData& p) {
-    // Mostly the years users enter, some far ones, a few BC.
-    const int kind = rng.Pick(0, 9);
-    m.nYear = kind < 7 ? rng.Pick(1800, 2100) : kind < 9 ? rng.Pick(1, 9999) : rng.Pick(1, 3000);
-    m.nEra = kind == 9 ? 1 : 0;
-    m.nMonth = rng.Pick(1, 12);
-    m.nDay = rng.Pick(1, 28);
-    m.nHour = rng.Pick(0, 23);
-    m.nMinute = rng.Pick(0, 59);
-    m.nSecond = rng.Pick(0, 59);
-    m.nDst = rng.Pick(0, 3) == 0 ? 1 : 0;
-    m.nLmt = rng.Pick(0, 7) == 0 ? 1 : 0;
-    p.nPlaceIndex = -1;
-    p.nLatDeg = static_cast<std::uint8_t>(rng.Pick(0, 69));
-    p.nLatMin = static_cast<std::uint8_t>(rng.Pick(0, 59));
-    p.nLonDeg = static_cast<std::uint8_t>(rng.Pick(0, 179));
-    p.nLonMin = static_cast<std::uint8_t>(rng.Pick(0, 59));
-    p.bWest = static_cast<std::int8_t>(rng.Pick(0, 1));
-    p.bSouth = static_cast<std::int8_t>(rng.Pick(0, 1));
-    p.fZone = static_cast<float>(rng.Pick(0, 48) * 0.25);
-}
+using qz::testing::RandomMoment;
+using qz::testing::Rng;
 
 CQZDoc RandomChart(Rng& rng) {
     CQZDoc doc;
